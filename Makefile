@@ -1,0 +1,36 @@
+# Two commands: `make run` builds and starts the program, `make test` builds and runs every test.
+PRESET ?= release
+BUILD  ?= build
+PREFIX ?= /usr/local
+ARGS   ?=
+
+.PHONY: all setup configure build run test asan tsan bench install clean
+
+all: build
+
+setup:
+	@bash scripts/setup
+
+configure: setup
+	@cmake --preset $(PRESET) >/dev/null
+
+build: configure
+	@cmake --build --preset $(PRESET)
+
+run: build
+	./$(BUILD)/tenpaku $(ARGS)
+
+test: build
+	@ctest --preset $(PRESET)
+
+asan:
+	@$(MAKE) --no-print-directory test PRESET=asan BUILD=build-asan
+
+tsan:
+	@$(MAKE) --no-print-directory test PRESET=tsan BUILD=build-tsan
+
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+clean:
+	rm -rf build build-debug build-asan build-tsan

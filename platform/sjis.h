@@ -1,0 +1,17 @@
+// Shift-JIS (code page 932) texts. Screen texts are written in the source as UTF-8 literals and
+// converted once, e.g. `static const std::string kTitle = Sjis("麻雀");`.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// UTF-8 to CP932 (glibc iconv "CP932"). A character without a CP932 code is a programming error.
+std::string Sjis(std::string_view utf8);
+
+// CP932 to UTF-8, for snapshots and tools. Bytes that form no character become "?".
+std::string Utf8FromSjis(std::string_view sjis);
+
+// True for a byte that starts a double-width character (0x81..0x9F, 0xE0..0xFC).
+constexpr bool IsLeadByte(unsigned char byte) {
+  return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+}
