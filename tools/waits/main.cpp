@@ -1,0 +1,243 @@
+// tenpaku-waits: the waits of one-suit hands, worked out by the drill's own wait finder.
+//
+//   tenpaku-waits [--explain] HAND...   one line per hand argument
+//   tenpaku-waits [--explain]           one hand per line of standard input
+//
+// A hand is written as its tile numbers, e.g. 2344; it prints "2344: 1 4".
+
+#include <array>
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "hands/hand_state.h"
+#include "hands/wait_finder.h"
+
+namespace {
+
+constexpr std::string_view kHelp =
+    "Usage: tenpaku-waits [--explain] [HAND...]\n"
+    "\n"
+    "Prints the waits (the tile numbers that complete the hand) of one-suit hands.\n"
+    "A hand is written as its tile numbers 1-9 in any order, e.g. 2344 or 1112345678999,\n"
+    "and has 4, 5, 7, 8, 10, 11 or 13 tiles. Hands of 4, 7, 10 and 13 tiles complete as one\n"
+    "pair and melds; hands of 5, 8 and 11 tiles complete as melds only. A number the hand\n"
+    "already holds four times is never a wait.\n"
+    "\n"
+    "For each hand one line \"HAND: W W ...\" is printed, the waits ascending; nothing follows\n"
+    "the colon when the hand is not ready. Without HAND arguments the hands are read from\n"
+    "standard input, one per line.\n"
+    "\n"
+    "  --explain   after each hand, one line per wait showing one split of the completed\n"
+    "              hand, e.g. \"  4: 44 234\" (pair first, then the melds)\n"
+    "  --help      shows this text\n"
+    "\n"
+    "A bad hand prints \"HAND: error: REASON\" on standard error and the next hand is read.\n"
+    "Exit status: 0 when every hand was good, 1 when some hand was bad, 2 for a bad option.\n";
+
+struct Shape {
+  int pairKind;
+  int meldCount;
+};
+
+// Pair kind and meld count of a hand size; meldCount 0 for a size that does not occur.
+Shape ShapeOf(int size) {
+  switch (size) {
+    case 4:
+      return {1, 1};
+    case 5:
+      return {2, 2};
+    case 7:
+      return {1, 2};
+    case 8:
+      return {2, 3};
+    case 10:
+      return {1, 3};
+    case 11:
+      return {2, 4};
+    case 13:
+      return {1, 4};
+    default:
+      return {0, 0};
+  }
+}
+
+std::string Shown(char c) {
+  if (c >= 0x21 && c <= 0x7e) return std::string("'") + c + "'";
+  std::array<char, 8> buffer{};
+  std::snprintf(buffer.data(), buffer.size(), "0x%02X", static_cast<unsigned char>(c));
+  return buffer.data();
+}
+
+// Checks a written hand and fills the hand state from it; returns the reason it is bad, or "".
+std::string ReadHand(std::string_view text, bool fromLine, HandState& hand) {
+  if (text.empty()) return fromLine ? "empty line" : "empty hand";
+  std::array<int, 10> counts{};
+  for (char c : text) {
+    if (c < '1' || c > '9') return "character " + Shown(c) + " is not a tile number 1-9";
+    counts[static_cast<std::size_t>(c - '0')] += 1;
+  }
+  const int size = static_cast<int>(text.size());
+  const Shape shape = ShapeOf(size);
+  if (shape.meldCount == 0) {
+    return std::to_string(size) + " tiles; a hand has 4, 5, 7, 8, 10, 11 or 13 tiles";
+  }
+  for (int t = 1; t <= 9; ++t) {
+    if (counts[t] > 4) {
+      return std::to_string(counts[t]) + " tiles of " + std::to_string(t) +
+             "; there are only four of each number";
+    }
+  }
+  hand.TileCount = size;
+  hand.PairKind = shape.pairKind;
+  hand.MeldCount = shape.meldCount;
+  int at = 0;
+  for (int t = 1; t <= 9; ++t) {
+    for (int k = 0; k < counts[t]; ++k) hand.HandTiles[at++] = t;
+  }
+  return "";
+}
+
+// Finds one split of the counts into melds, lowest number first; appends the melds to out.
+bool SplitMelds(std::array<int, 12>& counts, std::vector<std::string>& out) {
+  int p = 1;
+  while (p <= 9 && counts[p] == 0) ++p;
+  if (p > 9) return true;
+  const std::string number(1, static_cast<char>('0' + p));
+  if (counts[p] >= 3) {
+    counts[p] -= 3;
+    out.push_back(number + number + number);
+    const bool done = SplitMelds(counts, out);
+    counts[p] += 3;
+    if (done) return true;
+    out.pop_back();
+  }
+  if (p <= 7 && counts[p + 1] > 0 && counts[p + 2] > 0) {
+    for (int i = 0; i < 3; ++i) counts[p + i] -= 1;
+    out.push_back(number + std::to_string(p + 1) + std::to_string(p + 2));
+    const bool done = SplitMelds(counts, out);
+    for (int i = 0; i < 3; ++i) counts[p + i] += 1;
+    if (done) return true;
+    out.pop_back();
+  }
+  return false;
+}
+
+// One split of the hand plus tile t, as "44 234": the pair first, then the melds.
+std::string Explain(const HandState& hand, int t) {
+  std::array<int, 12> counts{};
+  for (int p = 1; p <= 9; ++p) counts[p] = hand.TileCounts[p];
+  counts[t] += 1;
+  std::vector<std::string> parts;
+  for (int q = hand.PairKind == 1 ? 1 : 0; q <= (hand.PairKind == 1 ? 9 : 0); ++q) {
+    parts.clear();
+    if (q > 0) {
+      if (counts[q] < 2) continue;
+      counts[q] -= 2;
+      parts.push_back(std::string(2, static_cast<char>('0' + q)));
+    }
+    const bool done = SplitMelds(counts, parts);
+    if (q > 0) counts[q] += 2;
+    if (done) break;
+    parts.clear();
+  }
+  std::string line;
+  for (const auto& part : parts) line += (line.empty() ? "" : " ") + part;
+  return line;
+}
+
+class Calculator {
+ public:
+  explicit Calculator(bool explain) : explain_(explain) {}
+
+  // Answers one written hand; false when it was bad.
+  bool Answer(std::string_view text, bool fromLine) {
+    const std::string reason = ReadHand(text, fromLine, hand_);
+    if (!reason.empty()) {
+      Flush();
+      std::cerr << text << ": error: " << reason << '\n' << std::flush;
+      return false;
+    }
+    FindWaits(hand_);
+    out_.append(text);
+    out_ += ':';
+    for (int t = 1; t <= 9; ++t) {
+      if (hand_.WaitFlags[t - 1] == 1) {
+        out_ += ' ';
+        out_ += static_cast<char>('0' + t);
+      }
+    }
+    out_ += '\n';
+    if (explain_) {
+      for (int t = 1; t <= 9; ++t) {
+        if (hand_.WaitFlags[t - 1] == 1) {
+          out_ += "  ";
+          out_ += static_cast<char>('0' + t);
+          out_ += ": ";
+          out_ += Explain(hand_, t);
+          out_ += '\n';
+        }
+      }
+    }
+    if (out_.size() > (1 << 16)) Flush();
+    return true;
+  }
+
+  void Flush() {
+    std::fwrite(out_.data(), 1, out_.size(), stdout);
+    std::fflush(stdout);
+    out_.clear();
+  }
+
+ private:
+  bool explain_;
+  HandState hand_;
+  std::string out_;
+};
+
+std::string_view Trimmed(std::string_view line) {
+  constexpr std::string_view kBlanks = " \t\r";
+  const auto first = line.find_first_not_of(kBlanks);
+  if (first == std::string_view::npos) return {};
+  return line.substr(first, line.find_last_not_of(kBlanks) - first + 1);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  bool explain = false;
+  std::vector<std::string_view> hands;
+  bool optionsEnded = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (!optionsEnded && arg == "--") {
+      optionsEnded = true;
+    } else if (!optionsEnded && arg == "--help") {
+      std::fwrite(kHelp.data(), 1, kHelp.size(), stdout);
+      return 0;
+    } else if (!optionsEnded && arg == "--explain") {
+      explain = true;
+    } else if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
+      std::cerr << "tenpaku-waits: unknown option " << arg << " (see --help)\n";
+      return 2;
+    } else {
+      hands.push_back(arg);
+    }
+  }
+
+  Calculator calculator(explain);
+  bool allGood = true;
+  if (!hands.empty()) {
+    for (const auto hand : hands) allGood = calculator.Answer(hand, false) && allGood;
+  } else {
+    std::ios::sync_with_stdio(false);
+    std::string line;
+    while (std::getline(std::cin, line)) {
+      allGood = calculator.Answer(Trimmed(line), true) && allGood;
+    }
+  }
+  calculator.Flush();
+  return allGood ? 0 : 1;
+}
