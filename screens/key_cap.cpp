@@ -1,0 +1,9 @@
+#include "screens/key_cap.h"
+
+#include "platform/console.h"
+
+void DrawKeyCap(int x1, int y1, int x2, int y2) {
+  DrawBox(x1, y1, x2, y2, kMagenta);
+  DrawLine(x1 + 1, y2 + 1, x2, y2 + 1, kMagenta);
+  DrawLine(x2 + 1, y1 + 1, x2 + 1, y2 + 1, kMagenta);
+}

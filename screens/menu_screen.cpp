@@ -1,0 +1,69 @@
+#include "screens/menu_screen.h"
+
+#include "platform/console.h"
+#include "platform/sjis.h"
+#include "screens/key_cap.h"
+#include "screens/tiles.h"
+
+namespace {
+
+constexpr int kBannerTiles = 7;
+
+void PrintAt(int row, int column, const std::string& text) {
+  MoveCursor(row, column);
+  PrintText(text, true);
+}
+
+}  // namespace
+
+void DrawMenuScreen(const std::string& titleLine, const std::string& creditLine) {
+  static const std::string kSuits = Sjis("萬　　萬　　萬　　萬　　萬　　萬　　萬");
+  static const std::string kBanner = Sjis("Ｔ　  Ｅ　　Ｎ　　Ｐ  　Ａ　　Ｋ　　Ｕ");
+  static const std::string kHeading = Sjis("［メニュ－］");
+  static const std::string kCounts = Sjis("枚数  　　 ４  　５ 　 ７ 　 ８ 　１０　１１　１３");
+  static const std::string kSortLabel = Sjis("理牌  ");
+  static const std::string kStart = Sjis("Retn    スタ－ト");
+  static const std::string kHelp = Sjis("HELP    説明");
+  static const std::string kEnd = Sjis("ESC     終了");
+  static const std::string kChoose = Sjis("↑　　　選択");
+  static const std::string kLeftRight = Sjis("←　→");
+  static const std::string kDown = Sjis("↓");
+
+  const TileStyle style = CurrentTileStyle();
+  const bool colour = style == TileStyle::ColourStyle;
+
+  // The banner tiles stand in front of the band.
+  FillBox(7, 62, 630, 72, kMagenta);
+  for (int i = 0; i < kBannerTiles; ++i) DrawTilePicture(294 + 48 * i, 28, style);
+  SetTextColour(colour ? kRed : kWhite);
+  PrintAt(4, 39, kSuits);
+  SetTextColour(colour ? kBlack : kWhite);
+  PrintAt(3, 39, kBanner);
+
+  SetTextColour(kWhite);
+  PrintAt(2, 5, titleLine);
+  SetTextColour(kWhite);
+  PrintAt(3, 5, creditLine);
+  SetTextColour(kWhite);
+  PrintAt(7, 33, kHeading);
+  SetTextColour(kWhite);
+  PrintAt(10, 14, kCounts);
+  SetTextColour(kWhite);
+  PrintAt(13, 14, kSortLabel);
+
+  SetTextColour(kMagenta);
+  PrintAt(17, 7, kStart);
+  PrintAt(19, 7, kHelp);
+  PrintAt(21, 7, kEnd);
+  DrawKeyCap(44, 252, 81, 272);
+  DrawKeyCap(44, 284, 81, 304);
+  DrawKeyCap(44, 316, 81, 336);
+  PrintAt(17, 43, kChoose);
+  PrintAt(19, 43, kLeftRight);
+  PrintAt(21, 43, kDown);
+  DrawKeyCap(332, 252, 354, 272);
+  DrawKeyCap(332, 284, 354, 304);
+  DrawKeyCap(364, 284, 386, 304);
+  // The cap around the down arrow sits two pixels lower than its neighbours.
+  DrawKeyCap(332, 318, 354, 338);
+}

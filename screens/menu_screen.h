@@ -1,0 +1,8 @@
+// The static part of the menu: the band with the banner tiles, the title and credit lines, the
+// heading, the labels of the two choices and the key legend. Does not clear the screen.
+#pragma once
+
+#include <string>
+
+// Leaves the text colour at 5.
+void DrawMenuScreen(const std::string& titleLine, const std::string& creditLine);

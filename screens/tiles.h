@@ -1,0 +1,29 @@
+// Tile pictures and the texts that stand on tiles: the numerals of the shown hand, the suit row
+// and the winning numbers of the answer row.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+enum class TileStyle { PlainStyle, ColourStyle };
+
+// ColourStyle exactly for "-C" (the command tail is already upper-cased and trimmed on the left).
+TileStyle TileStyleOf(std::string_view commandTail);
+// The style of this run of the program: TileStyleOf(CommandTail()).
+TileStyle CurrentTileStyle();
+
+// One upright tile of 38 x 44 pixels whose face has its top-left corner at (x, y).
+void DrawTilePicture(int x, int y, TileStyle style);
+
+// 萬 under each of the first tileCount tiles of the problem screen (row 22).
+void DrawSuitRow(int tileCount, TileStyle style);
+
+// The numerals of the shown hand on the problem screen's tile faces (row 21); a 0 shows blank.
+void DrawHandNumerals(const std::array<int, 14>& shownHand, int tileCount);
+
+// The winning numbers followed by 萬 on the answer row (row 19 from column 6).
+void DrawWinningTiles(const std::array<int, 10>& waitFlags);
+
+// The two-column text of a tile number: 一 … 九, two blanks for 0 (and anything out of range).
+const std::string& NumeralText(int tileNumber);

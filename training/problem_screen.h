@@ -1,0 +1,9 @@
+// The frame of a training run: the falling band, the empty tiles, the suit row, the question
+// with the tile count inside the large arrow, the key legends and the title lines.
+#pragma once
+
+#include <string>
+
+// Clears the screen and draws the frame; leaves the text colour at 5.
+void DrawProblemScreen(int tileCount, int sortChoice, const std::string& titleLine,
+                       const std::string& creditLine);
