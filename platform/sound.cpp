@@ -1,4 +1,168 @@
 #include "platform/sound.h"
 
-void Beeper::AdvanceTo(std::int64_t nanos) { (void)nanos; }
-void Beeper::StopAll() {}
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace {
+
+// Samples since a run's start up to machine time `elapsed` nanoseconds after it (rounded down),
+// and the machine time of a sample (rounded up): the two agree, so an entry is taken exactly
+// when machine time reaches its start.
+std::int64_t SamplesIn(std::int64_t elapsed) {
+  return elapsed < 0 ? -1 : elapsed * 6 / 125'000;  // 48000 / 1e9
+}
+std::int64_t NanosOf(std::int64_t samples) {
+  return (samples * 62'500 + 2) / 3;
+}
+
+// Integral of the unit square wave (+1 on the first half period, -1 on the second) from 0 to
+// x periods; it is periodic, as a whole period sums to 0.
+double SquareIntegral(double x) {
+  const double t = x - std::floor(x);
+  return t < 0.5 ? t : 1.0 - t;
+}
+
+}  // namespace
+
+bool ToneQueue::Push(const ToneEntry& entry) {
+  if (count_ == kCapacity) return false;
+  entries_[(head_ + count_) % kCapacity] = entry;
+  ++count_;
+  return true;
+}
+
+bool ToneQueue::Pop(ToneEntry& entry) {
+  if (count_ == 0) return false;
+  entry = entries_[head_];
+  head_ = (head_ + 1) % kCapacity;
+  --count_;
+  return true;
+}
+
+bool Beeper::Enqueue(const ToneEntry& entry) {
+  std::lock_guard lock(mutex_);
+  return queue_.Push(entry);
+}
+
+void Beeper::Start(std::int64_t nowNanos) {
+  {
+    std::lock_guard lock(mutex_);
+    if (running_ || queue_.Size() == 0) return;
+    running_ = true;
+    newRun_ = true;
+    pendingRunStart_ = nowNanos;
+  }
+  if (!device_.load()) AdvanceTo(nowNanos);
+}
+
+void Beeper::AdvanceTo(std::int64_t nanos) {
+  lastNanos_.store(nanos);
+  if (device_.load()) return;
+  for (;;) {
+    if (current_.active && CurrentStopped()) current_.active = false;
+    if (!current_.active && !TakeNext()) return;
+    const std::int64_t end =
+        current_.start + static_cast<std::int64_t>(current_.entry.ticks) * kSamplesPerTick;
+    if (end > SamplesIn(nanos - runStart_)) return;
+    pos_ = end;
+    current_.active = false;
+  }
+}
+
+void Beeper::StopAll() {
+  {
+    std::lock_guard lock(mutex_);
+    queue_.Clear();
+    running_ = false;
+    newRun_ = false;
+    stopCount_.fetch_add(1);
+  }
+  Log({lastNanos_.load(), SoundEvent::kStop, 0, 0});
+}
+
+int Beeper::Waiting() const {
+  std::lock_guard lock(mutex_);
+  return queue_.Size();
+}
+
+bool Beeper::Idle() const {
+  std::lock_guard lock(mutex_);
+  return !running_ && queue_.Size() == 0;
+}
+
+void Beeper::SetLogSink(std::function<void(const SoundEvent&)> sink) {
+  sink_ = std::move(sink);
+}
+
+void Beeper::SetDevicePlayback(bool on) {
+  device_.store(on);
+}
+
+void Beeper::RenderSamples(std::int16_t* out, int count) {
+  int i = 0;
+  while (i < count) {
+    if (current_.active && CurrentStopped()) current_.active = false;
+    if (!current_.active && !TakeNext()) {
+      for (; i < count; ++i) out[i] = NextSample(false);
+      return;
+    }
+    const bool tone = current_.entry.hz > 0;
+    if (tone) step_ = current_.entry.hz / static_cast<double>(kSampleRate);
+    const int n = static_cast<int>(std::min<std::int64_t>(current_.left, count - i));
+    for (int k = 0; k < n; ++k) out[i++] = NextSample(tone);
+    current_.left -= n;
+    pos_ += n;
+    if (current_.left == 0) current_.active = false;
+  }
+}
+
+bool Beeper::TakeNext() {
+  ToneEntry entry;
+  {
+    std::lock_guard lock(mutex_);
+    if (newRun_) {
+      newRun_ = false;
+      runStart_ = pendingRunStart_;
+      pos_ = 0;
+    }
+    if (!running_) return false;
+    if (!queue_.Pop(entry)) {
+      running_ = false;
+      return false;
+    }
+    current_.stopCount = stopCount_.load();
+  }
+  current_.active = true;
+  current_.entry = entry;
+  current_.start = pos_;
+  current_.left = static_cast<std::int64_t>(entry.ticks) * kSamplesPerTick;
+  Log({runStart_ + NanosOf(pos_), entry.hz > 0 ? SoundEvent::kTone : SoundEvent::kGap, entry.hz,
+       entry.ticks});
+  return true;
+}
+
+bool Beeper::CurrentStopped() const {
+  return current_.stopCount != stopCount_.load();
+}
+
+void Beeper::Log(const SoundEvent& event) const {
+  if (sink_) sink_(event);
+}
+
+std::int16_t Beeper::NextSample(bool toneOn) {
+  if (toneOn) {
+    level_ = std::min(level_ + 1, kRampSamples);
+  } else {
+    level_ = std::max(level_ - 1, 0);
+  }
+  if (level_ == 0 || step_ <= 0) {
+    phase_ = 0;
+    return 0;
+  }
+  const double end = phase_ + step_;
+  const double mean = (SquareIntegral(end) - SquareIntegral(phase_)) / step_;
+  phase_ = end - std::floor(end);
+  const double value = kAmplitude * mean * level_ / kRampSamples;
+  return static_cast<std::int16_t>(std::lround(std::clamp(value, -32767.0, 32767.0)));
+}
