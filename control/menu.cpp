@@ -1,0 +1,189 @@
+#include "control/menu.h"
+
+#include <array>
+
+#include "platform/console.h"
+#include "platform/music.h"
+#include "platform/sjis.h"
+#include "screens/help_pages.h"
+#include "screens/menu_screen.h"
+#include "training/training.h"
+
+namespace {
+
+constexpr std::string_view kClickUpDown = "MBL32<G>";
+constexpr std::string_view kClickLeftRight = "MBL32<C>";
+constexpr std::string_view kClosingMelody = "MBL24<<EA#>E<A>D#ADG#>C#<G>CF#";
+constexpr std::string_view kReturnMelody = "MBL24<CEGE DFAF EGBE FA>C<F>";
+
+constexpr int kLastTileCountIndex = 6;
+
+constexpr std::array<ModeRow, 14> kModeTable{{
+    {4, 0, 1, 1},
+    {5, 0, 2, 2},
+    {7, 0, 1, 2},
+    {8, 0, 2, 3},
+    {10, 0, 1, 3},
+    {11, 0, 2, 4},
+    {13, 0, 1, 4},
+    {4, 1, 1, 1},
+    {5, 1, 2, 2},
+    {7, 1, 1, 2},
+    {8, 1, 2, 3},
+    {10, 1, 1, 3},
+    {11, 1, 2, 4},
+    {13, 1, 1, 4},
+}};
+
+// Labels of the tile counts on row 10, each at column 6i + 24.
+const std::array<std::string, 7>& CountLabels() {
+  static const std::array<std::string, 7> labels{
+      Sjis(" ４"), Sjis(" ５"), Sjis(" ７"), Sjis(" ８"), Sjis("１０"), Sjis("１１"), Sjis("１３")};
+  return labels;
+}
+
+void PrintAt(int row, int column, std::string_view text) {
+  MoveCursor(row, column);
+  PrintText(text);
+}
+
+void DrawCountRow(int i) {
+  static const std::string kArrow = Sjis("→");
+  SetTextColour(kWhite);
+  PrintAt(10, 20, kArrow);
+  SetTextColour(kWhite);
+  PrintAt(13, 20, "  ");
+  FillBox(48 * i + 183, 142, 48 * i + 215, 160, kWhite);
+  FillBox(48 * i + 128, 142, 48 * i + 175, 160, kBlack);
+  FillBox(48 * i + 224, 142, 48 * i + 271, 160, kBlack);
+  SetTextColour(kBlack);
+  PrintAt(10, 6 * i + 24, CountLabels()[i]);
+  SetTextColour(kWhite);
+  if (i > 0) PrintAt(10, 6 * i + 18, CountLabels()[i - 1]);
+  if (i < kLastTileCountIndex) PrintAt(10, 6 * i + 30, CountLabels()[i + 1]);
+}
+
+// Boxes and words of the sort row; with the arrow only when the cursor stands there.
+void DrawSortRow(int s, bool withArrow) {
+  static const std::string kArrow = Sjis("→");
+  static const std::string kSorted = Sjis("する");
+  static const std::string kUnsorted = Sjis("しない");
+  if (withArrow) {
+    SetTextColour(kWhite);
+    PrintAt(10, 20, "  ");
+    SetTextColour(kWhite);
+    PrintAt(13, 20, kArrow);
+  }
+  FillBox(56 * s + 176, 190, 56 * s + 223, 208, kWhite);
+  FillBox(56 * s + 120, 190, 56 * s + 167, 208, kBlack);
+  FillBox(56 * s + 232, 190, 56 * s + 279, 208, kBlack);
+  if (s == 0) {
+    SetTextColour(kBlack);
+    PrintAt(13, 24, kSorted);
+    SetTextColour(kWhite);
+    PrintAt(13, 30, kUnsorted);
+  } else {
+    SetTextColour(kBlack);
+    PrintAt(13, 30, kUnsorted);
+    SetTextColour(kWhite);
+    PrintAt(13, 24, kSorted);
+  }
+}
+
+std::string WaitForKey() {
+  for (;;) {
+    std::string key = ReadKey();
+    if (!key.empty()) return key;
+  }
+}
+
+void StartTrainingRun(MenuState& menu, HandState& hands, const std::string& titleLine,
+                      const std::string& creditLine) {
+  const ModeRow row = ModeTableRow(menu.TrainingMode);
+  hands.TileCount = row.TileCount;
+  hands.SortChoice = row.SortChoice;
+  hands.PairKind = row.PairKind;
+  hands.MeldCount = row.MeldCount;
+  RunTraining(hands, row.TileCount, row.SortChoice, row.PairKind, row.MeldCount, titleLine,
+              creditLine);
+  PlayMusic(kReturnMelody);
+  ClearScreen();
+  RisingBand();
+  DrawMenuScreen(titleLine, creditLine);
+  menu.MenuRow = 0;
+}
+
+}  // namespace
+
+ModeRow ModeTableRow(int trainingMode) {
+  return kModeTable.at(trainingMode);
+}
+
+void RedrawMenuCursor(MenuState& menu) {
+  menu.TrainingMode = menu.SortChoice * 7 + menu.TileCountIndex;
+  if (menu.MenuRow == 0) {
+    DrawCountRow(menu.TileCountIndex);
+    DrawSortRow(menu.SortChoice, false);
+  } else {
+    DrawSortRow(menu.SortChoice, true);
+  }
+}
+
+void RisingBand() {
+  for (int y = 350; y >= 62; y -= 2) {
+    FillBox(7, y, 630, y + 10, kMagenta);
+    DrawBox(7, y + 11, 630, y + 12, kBlack);
+  }
+}
+
+void CloseProgram() {
+  PlayMusic(kClosingMelody);
+  ClearScreen();
+  FillBox(7, 62, 630, 72, kMagenta);
+  for (int x = 0; x <= 315; x += 5) {
+    FillBox(0, 62, x, 72, kBlack);
+    FillBox(637, 62, 637 - x, 72, kBlack);
+    IdlePause(51);
+  }
+  IdlePause(10001);
+  ClearScreen();
+  SetTextColour(kWhite);
+  EndProgram();
+}
+
+void RunMenu(MenuState& menu, HandState& hands, const std::string& titleLine,
+             const std::string& creditLine) {
+  for (;;) {
+    RedrawMenuCursor(menu);
+    const std::string key = WaitForKey();
+    if (key == kKeyUp) {
+      PlayMusic(kClickUpDown);
+      menu.MenuRow = 0;
+    } else if (key == kKeyDown) {
+      PlayMusic(kClickUpDown);
+      menu.MenuRow = 1;
+    } else if (key == kKeyRight) {
+      PlayMusic(kClickLeftRight);
+      if (menu.MenuRow == 0) {
+        if (menu.TileCountIndex < kLastTileCountIndex) ++menu.TileCountIndex;
+      } else {
+        menu.SortChoice = 1;
+      }
+    } else if (key == kKeyLeft) {
+      PlayMusic(kClickLeftRight);
+      if (menu.MenuRow == 0) {
+        if (menu.TileCountIndex > 0) --menu.TileCountIndex;
+      } else {
+        menu.SortChoice = 0;
+      }
+    } else if (key == kKeyHelp) {
+      ShowHelpPages();
+      ClearScreen();
+      DrawMenuScreen(titleLine, creditLine);
+    } else if (key == kKeyEsc) {
+      CloseProgram();
+    } else if (key == kKeyReturn) {
+      StartTrainingRun(menu, hands, titleLine, creditLine);
+    }
+  }
+}

@@ -1,0 +1,124 @@
+#include "training/timer.h"
+
+#include <cmath>
+#include <string_view>
+
+#include "platform/console.h"
+#include "platform/music.h"
+#include "platform/sjis.h"
+
+namespace {
+
+constexpr std::string_view kStartSound = "MBL32<<G>G>C";
+constexpr std::string_view kStopSound = "MBL32C<G<G>>";
+constexpr std::string_view kRecordSound = "MBL32CDEFED";
+constexpr std::string_view kChime = "MBL23EGE";
+constexpr std::string_view kNextSound = "MBL32C";
+constexpr std::string_view kFiguresFormat = " #####     ###@        ###@      ###.#@      ###.#@";
+constexpr std::string_view kSecondsMark = "\"";
+constexpr float kSecondsPerDay = 86400;
+constexpr int kChimeEvery = 50;
+
+void PrintAt(int row, int column, std::string_view text) {
+  MoveCursor(row, column);
+  PrintText(text);
+}
+
+// Whole seconds, an exact half to the even neighbour.
+int WholeSeconds(float seconds) {
+  return static_cast<int>(std::nearbyint(seconds));
+}
+
+float Deviation(const TimerState& timer, const ProblemTimeTable& problemTimes) {
+  const double mean = timer.MeanTime;
+  const double count = static_cast<double>(timer.TimedCount);
+  double squareSum = 0;
+  if (timer.TimedCount <= kProblemTimeEntries) {
+    for (long k = 1; k <= timer.TimedCount; ++k) {
+      const double difference = mean - problemTimes[static_cast<std::size_t>(k)];
+      squareSum += difference * difference;
+    }
+  } else {
+    // Sum of (mean - t)^2 over every recorded time, from the running sums.
+    squareSum = static_cast<double>(timer.WholeSecondSquareSum) -
+                2 * mean * static_cast<double>(timer.WholeSecondSum) + count * mean * mean;
+    if (squareSum < 0) squareSum = 0;
+  }
+  return static_cast<float>(std::sqrt(squareSum / count));
+}
+
+}  // namespace
+
+float ElapsedSeconds(float start, float now) {
+  float elapsed = now - start;
+  // A problem shown before midnight and answered after it: the clock has wrapped once.
+  if (elapsed < 0) elapsed += kSecondsPerDay;
+  return elapsed;
+}
+
+void StartTimer(TimerState& timer) {
+  static const std::string kHeading = Sjis("問題数　   時間  　最長時間  　平均時間  　標準偏差");
+  PlayMusic(kStartSound);
+  timer.TimerOn = 1;
+  timer.ProblemStart = ClockSeconds();
+  PrintAt(2, 36, "[ TIMER ]");
+  PrintAt(4, 15, kHeading);
+  DrawBox(100, 42, 540, 82, kWhite);
+  DrawLine(101, 83, 541, 83, kWhite);
+  DrawLine(541, 43, 541, 83, kWhite);
+}
+
+void StopTimer(TimerState& timer, const std::string& titleLine, const std::string& creditLine) {
+  PlayMusic(kStopSound);
+  timer.TimerOn = 0;
+  PrintAt(2, 36, std::string(9, ' '));
+  PrintAt(4, 15, std::string(51, ' '));
+  PrintAt(5, 15, std::string(53, ' '));
+  FillBox(100, 42, 541, 83, kBlack);
+  SetTextColour(kMagenta);
+  PrintAt(4, 27, titleLine);
+  PrintAt(5, 27, creditLine);
+  timer.ElapsedTime = 0;
+  timer.TimeSum = 0;
+  timer.TimedCount = 0;
+  timer.LongestTime = 0;
+  timer.MeanTime = 0;
+  timer.TimeDeviation = 0;
+  timer.WholeSecondSum = 0;
+  timer.WholeSecondSquareSum = 0;
+}
+
+void ShowTimerLine(TimerState& timer, int answerStage) {
+  if (answerStage == 0) {
+    timer.ElapsedTime = ElapsedSeconds(timer.ProblemStart, ClockSeconds());
+    if (timer.ElapsedTime > kMaxTimedSeconds) timer.ElapsedTime = kMaxTimedSeconds;
+  }
+  MoveCursor(5, 15);
+  PrintFormatted(kFiguresFormat, {static_cast<double>(timer.TimedCount), timer.ElapsedTime,
+                                  kSecondsMark, timer.LongestTime, kSecondsMark, timer.MeanTime,
+                                  kSecondsMark, timer.TimeDeviation, kSecondsMark});
+}
+
+void RecordTime(TimerState& timer, ProblemTimeTable& problemTimes) {
+  PlayMusic(kRecordSound);
+  timer.TimeSum += timer.ElapsedTime;
+  ++timer.TimedCount;
+  if (timer.TimedCount % kChimeEvery == 0) PlayMusic(kChime);
+  timer.MeanTime = static_cast<float>(timer.TimeSum / static_cast<double>(timer.TimedCount));
+  const int whole = WholeSeconds(timer.ElapsedTime);
+  // The table keeps the first 999 times; later ones count through the running sums only.
+  if (timer.TimedCount <= kProblemTimeEntries) {
+    problemTimes[static_cast<std::size_t>(timer.TimedCount)] = static_cast<std::int16_t>(whole);
+  }
+  timer.WholeSecondSum += whole;
+  timer.WholeSecondSquareSum += static_cast<std::int64_t>(whole) * whole;
+  if (timer.LongestTime < timer.ElapsedTime) timer.LongestTime = timer.ElapsedTime;
+  timer.TimeDeviation = Deviation(timer, problemTimes);
+}
+
+void TimerNextProblem(TimerState& timer) {
+  (void)timer;
+  PlayMusic(kNextSound);
+  MoveCursor(5, 26);
+  PrintFormatted("###", {0.0});
+}

@@ -1,0 +1,174 @@
+#include "training/training.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "hands/generators.h"
+#include "hands/wait_finder.h"
+#include "platform/console.h"
+#include "platform/music.h"
+#include "platform/sjis.h"
+#include "screens/tiles.h"
+#include "training/problem_screen.h"
+#include "training/timer.h"
+
+namespace {
+
+constexpr std::string_view kEntryMelody = "MBL24EC<GF>D<A#FD#>C<GEDA#FDC>";
+constexpr std::string_view kHintSound = "MBL32<G>G<G>G<G>";
+constexpr std::string_view kReplaySound = "L32<D#GDF#C#FCE>";
+constexpr std::string_view kSortedSound = "MBL32<<F>CFA>C<AFC<F>>";
+constexpr std::string_view kOwnOrderSound = "MBL32C<AFC<F>>";
+
+// The answer row: hint, answer and replay mark on row 19.
+constexpr int kAnswerRow = 19;
+constexpr int kAnswerColumn = 6;
+constexpr int kReplayMarkColumn = 2;
+// The widest answer (all nine numbers, 萬 and its trailing blanks) ends at column 49.
+constexpr int kAnswerRowEnd = 49;
+
+struct Run {
+  HandState& hands;
+  int tileCount;
+  int sortChoice;
+  const std::string& titleLine;
+  const std::string& creditLine;
+  RunState state;
+  TimerState timer;
+};
+
+void PrintAt(int row, int column, std::string_view text) {
+  MoveCursor(row, column);
+  PrintText(text);
+}
+
+template <typename To, typename From>
+void CopyTiles(To& to, const From& from, int count) {
+  std::copy_n(from.begin(), count, to.begin());
+}
+
+// Draws the hand, starts its time and works out its waits.
+void ShowProblem(Run& run) {
+  FillShownHand(run.hands);
+  DrawHandNumerals(run.hands.ShownHand, run.tileCount);
+  run.timer.ProblemStart = ClockSeconds();
+  FindWaits(run.hands);
+}
+
+void ShowHint(Run& run) {
+  static const std::string kWaits = Sjis("面待ち");
+  if (run.state.HintUsed == 0 && run.state.AnswerStage == 0) {
+    PlayMusic(kHintSound);
+    run.state.WaitCount = static_cast<int>(
+        std::count(run.hands.WaitFlags.begin(), run.hands.WaitFlags.begin() + 9, 1));
+    MoveCursor(kAnswerRow, kAnswerColumn);
+    PrintNumber(static_cast<float>(run.state.WaitCount), false);
+    PrintText(kWaits);
+  }
+  run.state.HintUsed = 1;
+}
+
+// BS: puts the previous problem back on the screen, to be shown, timed and solved again.
+void ReplayPrevious(Run& run) {
+  static const std::string kReplayBlank = Sjis("　　               　　　　　");
+  PlayMusic(kReplaySound);
+  CopyTiles(run.hands.HandTiles, run.hands.PreviousHand, run.tileCount);
+  CopyTiles(run.hands.ShuffledHand, run.hands.PreviousShuffledHand, run.tileCount);
+  run.state.AnswerStage = 0;
+  run.state.HasPrevious = 0;
+  PrintAt(kAnswerRow, kReplayMarkColumn, "*");
+  MoveCursor(kAnswerRow, kAnswerColumn);
+  PrintText(kReplayBlank, false);
+  // The blank above ends at column 34; an answer of nine numbers reaches further, so the rest
+  // of the widest answer is blanked too.
+  PrintText(std::string(kAnswerRowEnd - (kAnswerColumn + 29) + 1, ' '));
+}
+
+void ToggleSortedOrder(Run& run) {
+  if (run.sortChoice != 1) return;
+  if (run.state.SortedShown == 0) {
+    PlayMusic(kSortedSound);
+    CopyTiles(run.hands.ShownHand, run.hands.HandTiles, run.tileCount);
+    run.state.SortedShown = 1;
+  } else {
+    PlayMusic(kOwnOrderSound);
+    CopyTiles(run.hands.ShownHand, run.hands.ShuffledHand, run.tileCount);
+    run.state.SortedShown = 0;
+  }
+  DrawHandNumerals(run.hands.ShownHand, run.tileCount);
+}
+
+// Space: the first shows the answer, the second finishes the problem. True when finished.
+bool SpaceStep(Run& run) {
+  run.state.SortedShown = 0;
+  if (run.timer.TimerOn == 1) {
+    if (run.state.AnswerStage == 0) {
+      RecordTime(run.timer, run.hands.ProblemTimes);
+    } else {
+      TimerNextProblem(run.timer);
+    }
+  }
+  if (run.state.AnswerStage == 0) DrawWinningTiles(run.hands.WaitFlags);
+  ++run.state.AnswerStage;
+  if (run.state.AnswerStage < 2) return false;
+  PrintAt(kAnswerRow, kReplayMarkColumn, " ");
+  PrintAt(kAnswerRow, kAnswerColumn, std::string(41, ' '));
+  CopyTiles(run.hands.PreviousHand, run.hands.HandTiles, run.tileCount);
+  CopyTiles(run.hands.PreviousShuffledHand, run.hands.ShuffledHand, run.tileCount);
+  run.state.HasPrevious = 1;
+  run.state.AnswerStage = 0;
+  run.state.HintUsed = 0;
+  return true;
+}
+
+enum class PassResult { kNextPass, kShowAgain, kNewProblem, kEndRun };
+
+// One pass of the key loop; polls without waiting.
+PassResult KeyLoopPass(Run& run) {
+  SetTextColour(kWhite);
+  run.state.WaitCount = 0;
+  const std::string key = ReadKey();
+  if (key == kKeyHelp) {
+    ShowHint(run);
+  } else if (key == kKeyEsc) {
+    return PassResult::kEndRun;
+  } else if (key == kKeyBs) {
+    if (run.state.HasPrevious == 1) {
+      ReplayPrevious(run);
+      return PassResult::kShowAgain;
+    }
+  } else if (key == kKeyHome) {
+    ToggleSortedOrder(run);
+  } else if (key == kKeyRollUp) {
+    if (run.timer.TimerOn == 0) StartTimer(run.timer);
+  } else if (key == kKeyRollDown) {
+    if (run.timer.TimerOn == 1) StopTimer(run.timer, run.titleLine, run.creditLine);
+  }
+  if (run.timer.TimerOn == 1) ShowTimerLine(run.timer, run.state.AnswerStage);
+  if (key == kKeySpace && SpaceStep(run)) return PassResult::kNewProblem;
+  return PassResult::kNextPass;
+}
+
+}  // namespace
+
+void RunTraining(HandState& hands, int tileCount, int sortChoice, int pairKind, int meldCount,
+                 const std::string& titleLine, const std::string& creditLine) {
+  hands.TileCount = tileCount;
+  hands.SortChoice = sortChoice;
+  hands.PairKind = pairKind;
+  hands.MeldCount = meldCount;
+  Run run{hands, tileCount, sortChoice, titleLine, creditLine, {}, {}};
+  PlayMusic(kEntryMelody);
+  DrawProblemScreen(tileCount, sortChoice, titleLine, creditLine);
+  for (;;) {
+    GenerateProblem(hands);
+    PassResult result = PassResult::kShowAgain;
+    while (result == PassResult::kShowAgain) {
+      ShowProblem(run);
+      do {
+        result = KeyLoopPass(run);
+      } while (result == PassResult::kNextPass);
+      if (result == PassResult::kEndRun) return;
+    }
+  }
+}
