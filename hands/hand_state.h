@@ -7,16 +7,16 @@
 #include <cstdint>
 
 struct HandState {
-  std::array<int, 15> HandTiles{};             // complete hand 0..N during generation, then the
-                                               // problem hand 0..N-1 ascending
-  std::array<int, 14> ShuffledHand{};          // problem hand in random order (SortChoice 1)
-  std::array<int, 14> ShownHand{};             // the hand as drawn, left to right
-  std::array<int, 14> PreviousHand{};          // HandTiles of the last finished problem
-  std::array<int, 14> PreviousShuffledHand{};  // ShuffledHand of the last finished problem
-  std::array<int, 14> ShuffleOrder{};          // permutation of 1..N
-  std::array<int, 10> WaitFlags{};             // position t-1 is 1 when t is a wait
-  std::array<int, 10> TileCounts{};            // generators: t at t-1; wait finder: t at t
-  std::array<int, 11> WorkCounts{};            // wait finder's working counts, t at t; [0] is 0
+  std::array<int, 15> HandTiles{};                // complete hand 0..N during generation, then the
+                                                  // problem hand 0..N-1 ascending
+  std::array<int, 14> ShuffledHand{};             // problem hand in random order (SortChoice 1)
+  std::array<int, 14> ShownHand{};                // the hand as drawn, left to right
+  std::array<int, 14> PreviousHand{};             // HandTiles of the last finished problem
+  std::array<int, 14> PreviousShuffledHand{};     // ShuffledHand of the last finished problem
+  std::array<int, 14> ShuffleOrder{};             // permutation of 1..N
+  std::array<int, 10> WaitFlags{};                // position t-1 is 1 when t is a wait
+  std::array<int, 10> TileCounts{};               // generators: t at t-1; wait finder: t at t
+  std::array<int, 11> WorkCounts{};               // wait finder's working counts, t at t; [0] is 0
   std::array<std::int16_t, 1000> ProblemTimes{};  // entries 1..999 (0 unused)
 
   // Run parameters, set by the menu before each training run.

@@ -65,7 +65,7 @@ Shape ShapeOf(int size) {
 }
 
 std::string Shown(char c) {
-  if (c >= 0x21 && c <= 0x7e) return std::string("'") + c + "'";
+  if (c >= 0x20 && c <= 0x7e) return std::string("'") + c + "'";
   std::array<char, 8> buffer{};
   std::snprintf(buffer.data(), buffer.size(), "0x%02X", static_cast<unsigned char>(c));
   return buffer.data();
