@@ -101,12 +101,15 @@ void Beeper::SetDevicePlayback(bool on) {
 
 void Beeper::RenderSamples(std::int16_t* out, int count) {
   int i = 0;
-  while (i < count) {
+  for (;;) {
+    // An entry that ran out is followed at once, so that the queue and Idle() are up to date
+    // when the call returns.
     if (current_.active && CurrentStopped()) current_.active = false;
     if (!current_.active && !TakeNext()) {
       for (; i < count; ++i) out[i] = NextSample(false);
       return;
     }
+    if (i == count) return;
     const bool tone = current_.entry.hz > 0;
     if (tone) step_ = current_.entry.hz / static_cast<double>(kSampleRate);
     const int n = static_cast<int>(std::min<std::int64_t>(current_.left, count - i));
