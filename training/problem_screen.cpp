@@ -12,15 +12,6 @@ void PrintAt(int row, int column, const std::string& text) {
   PrintText(text, true);
 }
 
-// The menu's band moves down two pixels a step, each step wiping the two rows above it, and
-// comes to rest under the tiles at y = 350 ... 360.
-void DropBand() {
-  for (int y = 62; y <= 350; y += 2) {
-    FillBox(7, y, 630, y + 10, kMagenta);
-    DrawBox(7, y - 1, 630, y - 2, kBlack);
-  }
-}
-
 void DrawQuestion(int tileCount) {
   static const std::string kQuestion = Sjis("何待ちですか?");
   static const std::string kTiles = Sjis("枚");
@@ -79,11 +70,19 @@ void DrawLargeArrow() {
 
 }  // namespace
 
+// Comes to rest under the tiles at y = 350 ... 360; there is no pause between the steps.
+void FallingBand() {
+  for (int y = 62; y <= 350; y += 2) {
+    FillBox(7, y, 630, y + 10, kMagenta);
+    DrawBox(7, y - 1, 630, y - 2, kBlack);
+  }
+}
+
 void DrawProblemScreen(int tileCount, int sortChoice, const std::string& titleLine,
                        const std::string& creditLine) {
   const TileStyle style = CurrentTileStyle();
   ClearScreen();
-  DropBand();
+  FallingBand();
   for (int i = 0; i < tileCount; ++i) DrawTilePicture(6 + 48 * i, 316, style);
   DrawSuitRow(tileCount, style);
   DrawQuestion(tileCount);

@@ -4,6 +4,10 @@
 
 #include <string>
 
+// The band falling from the menu's place (y = 62) to the foot of the screen (y = 350), two
+// pixels a step, each step wiping the two rows above it.
+void FallingBand();
+
 // Clears the screen and draws the frame; leaves the text colour at 5.
 void DrawProblemScreen(int tileCount, int sortChoice, const std::string& titleLine,
                        const std::string& creditLine);
