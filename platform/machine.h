@@ -18,13 +18,29 @@
 // Machine time: what each operation costs on the modelled machine. Animations are paced by
 // idle counting loops and by drawing, so the machine charges these costs to its own clock.
 namespace pacing {
-inline constexpr std::int64_t kIdleStepNanos = 150'000;     // one step of a counting pause
-inline constexpr std::int64_t kDrawCallNanos = 10'000;      // each graphics call
-inline constexpr std::int64_t kDrawPixelNanos = 1'000;      // each pixel a line, box or filled box sets
-inline constexpr std::int64_t kFillPixelNanos = 2'000;      // each pixel an area fill paints
-inline constexpr std::int64_t kCharNanos = 10'000;          // each printed character
+inline constexpr std::int64_t kIdleStepNanos = 150'000;  // one step of a counting pause
+inline constexpr std::int64_t kDrawCallNanos = 10'000;   // each graphics call
+inline constexpr std::int64_t kDrawPixelNanos = 1'000;  // each pixel a line, box or filled box sets
+inline constexpr std::int64_t kFillPixelNanos = 2'000;  // each pixel an area fill paints
+inline constexpr std::int64_t kCharNanos = 10'000;      // each printed character
 inline constexpr std::int64_t kEmptyReadKeyNanos = 1'000'000;  // ReadKey finding no key
+// Reading the clock and drawing or seeding random numbers take time too; without it a loop
+// that re-seeds from the clock would see the same hundredth forever on machine time.
+inline constexpr std::int64_t kClockNanos = 20'000;   // ClockSeconds
+inline constexpr std::int64_t kRandomNanos = 20'000;  // NextRandom, SeedRandom
+inline constexpr std::int64_t kClearNanos = 10'000;   // ClearScreen
+// Host::WaitForSound lets machine time run on in steps of one beeper tick (1/600 s, rounded up).
+inline constexpr std::int64_t kSoundTickNanos = 1'666'667;
 }  // namespace pacing
+
+// The random source: x' = (kMultiplier * x + kIncrement) mod 2^24, starting from kStart. With
+// kMultiplier = 1 mod 4 and kIncrement odd the generator runs through all 2^24 states.
+namespace lcg {
+inline constexpr std::uint32_t kMultiplier = 0x6C078D;
+inline constexpr std::uint32_t kIncrement = 0x2A8F1B;
+inline constexpr std::uint32_t kStart = 0x3D2F81;
+inline constexpr std::uint32_t kMask = 0xFFFFFF;
+}  // namespace lcg
 
 // One cell of the text layer.
 struct TextCell {
@@ -94,7 +110,7 @@ class Machine {
   // Charges machine time, lets the beeper play on it, and lets the host pace.
   void Spend(std::int64_t cost);
 
-  std::uint32_t randomState;  // 24 bits
+  std::uint32_t randomState = lcg::kStart;  // 24 bits
 
   Beeper beeper;
 
@@ -110,5 +126,6 @@ class Machine {
 void InstallMachine(Machine* machine);
 Machine& TheMachine();
 
-// Writes "引数が許される範囲ではありません(ERR=5)" on a new line and ends the program with status 1.
+// Writes "引数が許される範囲ではありません(ERR=5)" on a new line and ends the program with
+// status 1.
 [[noreturn]] void FatalArgumentError();

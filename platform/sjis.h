@@ -15,3 +15,7 @@ std::string Utf8FromSjis(std::string_view sjis);
 constexpr bool IsLeadByte(unsigned char byte) {
   return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
 }
+// True for a byte that can follow a lead byte (0x40..0x7E, 0x80..0xFC).
+constexpr bool IsTrailByte(unsigned char byte) {
+  return (byte >= 0x40 && byte <= 0x7E) || (byte >= 0x80 && byte <= 0xFC);
+}

@@ -1,0 +1,73 @@
+#include "platform/machine.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/console.h"
+#include "platform/sjis.h"
+
+namespace {
+Machine* installed = nullptr;
+}  // namespace
+
+void Host::WaitForSound(Machine& machine, const std::function<bool()>& done) {
+  while (!done()) machine.Spend(pacing::kSoundTickNanos);
+}
+
+Machine::Machine(Host& hostRef, std::string commandLineText)
+    : host(hostRef), commandLine(std::move(commandLineText)) {}
+
+bool Machine::PushKey(std::string_view key) {
+  if (key.empty() || key.size() > 2) return false;
+  std::lock_guard lock(keyMutex_);
+  if (keyCount_ == kKeyQueueSize) return false;
+  const int slot = (keyHead_ + keyCount_) % kKeyQueueSize;
+  keys_[slot][0] = key[0];
+  keys_[slot][1] = key.size() > 1 ? key[1] : '\0';
+  keyLengths_[slot] = static_cast<std::uint8_t>(key.size());
+  ++keyCount_;
+  return true;
+}
+
+std::string Machine::PopKey() {
+  std::lock_guard lock(keyMutex_);
+  if (keyCount_ == 0) return {};
+  std::string key(keys_[keyHead_].data(), keyLengths_[keyHead_]);
+  keyHead_ = (keyHead_ + 1) % kKeyQueueSize;
+  --keyCount_;
+  return key;
+}
+
+void Machine::ClearKeys() {
+  std::lock_guard lock(keyMutex_);
+  keyHead_ = 0;
+  keyCount_ = 0;
+}
+
+void Machine::Spend(std::int64_t cost) {
+  nanos += cost;
+  beeper.AdvanceTo(nanos);
+  host.Pace(*this);
+}
+
+void InstallMachine(Machine* machine) {
+  installed = machine;
+}
+
+Machine& TheMachine() {
+  if (installed == nullptr) {
+    std::fputs("no machine is installed\n", stderr);
+    std::abort();
+  }
+  return *installed;
+}
+
+void FatalArgumentError() {
+  static const std::string kMessage = Sjis("引数が許される範囲ではありません(ERR=5)");
+  Machine& machine = TheMachine();
+  if (machine.cursorColumn != 1) PrintText("");
+  PrintText(kMessage);
+  std::fprintf(stderr, "%s\n", Utf8FromSjis(kMessage).c_str());
+  machine.host.End(machine, 1);
+  std::abort();  // a host's End never returns
+}

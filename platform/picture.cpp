@@ -1,0 +1,66 @@
+#include "platform/picture.h"
+
+#include <png.h>
+
+#include <mutex>
+#include <vector>
+
+#include "platform/glyphs.h"
+
+void ComposeLayers(const std::array<TextCell, 80 * 25>& text,
+                   const std::array<std::uint8_t, 640 * 400>& pixels, Picture& out) {
+  out = pixels;
+  for (int row = 0; row < 25; ++row) {
+    for (int column = 0; column < 80; ++column) {
+      const TextCell& cell = text[static_cast<std::size_t>(row * 80 + column)];
+      if (cell.code == 0x20) continue;
+      const Glyph glyph = GlyphFor(cell.code);
+      // A cell shows the byte column of the glyph that falls on it: the whole of a single-width
+      // glyph, or the left or right half of a double-width one.
+      int byteOffset = 0;
+      if (cell.part == TextCell::kWhole) {
+        if (glyph.width != 8) continue;
+      } else {
+        if (glyph.width != 16) continue;
+        byteOffset = cell.part == TextCell::kRightHalf ? 1 : 0;
+      }
+      const int bytesPerRow = glyph.width / 8;
+      for (int y = 0; y < 16; ++y) {
+        const std::uint8_t bits = glyph.rows[y * bytesPerRow + byteOffset];
+        if (bits == 0) continue;
+        std::uint8_t* line = &out[static_cast<std::size_t>((row * 16 + y) * 640 + column * 8)];
+        for (int x = 0; x < 8; ++x) {
+          if (bits & (0x80 >> x)) line[x] = cell.colour;
+        }
+      }
+    }
+  }
+}
+
+void ComposePicture(const Machine& m, Picture& out) {
+  std::lock_guard lock(m.screenMutex);
+  ComposeLayers(m.text, m.pixels, out);
+}
+
+std::array<std::uint8_t, 3> ColourRgb(int colour) {
+  auto on = [&](int bit) -> std::uint8_t { return (colour & bit) ? 255 : 0; };
+  return {on(4), on(2), on(1)};
+}
+
+bool WritePng(const std::string& path, const Picture& picture) {
+  std::vector<std::uint8_t> rgb(picture.size() * 3);
+  for (std::size_t i = 0; i < picture.size(); ++i) {
+    const auto c = ColourRgb(picture[i]);
+    rgb[3 * i] = c[0];
+    rgb[3 * i + 1] = c[1];
+    rgb[3 * i + 2] = c[2];
+  }
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = 640;
+  image.height = 400;
+  image.format = PNG_FORMAT_RGB;
+  const int ok = png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 640 * 3, nullptr);
+  png_image_free(&image);
+  return ok != 0;
+}

@@ -1,0 +1,20 @@
+// The picture as the user sees it: the graphics layer with the text layer's glyphs over it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "platform/machine.h"
+
+using Picture = std::array<std::uint8_t, 640 * 400>;  // colour number per pixel
+
+// Composes the machine's layers; takes the machine's screenMutex while it reads them.
+void ComposePicture(const Machine& m, Picture& out);
+// The same from layers already copied out of a machine (no locking).
+void ComposeLayers(const std::array<TextCell, 80 * 25>& text,
+                   const std::array<std::uint8_t, 640 * 400>& pixels, Picture& out);
+// The eight full-intensity colours; bit 0 blue, bit 1 green, bit 2 red.
+std::array<std::uint8_t, 3> ColourRgb(int colour);
+// Writes the picture as an 8-bit RGB PNG; false on failure.
+bool WritePng(const std::string& path, const Picture& picture);
