@@ -61,7 +61,7 @@ void Beeper::AdvanceTo(std::int64_t nanos) {
   if (device_.load()) return;
   for (;;) {
     if (current_.active && CurrentStopped()) current_.active = false;
-    if (!current_.active && !TakeNext()) return;
+    if (!current_.active && (!running_.load(std::memory_order_relaxed) || !TakeNext())) return;
     const std::int64_t end =
         current_.start + static_cast<std::int64_t>(current_.entry.ticks) * kSamplesPerTick;
     if (end > SamplesIn(nanos - runStart_)) return;

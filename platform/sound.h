@@ -100,7 +100,8 @@ class Beeper {
   // Machine time has moved on to `nanos` since start. On machine time this plays the queue up to
   // that moment; with device playback it only records the time (for the stop entries of the log).
   void AdvanceTo(std::int64_t nanos);
-  // Stops any sound at once and discards the queue; the music settings stay.
+  // Stops any sound at once and discards the queue; the music settings stay. Its log entry
+  // carries the time last given to AdvanceTo().
   void StopAll();
 
   int Waiting() const;  // entries in the queue (the sounding one has left it)
@@ -134,8 +135,9 @@ class Beeper {
   std::int16_t NextSample(bool toneOn);
 
   mutable std::mutex mutex_;
-  ToneQueue queue_;                   // guarded by mutex_
-  bool running_ = false;              // guarded: the player has a run in progress
+  ToneQueue queue_;  // guarded by mutex_
+  // The player has a run in progress; changed under mutex_, read alone for a quick idle check.
+  std::atomic<bool> running_{false};
   bool newRun_ = false;               // guarded: Start() asked for a run not yet begun
   std::int64_t pendingRunStart_ = 0;  // guarded
   std::atomic<std::uint64_t> stopCount_{0};

@@ -34,6 +34,22 @@ void BM_RenderOneSecond(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderOneSecond)->Unit(benchmark::kMicrosecond);
 
+// Machine time moving on, as every charged operation of the headless machine does it: with the
+// player idle, and with a long tone sounding.
+void BM_AdvanceTo(benchmark::State& state) {
+  Beeper beeper;
+  if (state.range(0) != 0) {
+    beeper.Enqueue({131, Beeper::kMaxTicks});
+    beeper.Start(0);
+  }
+  std::int64_t nanos = 0;
+  for (auto _ : state) {
+    beeper.AdvanceTo(nanos += 100);  // 100 ns steps keep the 109 s tone sounding throughout
+  }
+  state.SetLabel(state.range(0) != 0 ? "sounding" : "idle");
+}
+BENCHMARK(BM_AdvanceTo)->Arg(0)->Arg(1);
+
 // A string into an empty queue on the headless machine; a string of more than 38 entries waits
 // on machine time until all but its last 38 have started.
 void BM_PlayMusic(benchmark::State& state, const std::string& music) {
