@@ -7,6 +7,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,10 @@ struct EntriesCase {
   const char* music;
   std::vector<ToneEntry> entries;
 };
+
+void PrintTo(const EntriesCase& c, std::ostream* os) {
+  *os << '"' << c.music << '"';
+}
 
 class MusicEntriesTest : public MusicFixture, public ::testing::WithParamInterface<EntriesCase> {};
 
@@ -144,6 +149,10 @@ struct BlockingCase {
   std::size_t started;
   int waiting;
 };
+
+void PrintTo(const BlockingCase& c, std::ostream* os) {
+  *os << '"' << c.music << '"';
+}
 
 class MusicBlockingTest : public MusicFixture,
                           public ::testing::WithParamInterface<BlockingCase> {};
@@ -223,6 +232,10 @@ struct ToneCase {
   double duration;
   int ticks;
 };
+
+void PrintTo(const ToneCase& c, std::ostream* os) {
+  *os << c.hz << " Hz, " << c.duration;
+}
 
 class PlayToneTest : public MusicFixture, public ::testing::WithParamInterface<ToneCase> {};
 
