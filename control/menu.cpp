@@ -47,12 +47,8 @@ void PrintAt(int row, int column, std::string_view text) {
   PrintText(text);
 }
 
-void DrawCountRow(int i) {
-  static const std::string kArrow = Sjis("→");
-  SetTextColour(kWhite);
-  PrintAt(10, 20, kArrow);
-  SetTextColour(kWhite);
-  PrintAt(13, 20, "  ");
+// Boxes and labels of the chosen count and its neighbours.
+void DrawCountHighlight(int i) {
   FillBox(48 * i + 183, 142, 48 * i + 215, 160, kWhite);
   FillBox(48 * i + 128, 142, 48 * i + 175, 160, kBlack);
   FillBox(48 * i + 224, 142, 48 * i + 271, 160, kBlack);
@@ -61,6 +57,15 @@ void DrawCountRow(int i) {
   SetTextColour(kWhite);
   if (i > 0) PrintAt(10, 6 * i + 18, CountLabels()[i - 1]);
   if (i < kLastTileCountIndex) PrintAt(10, 6 * i + 30, CountLabels()[i + 1]);
+}
+
+void DrawCountRow(int i) {
+  static const std::string kArrow = Sjis("→");
+  SetTextColour(kWhite);
+  PrintAt(10, 20, kArrow);
+  SetTextColour(kWhite);
+  PrintAt(13, 20, "  ");
+  DrawCountHighlight(i);
 }
 
 // Boxes and words of the sort row; with the arrow only when the cursor stands there.
@@ -180,6 +185,9 @@ void RunMenu(MenuState& menu, HandState& hands, const std::string& titleLine,
       ShowHelpPages();
       ClearScreen();
       DrawMenuScreen(titleLine, creditLine);
+      // The cleared menu has lost the count highlight, which the redraw leaves alone while the
+      // cursor is on the sort row.
+      if (menu.MenuRow == 1) DrawCountHighlight(menu.TileCountIndex);
     } else if (key == kKeyEsc) {
       CloseProgram();
     } else if (key == kKeyReturn) {

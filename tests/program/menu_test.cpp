@@ -1,0 +1,184 @@
+// The menu: the cursor, the highlights and the clicks after each key, and the runs Return starts.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "tests/program/harness.h"
+
+namespace program_test {
+namespace {
+
+constexpr int kClickUpDown = 784;     // "MBL32<G>"
+constexpr int kClickLeftRight = 523;  // "MBL32<C>"
+
+std::vector<int> Frequencies(const std::vector<SoundEvent>& tones) {
+  std::vector<int> hz;
+  for (const SoundEvent& tone : tones) hz.push_back(tone.hz);
+  return hz;
+}
+
+std::string Repeat(const std::string& token, int times) {
+  std::string script;
+  for (int i = 0; i < times; ++i) script += token + " ";
+  return script;
+}
+
+// The cursor row, the highlighted count and the highlighted sort word as the menu shows them.
+void ExpectMenu(const Shot& shot, int menuRow, int index, int sort) {
+  EXPECT_EQ(shot.Text(10, 20, 2), menuRow == 0 ? "→" : "  ");
+  EXPECT_EQ(shot.Text(13, 20, 2), menuRow == 1 ? "→" : "  ");
+  for (int i = 0; i < 7; ++i) {
+    SCOPED_TRACE("count " + std::to_string(i));
+    if (i == index) {
+      EXPECT_EQ(shot.Colour(10, 6 * i + 26), '0');
+      EXPECT_EQ(shot.Pixel(48 * i + 199, 151), 7);
+    } else if (i == index - 1 || i == index + 1) {
+      EXPECT_EQ(shot.Colour(10, 6 * i + 26), '7');
+      EXPECT_EQ(shot.Pixel(48 * i + 199, 151), 0);
+    }
+  }
+  EXPECT_EQ(shot.Text(13, 24, 4), "する");
+  EXPECT_EQ(shot.Text(13, 30, 6), "しない");
+  EXPECT_EQ(shot.Colour(13, 24), sort == 0 ? '0' : '7');
+  EXPECT_EQ(shot.Colour(13, 30), sort == 1 ? '0' : '7');
+  EXPECT_EQ(shot.Pixel(199, 199), sort == 0 ? 7 : 0);
+  EXPECT_EQ(shot.Pixel(255, 199), sort == 1 ? 7 : 0);
+}
+
+struct MenuCase {
+  std::string name;
+  std::string keys;
+  int menuRow;
+  int index;
+  int sort;
+  std::vector<int> clicks;
+};
+
+TEST(Menu, CursorHighlightsAndClicksFollowTheKeys) {
+  const std::vector<MenuCase> cases{
+      {"start", "", 0, 0, 0, {}},
+      {"right to 13 and beyond", Repeat("RIGHT", 7), 0, 6, 0, std::vector<int>(7, kClickLeftRight)},
+      {"left at 4 holds", "LEFT", 0, 0, 0, {kClickLeftRight}},
+      {"right then left", "RIGHT RIGHT LEFT", 0, 1, 0, std::vector<int>(3, kClickLeftRight)},
+      {"sort row right", "DOWN RIGHT", 1, 0, 1, {kClickUpDown, kClickLeftRight}},
+      {"sort row right twice",
+       "DOWN RIGHT RIGHT",
+       1,
+       0,
+       1,
+       {kClickUpDown, kClickLeftRight, kClickLeftRight}},
+      {"sort row back left",
+       "DOWN RIGHT LEFT LEFT",
+       1,
+       0,
+       0,
+       {kClickUpDown, kClickLeftRight, kClickLeftRight, kClickLeftRight}},
+      {"up on the count row", "UP", 0, 0, 0, {kClickUpDown}},
+      {"down on the sort row", "DOWN DOWN", 1, 0, 0, {kClickUpDown, kClickUpDown}},
+      {"count after sort",
+       "DOWN RIGHT UP RIGHT RIGHT",
+       0,
+       2,
+       1,
+       {kClickUpDown, kClickLeftRight, kClickUpDown, kClickLeftRight, kClickLeftRight}},
+      {"a letter is silent", "'a' 'Z'", 0, 0, 0, {}},
+      {"keys the menu ignores", "SPACE BS HOME ROLLUP F1 INS", 0, 0, 0, {}},
+  };
+  for (const MenuCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Outcome outcome = RunScript("wait=3 snap=a " + c.keys + " wait=2 snap=b");
+    ExpectMenu(outcome["b"], c.menuRow, c.index, c.sort);
+    EXPECT_EQ(Frequencies(outcome.TonesBetween("a", "b")), c.clicks);
+  }
+}
+
+TEST(Menu, ALetterRedrawsWithoutChangingAnything) {
+  const Outcome outcome = RunScript("DOWN RIGHT snap=a 'q' snap=b");
+  EXPECT_EQ(outcome["a"].columns, outcome["b"].columns);
+  EXPECT_EQ(outcome["a"].colours, outcome["b"].colours);
+  EXPECT_EQ(outcome["a"].pixels, outcome["b"].pixels);
+}
+
+struct ModeCase {
+  std::string keys;
+  int tileCount;
+  int sortChoice;
+};
+
+TEST(Menu, ReturnStartsTheRunOfTheChosenMode) {
+  const std::vector<ModeCase> cases{
+      {"RET", 4, 0},
+      {"RIGHT RET", 5, 0},
+      {"RIGHT RIGHT RIGHT DOWN RIGHT RET", 8, 1},
+      {"RIGHT RIGHT RIGHT RIGHT RET", 10, 0},
+      {"RIGHT RIGHT RIGHT RIGHT RIGHT DOWN RIGHT RET", 11, 1},
+      {Repeat("RIGHT", 6) + "DOWN RIGHT RET", 13, 1},
+  };
+  for (const ModeCase& c : cases) {
+    SCOPED_TRACE(c.keys);
+    std::vector<int> shown;
+    std::vector<int> answer;
+    std::vector<drive::Step> steps = Script(c.keys + " snap=p");
+    Append(steps, {Call([&](Machine& m) { shown = ShownNumerals(m, 13); })});
+    Append(steps, Script("SPACE"));
+    Append(steps, {Call([&](Machine& m) { answer = AnswerNumerals(m); })});
+    const Outcome outcome = RunSteps(std::move(steps));
+    const Shot& p = outcome["p"];
+    const std::string count = c.tileCount < 10 ? " " + std::to_string(c.tileCount) + " 枚"
+                                               : " " + std::to_string(c.tileCount) + "枚";
+    EXPECT_EQ(p.Text(13, 38, 5), count);
+    EXPECT_EQ(p.Text(16, 3, 4) == "HOME", c.sortChoice == 1);
+    const std::vector<int> hand(shown.begin(), shown.begin() + c.tileCount);
+    EXPECT_EQ(std::count(hand.begin(), hand.end(), 0), 0);
+    EXPECT_TRUE(
+        std::all_of(shown.begin() + c.tileCount, shown.end(), [](int t) { return t == 0; }));
+    if (c.sortChoice == 0) {
+      EXPECT_TRUE(std::is_sorted(hand.begin(), hand.end()));
+    }
+    EXPECT_EQ(answer, ExhaustiveWaits(hand));
+  }
+}
+
+TEST(Menu, AfterARunTheCursorIsOnTheCountRowAndTheChoicesStay) {
+  const Outcome outcome = RunScript("RIGHT RIGHT DOWN RIGHT RET SPACE SPACE ESC snap=m");
+  ExpectMenu(outcome["m"], 0, 2, 1);
+}
+
+TEST(Menu, AfterTheHelpPagesTheCursorRowStays) {
+  const Outcome outcome = RunScript("RIGHT DOWN wait=3 snap=a HELP RIGHT ESC wait=2 snap=m");
+  ExpectMenu(outcome["m"], 1, 1, 0);
+  // Only the help pages' own keys passed; the menu made no click.
+  EXPECT_TRUE(outcome.TonesBetween("a", "m").empty());
+}
+
+TEST(Menu, TheReturningBandRisesToTheMenuAndWipesItsTrail) {
+  const Outcome outcome = RunScript("RET ESC snap=m");
+  const Shot& m = outcome["m"];
+  for (int y = 62; y <= 72; ++y) EXPECT_EQ(m.Pixel(7, y), 5) << y;
+  for (int y = 73; y <= 362; ++y) EXPECT_EQ(m.Pixel(7, y), 0) << y;
+}
+
+TEST(Menu, EscapeClosesTheProgramWithStatusZero) {
+  const Outcome outcome = RunScript("wait=3 snap=a ESC");
+  EXPECT_EQ(outcome.status, 0);
+  const std::vector<SoundEvent> closing(outcome.sounds.begin() + outcome["a"].soundCount,
+                                        outcome.sounds.end());
+  // "MBL24<<EA#>E<A>D#ADG#>C#<G>CF#": 12 notes of length 24, beginning with E of octave 2.
+  std::vector<int> tones;
+  for (const SoundEvent& e : closing) {
+    if (e.kind == SoundEvent::kTone) {
+      tones.push_back(e.hz);
+      EXPECT_EQ(e.ticks, 42);
+    }
+  }
+  EXPECT_EQ(tones.size(), 12u);
+  ASSERT_FALSE(tones.empty());
+  EXPECT_EQ(tones.front(), 330);
+  const Shot& last = outcome["last"];
+  for (int row = 1; row <= 25; ++row) EXPECT_EQ(last.colours[row], std::string(80, '.'));
+}
+
+}  // namespace
+}  // namespace program_test

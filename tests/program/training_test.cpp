@@ -1,0 +1,198 @@
+// A training run end to end: hint, replay, sorted view, Space twice and ESC.
+#include "training/training.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "control/program.h"
+#include "hands/hand_state.h"
+#include "tests/program/harness.h"
+
+namespace program_test {
+namespace {
+
+constexpr int kHintFirstTone = 784;    // "MBL32<G>G<G>G<G>"
+constexpr int kReplayFirstTone = 622;  // "L32<D#GDF#C#FCE>"
+constexpr int kSortedFirstTone = 349;  // "MBL32<<F>CFA>C<AFC<F>>"
+constexpr int kOwnFirstTone = 1047;    // "MBL32C<AFC<F>>"
+
+// Steps that remember the numerals of an N-tile problem under a name.
+struct Recorder {
+  int tileCount;
+  std::map<std::string, std::vector<int>> hands;
+  drive::Step Keep(const std::string& name) {
+    return Call([this, name](Machine& m) { hands[name] = ShownNumerals(m, tileCount); });
+  }
+};
+
+std::vector<int> Sorted(std::vector<int> hand) {
+  std::sort(hand.begin(), hand.end());
+  return hand;
+}
+
+int FirstTone(const Outcome& outcome, const std::string& from, const std::string& to) {
+  const std::vector<SoundEvent> tones = outcome.TonesBetween(from, to);
+  return tones.empty() ? 0 : tones.front().hz;
+}
+
+TEST(Training, HelpShowsTheWaitCountOncePerProblem) {
+  Recorder recorder{4, {}};
+  std::vector<drive::Step> steps = Script("RET");
+  steps.push_back(recorder.Keep("p"));
+  Append(steps, Script("wait=2 snap=a HELP wait=1 snap=b HELP wait=1 snap=c SPACE wait=1 snap=d "
+                       "HELP wait=1 snap=e"));
+  const Outcome outcome = RunSteps(std::move(steps));
+  const std::size_t waits = ExhaustiveWaits(recorder.hands["p"]).size();
+  EXPECT_EQ(outcome["b"].Text(19, 6, 9), " " + std::to_string(waits) + " 面待ち");
+  EXPECT_EQ(FirstTone(outcome, "a", "b"), kHintFirstTone);
+  EXPECT_EQ(outcome.TonesBetween("b", "c").size(), 0u);
+  EXPECT_EQ(outcome["c"].Text(19, 6, 9), outcome["b"].Text(19, 6, 9));
+  EXPECT_EQ(outcome.TonesBetween("d", "e").size(), 0u);
+  EXPECT_EQ(outcome["e"].columns[19], outcome["d"].columns[19]);
+}
+
+TEST(Training, HelpAfterTheAnswerOrOnAReplayAfterHelpShowsNothing) {
+  const Outcome outcome = RunScript(
+      "RET SPACE wait=2 snap=a HELP wait=1 snap=b SPACE HELP BS wait=2 snap=c HELP wait=1 snap=d");
+  EXPECT_EQ(outcome["a"].columns[19], outcome["b"].columns[19]);
+  EXPECT_TRUE(outcome.TonesBetween("a", "b").empty());
+  // HintUsed stays 1 through the replay: no count on the replayed problem.
+  EXPECT_EQ(outcome["d"].columns[19], outcome["c"].columns[19]);
+  EXPECT_TRUE(outcome.TonesBetween("c", "d").empty());
+}
+
+TEST(Training, BackspaceOnTheFirstProblemOfARunDoesNothingEvenAfterAnEarlierRun) {
+  for (const std::string& script :
+       {std::string("RET wait=2 snap=a BS wait=1 snap=b"),
+        std::string("RET SPACE SPACE ESC RET wait=2 snap=a BS wait=1 snap=b")}) {
+    SCOPED_TRACE(script);
+    const Outcome outcome = RunScript(script);
+    EXPECT_EQ(outcome["a"].columns, outcome["b"].columns);
+    EXPECT_TRUE(outcome.TonesBetween("a", "b").empty());
+    EXPECT_EQ(outcome["b"].Text(19, 2, 1), " ");
+  }
+}
+
+TEST(Training, BackspaceReplaysThePreviousProblemOnceUntilItIsFinishedAgain) {
+  Recorder recorder{7, {}};
+  std::vector<drive::Step> steps = Script("RIGHT RIGHT RET");
+  steps.push_back(recorder.Keep("p1"));
+  Append(steps, Script("SPACE SPACE wait=2 snap=p2 BS wait=1 snap=r1"));
+  steps.push_back(recorder.Keep("r1"));
+  Append(steps, Script("BS wait=1 snap=r2 SPACE SPACE snap=p3"));
+  steps.push_back(recorder.Keep("p3"));
+  Append(steps, Script("BS snap=r3"));
+  steps.push_back(recorder.Keep("r3"));
+  const Outcome outcome = RunSteps(std::move(steps));
+  EXPECT_EQ(recorder.hands["r1"], recorder.hands["p1"]);
+  EXPECT_EQ(outcome["r1"].Text(19, 2, 1), "*");
+  EXPECT_EQ(FirstTone(outcome, "p2", "r1"), kReplayFirstTone);
+  // A second BS on the replayed problem does nothing.
+  EXPECT_EQ(outcome["r2"].columns, outcome["r1"].columns);
+  EXPECT_TRUE(outcome.TonesBetween("r1", "r2").empty());
+  // Finished again, the replayed problem is the previous one of the next problem.
+  EXPECT_EQ(outcome["p3"].Text(19, 2, 1), " ");
+  EXPECT_NE(Sorted(recorder.hands["p3"]), Sorted(recorder.hands["p1"]));
+  EXPECT_EQ(recorder.hands["r3"], recorder.hands["p1"]);
+}
+
+TEST(Training, HomeAlternatesSortedAndOwnOrderOnlyForUnsortedProblems) {
+  Recorder recorder{13, {}};
+  std::vector<drive::Step> steps = Script("RIGHT RIGHT RIGHT RIGHT RIGHT RIGHT DOWN RIGHT RET");
+  steps.push_back(recorder.Keep("own"));
+  Append(steps, Script("wait=2 snap=own HOME wait=1 snap=sorted"));
+  steps.push_back(recorder.Keep("sorted"));
+  Append(steps, Script("HOME wait=1 snap=own2"));
+  steps.push_back(recorder.Keep("own2"));
+  Append(steps, Script("HOME SPACE wait=1 snap=space HOME wait=1 snap=afterSpace"));
+  steps.push_back(recorder.Keep("afterSpace"));
+  const Outcome outcome = RunSteps(std::move(steps));
+  EXPECT_EQ(recorder.hands["sorted"], Sorted(recorder.hands["own"]));
+  EXPECT_EQ(FirstTone(outcome, "own", "sorted"), kSortedFirstTone);
+  EXPECT_EQ(recorder.hands["own2"], recorder.hands["own"]);
+  EXPECT_EQ(FirstTone(outcome, "sorted", "own2"), kOwnFirstTone);
+  // Space resets the toggle: the next HOME shows the sorted order again.
+  EXPECT_EQ(recorder.hands["afterSpace"], Sorted(recorder.hands["own"]));
+  EXPECT_EQ(FirstTone(outcome, "space", "afterSpace"), kSortedFirstTone);
+
+  const Outcome sortedRun = RunScript("RET wait=2 snap=a HOME wait=1 snap=b");
+  EXPECT_EQ(sortedRun["a"].columns, sortedRun["b"].columns);
+  EXPECT_TRUE(sortedRun.TonesBetween("a", "b").empty());
+}
+
+TEST(Training, HomeThenBackspaceLeavesTheToggleSoHomeShowsTheOwnOrder) {
+  Recorder recorder{10, {}};
+  std::vector<drive::Step> steps = Script("RIGHT RIGHT RIGHT RIGHT DOWN RIGHT RET");
+  steps.push_back(recorder.Keep("p1"));
+  Append(steps, Script("SPACE SPACE HOME BS wait=2 snap=r"));
+  steps.push_back(recorder.Keep("r"));
+  Append(steps, Script("HOME wait=1 snap=r2"));
+  steps.push_back(recorder.Keep("r2"));
+  const Outcome outcome = RunSteps(std::move(steps));
+  EXPECT_EQ(recorder.hands["r"], recorder.hands["p1"]);  // its own random order again
+  EXPECT_EQ(recorder.hands["r2"], recorder.hands["p1"]);
+  EXPECT_EQ(FirstTone(outcome, "r", "r2"), kOwnFirstTone);
+}
+
+TEST(Training, SpaceTwiceClearsTheAnswerRowAndMakesADifferentProblem) {
+  Recorder recorder{5, {}};
+  std::vector<drive::Step> steps = Script("RIGHT RET");
+  for (int i = 0; i < 30; ++i) {
+    steps.push_back(recorder.Keep("p" + std::to_string(i)));
+    Append(steps, Script("HELP SPACE SPACE"));
+  }
+  Append(steps, Script("snap=end"));
+  const Outcome outcome = RunSteps(std::move(steps));
+  for (int i = 1; i < 30; ++i) {
+    EXPECT_NE(Sorted(recorder.hands["p" + std::to_string(i)]),
+              Sorted(recorder.hands["p" + std::to_string(i - 1)]));
+  }
+  const Shot& end = outcome["end"];
+  EXPECT_EQ(end.Text(19, 2, 4), "  →");
+  for (int column = 6; column <= 49; ++column) EXPECT_EQ(end.Colour(19, column), '.') << column;
+}
+
+// The run on its own, with the hand arrays held by the test.
+struct OwnedRun {
+  HandState hands{};
+  std::function<void()> Program(int tileCount, int sortChoice, int pairKind, int meldCount) {
+    return [=, this] {
+      RunTraining(hands, tileCount, sortChoice, pairKind, meldCount, TitleLine(), CreditLine());
+    };
+  }
+};
+
+TEST(Training, EscapeWithTheAnswerShownStoresNothing) {
+  OwnedRun run;
+  Recorder recorder{4, {}};
+  std::vector<drive::Step> steps;
+  steps.push_back(recorder.Keep("p1"));
+  Append(steps, Script("SPACE SPACE"));
+  steps.push_back(recorder.Keep("p2"));
+  Append(steps, Script("SPACE ESC"));
+  const Outcome outcome = RunSteps(std::move(steps), "", 43200, run.Program(4, 0, 1, 1));
+  EXPECT_EQ(outcome.status, 0);
+  const std::vector<int> previous(run.hands.PreviousHand.begin(),
+                                  run.hands.PreviousHand.begin() + 4);
+  EXPECT_EQ(previous, recorder.hands["p1"]);
+}
+
+TEST(Training, BackspaceAfterANineWaitAnswerLeavesNothingOfIt) {
+  OwnedRun run;
+  std::vector<drive::Step> steps = Script("SPACE SPACE");
+  // The second problem's answer becomes all nine numbers.
+  Append(steps, {Call([&run](Machine&) { run.hands.WaitFlags.fill(1); })});
+  Append(steps, Script("SPACE snap=nine BS snap=replayed"));
+  const Outcome outcome = RunSteps(std::move(steps), "", 43200, run.Program(13, 0, 1, 4));
+  EXPECT_EQ(outcome["nine"].Text(19, 7, 29), "一 二 三 四 五 六 七 八 九 萬");
+  EXPECT_EQ(outcome["replayed"].Text(19, 2, 1), "*");
+  for (int column = 6; column <= 49; ++column) {
+    EXPECT_EQ(outcome["replayed"].Colour(19, column), '.') << column;
+  }
+}
+
+}  // namespace
+}  // namespace program_test

@@ -1,0 +1,414 @@
+#include "tools/drive/drive.h"
+
+#include <array>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <utility>
+
+#include "control/program.h"
+#include "platform/console.h"
+#include "platform/headless.h"
+#include "platform/picture.h"
+#include "platform/sjis.h"
+
+namespace drive {
+namespace {
+
+// Thrown from the key hook when the script is used up; caught by Session::Run.
+struct ScriptDone {};
+
+struct NamedKey {
+  std::string_view name;
+  std::string_view key;
+};
+
+constexpr std::array<NamedKey, 13> kNamedKeys{{
+    {"UP", kKeyUp},
+    {"DOWN", kKeyDown},
+    {"LEFT", kKeyLeft},
+    {"RIGHT", kKeyRight},
+    {"HELP", kKeyHelp},
+    {"HOME", kKeyHome},
+    {"ROLLUP", kKeyRollUp},
+    {"ROLLDOWN", kKeyRollDown},
+    {"ESC", kKeyEsc},
+    {"RET", kKeyReturn},
+    {"SPACE", kKeySpace},
+    {"BS", kKeyBs},
+    {"INS", kKeyIns},
+}};
+
+bool ParseSeconds(std::string_view text, double& seconds) {
+  if (text.empty()) return false;
+  const std::string copy(text);
+  std::size_t used = 0;
+  try {
+    seconds = std::stod(copy, &used);
+  } catch (const std::exception&) {
+    return false;
+  }
+  return used == copy.size() && std::isfinite(seconds) && seconds >= 0 &&
+         std::isdigit(static_cast<unsigned char>(copy.front()));
+}
+
+// Snapshot names become file names: keep them to one plain path component.
+bool ValidSnapshotName(std::string_view name) {
+  if (name.empty() || name.front() == '.') return false;
+  for (const char c : name) {
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '-' && c != '.') {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Splits "K1+K2+..." into key tokens; a quoted character may itself be '+'.
+std::optional<std::vector<std::string>> SplitKeys(std::string_view token) {
+  std::vector<std::string> keys;
+  std::size_t at = 0;
+  while (at < token.size()) {
+    std::size_t end;
+    if (token[at] == '\'') {
+      end = at + 3;  // 'x'
+      if (end > token.size()) return std::nullopt;
+    } else {
+      end = token.find('+', at);
+      if (end == std::string_view::npos) end = token.size();
+    }
+    const std::optional<std::string> key = KeyOfToken(token.substr(at, end - at));
+    if (!key) return std::nullopt;
+    keys.push_back(*key);
+    if (end == token.size()) return keys;
+    if (token[end] != '+' || end + 1 == token.size()) return std::nullopt;
+    at = end + 1;
+  }
+  return std::nullopt;
+}
+
+class ScriptHost : public HeadlessHost {
+ public:
+  ScriptHost(double clock, StepSource steps, SnapshotSink onSnapshot)
+      : HeadlessHost(clock), steps_(std::move(steps)), onSnapshot_(std::move(onSnapshot)) {}
+
+  void KeyQueueEmpty(Machine& machine) override {
+    for (;;) {
+      if (!current_) {
+        current_ = steps_ ? steps_() : std::nullopt;
+        waiting_ = false;
+        if (!current_) {
+          Snapshot(machine, "last");
+          throw ScriptDone{};
+        }
+      }
+      switch (current_->kind) {
+        case Step::kKeys:
+          for (const std::string& key : current_->keys) machine.PushKey(key);
+          current_.reset();
+          return;
+        case Step::kWait:
+          if (!waiting_) {
+            waiting_ = true;
+            waitUntil_ = machine.nanos + std::llround(current_->seconds * 1e9);
+          }
+          if (machine.nanos < waitUntil_) return;
+          break;
+        case Step::kSnap:
+          Snapshot(machine, current_->name);
+          break;
+        case Step::kCall:
+          if (current_->call) current_->call(machine);
+          break;
+      }
+      current_.reset();
+    }
+  }
+
+  void Snapshot(const Machine& machine, const std::string& name) {
+    if (onSnapshot_) onSnapshot_(machine, name);
+  }
+
+ private:
+  StepSource steps_;
+  SnapshotSink onSnapshot_;
+  std::optional<Step> current_;
+  bool waiting_ = false;
+  std::int64_t waitUntil_ = 0;
+};
+
+// Installs a machine for the scope.
+struct Installed {
+  explicit Installed(Machine& machine) { InstallMachine(&machine); }
+  ~Installed() { InstallMachine(nullptr); }
+  Installed(const Installed&) = delete;
+  Installed& operator=(const Installed&) = delete;
+};
+
+bool ShowsGlyph(std::uint16_t code) {
+  return code != 0x20 && code != 0x8140 && code != 0;
+}
+
+constexpr std::string_view kUsage =
+    "usage: tenpaku-drive --out DIR [--clock SECONDS] [--keys \"SCRIPT\"] [-- COMMAND TAIL]\n"
+    "  SCRIPT: blank-separated tokens, done in order:\n"
+    "    UP DOWN LEFT RIGHT HELP HOME ROLLUP ROLLDOWN ESC RET SPACE BS INS DEL F1..F10 'x'\n"
+    "               a key, pressed at the program's next poll of an empty key queue\n"
+    "    K1+K2+...  several keys pressed at once (they queue)\n"
+    "    wait=S     let S seconds of machine time pass\n"
+    "    snap=NAME  write DIR/NAME.png and DIR/NAME.txt at the next poll\n"
+    "  When the script is used up the snapshot \"last\" is written and the driver exits 0;\n"
+    "  when the program ends, \"last\" is written and the driver exits with its status.\n"
+    "  DIR/sound.log gets one line per sound event.\n";
+
+}  // namespace
+
+std::optional<std::string> KeyOfToken(std::string_view token) {
+  for (const NamedKey& named : kNamedKeys) {
+    if (token == named.name) return std::string(named.key);
+  }
+  if (token == "DEL") return std::string(kKeyDel);
+  if (token.size() >= 2 && token.size() <= 3 && token[0] == 'F') {
+    int number = 0;
+    for (const char c : token.substr(1)) {
+      if (!std::isdigit(static_cast<unsigned char>(c))) return std::nullopt;
+      number = number * 10 + (c - '0');
+    }
+    if (token[1] == '0' || number < 1 || number > 10) return std::nullopt;
+    return FunctionKey(number);
+  }
+  if (token.size() == 3 && token[0] == '\'' && token[2] == '\'') {
+    const unsigned char c = static_cast<unsigned char>(token[1]);
+    if (c >= 0x21 && c <= 0x7E) return std::string(1, static_cast<char>(c));
+  }
+  return std::nullopt;
+}
+
+std::vector<Step> ParseScript(std::string_view script) {
+  std::vector<Step> steps;
+  std::size_t at = 0;
+  while (at < script.size()) {
+    if (std::isspace(static_cast<unsigned char>(script[at]))) {
+      ++at;
+      continue;
+    }
+    std::size_t end = at;
+    while (end < script.size() && !std::isspace(static_cast<unsigned char>(script[end]))) ++end;
+    const std::string_view token = script.substr(at, end - at);
+    at = end;
+    Step step;
+    if (token.starts_with("wait=")) {
+      step.kind = Step::kWait;
+      if (!ParseSeconds(token.substr(5), step.seconds)) {
+        throw ScriptError("bad wait time in token \"" + std::string(token) + "\"");
+      }
+    } else if (token.starts_with("snap=")) {
+      step.kind = Step::kSnap;
+      step.name = std::string(token.substr(5));
+      if (!ValidSnapshotName(step.name)) {
+        throw ScriptError("bad snapshot name in token \"" + std::string(token) +
+                          "\" (letters, digits, '_', '-', '.'; not starting with '.')");
+      }
+    } else {
+      std::optional<std::vector<std::string>> keys = SplitKeys(token);
+      if (!keys) throw ScriptError("unknown token \"" + std::string(token) + "\"");
+      step.keys = std::move(*keys);
+    }
+    steps.push_back(std::move(step));
+  }
+  return steps;
+}
+
+StepSource StepsFrom(std::vector<Step> steps) {
+  auto shared = std::make_shared<std::vector<Step>>(std::move(steps));
+  auto next = std::make_shared<std::size_t>(0);
+  return [shared, next]() -> std::optional<Step> {
+    if (*next >= shared->size()) return std::nullopt;
+    return std::move((*shared)[(*next)++]);
+  };
+}
+
+int Session::Run(const std::function<void()>& program) {
+  ScriptHost host(clock, steps, onSnapshot);
+  auto machine = std::make_unique<Machine>(host, commandLine);
+  if (onSound) machine->beeper.SetLogSink(onSound);
+  Installed installed(*machine);
+  try {
+    program();
+    return 0;
+  } catch (const ProgramEnd& end) {
+    host.Snapshot(*machine, "last");
+    return end.status;
+  } catch (const ScriptDone&) {
+    return 0;
+  }
+}
+
+std::string TextSnapshot(const Machine& machine) {
+  std::string out;
+  out.reserve(25 * 81 * 2 + 1 + 25 * 81);
+  const auto cell = [&machine](int row, int column) -> const TextCell& {
+    return machine.text[static_cast<std::size_t>(row * 80 + column)];
+  };
+  for (int row = 0; row < 25; ++row) {
+    for (int column = 0; column < 80;) {
+      const TextCell& here = cell(row, column);
+      if (here.part == TextCell::kLeftHalf && column + 1 < 80 &&
+          cell(row, column + 1).part == TextCell::kRightHalf &&
+          cell(row, column + 1).code == here.code) {
+        const std::string sjis{static_cast<char>(here.code >> 8),
+                               static_cast<char>(here.code & 0xFF)};
+        out += here.code == 0x8140 ? std::string("　") : Utf8FromSjis(sjis);
+        column += 2;
+        continue;
+      }
+      const unsigned code = here.code;
+      if (here.part != TextCell::kWhole || code < 0x20 || code > 0xFF || code == 0x7F ||
+          (code >= 0x80 && (code < 0xA1 || code > 0xDF))) {
+        out += ' ';
+      } else if (code < 0x80) {
+        out += static_cast<char>(code);
+      } else {
+        out += Utf8FromSjis(std::string(1, static_cast<char>(code)));
+      }
+      ++column;
+    }
+    out += '\n';
+  }
+  out += '\n';
+  for (int row = 0; row < 25; ++row) {
+    for (int column = 0; column < 80; ++column) {
+      const TextCell& here = cell(row, column);
+      bool glyph = ShowsGlyph(here.code);
+      if (here.part == TextCell::kLeftHalf) {
+        glyph = glyph && column + 1 < 80 && cell(row, column + 1).part == TextCell::kRightHalf;
+      } else if (here.part == TextCell::kRightHalf) {
+        glyph = glyph && column > 0 && cell(row, column - 1).part == TextCell::kLeftHalf;
+      } else {
+        glyph = glyph && here.code < 0x100;
+      }
+      out += glyph ? static_cast<char>('0' + (here.colour & 7)) : '.';
+    }
+    out += '\n';
+  }
+  return out;
+}
+
+void WriteSnapshot(const Machine& machine, const std::string& directory, const std::string& name) {
+  const std::filesystem::path base = std::filesystem::path(directory) / name;
+  auto picture = std::make_unique<Picture>();
+  ComposePicture(machine, *picture);
+  if (!WritePng(base.string() + ".png", *picture)) {
+    throw std::runtime_error("cannot write " + base.string() + ".png");
+  }
+  const std::string text = TextSnapshot(machine);
+  std::FILE* file = std::fopen((base.string() + ".txt").c_str(), "wb");
+  if (file == nullptr) throw std::runtime_error("cannot write " + base.string() + ".txt");
+  const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+  if (std::fclose(file) != 0 || !written) {
+    throw std::runtime_error("cannot write " + base.string() + ".txt");
+  }
+}
+
+std::string SoundLogLine(const SoundEvent& event) {
+  std::array<char, 64> line{};
+  const double seconds = static_cast<double>(event.nanos) / 1e9;
+  switch (event.kind) {
+    case SoundEvent::kTone:
+      std::snprintf(line.data(), line.size(), "%.2f tone %d %d", seconds, event.hz, event.ticks);
+      break;
+    case SoundEvent::kGap:
+      std::snprintf(line.data(), line.size(), "%.2f gap %d", seconds, event.ticks);
+      break;
+    case SoundEvent::kStop:
+      std::snprintf(line.data(), line.size(), "%.2f stop", seconds);
+      break;
+  }
+  return line.data();
+}
+
+int DriveMain(int argc, char** argv) {
+  std::string outDir;
+  std::string keys;
+  std::string commandLine;
+  double clock = 43200;
+  const auto fail = [](const std::string& message) {
+    std::cerr << "tenpaku-drive: " << message << "\n" << kUsage;
+    return 2;
+  };
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view argument = argv[i];
+    if (argument == "--") {
+      for (int j = i + 1; j < argc; ++j) {
+        if (j > i + 1) commandLine += ' ';
+        commandLine += argv[j];
+      }
+      break;
+    }
+    if (argument == "--help" || argument == "-h") {
+      std::cout << kUsage;
+      return 0;
+    }
+    std::string_view option = argument;
+    std::optional<std::string> value;
+    if (const std::size_t equals = argument.find('=');
+        argument.starts_with("--") && equals != std::string_view::npos) {
+      option = argument.substr(0, equals);
+      value = std::string(argument.substr(equals + 1));
+    }
+    if (option != "--out" && option != "--clock" && option != "--keys") {
+      return fail("unknown option \"" + std::string(argument) + "\"");
+    }
+    if (!value) {
+      if (i + 1 >= argc) return fail("option " + std::string(option) + " needs a value");
+      value = argv[++i];
+    }
+    if (option == "--out") {
+      outDir = *value;
+    } else if (option == "--keys") {
+      keys = *value;
+    } else if (!ParseSeconds(*value, clock) || clock >= 86400) {
+      return fail("--clock wants seconds since midnight, 0 <= SECONDS < 86400");
+    }
+  }
+  if (outDir.empty()) return fail("--out DIR is required");
+
+  std::vector<Step> steps;
+  try {
+    steps = ParseScript(keys);
+  } catch (const ScriptError& error) {
+    return fail(error.what());
+  }
+
+  std::error_code error;
+  std::filesystem::create_directories(outDir, error);
+  if (!std::filesystem::is_directory(outDir)) return fail("cannot create directory " + outDir);
+  const std::string logPath = (std::filesystem::path(outDir) / "sound.log").string();
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> log(std::fopen(logPath.c_str(), "w"),
+                                                      &std::fclose);
+  if (!log) return fail("cannot write " + logPath);
+
+  Session session;
+  session.steps = StepsFrom(std::move(steps));
+  session.clock = clock;
+  session.commandLine = commandLine;
+  session.onSnapshot = [&outDir](const Machine& machine, const std::string& name) {
+    WriteSnapshot(machine, outDir, name);
+  };
+  std::FILE* logFile = log.get();
+  session.onSound = [logFile](const SoundEvent& event) {
+    const std::string line = SoundLogLine(event);
+    std::fputs(line.c_str(), logFile);
+    std::fputc('\n', logFile);
+  };
+  try {
+    return session.Run([] { ProgramMain(); });
+  } catch (const std::exception& failure) {
+    std::cerr << "tenpaku-drive: " << failure.what() << "\n";
+    return 2;
+  }
+}
+
+}  // namespace drive

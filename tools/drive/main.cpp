@@ -1,0 +1,5 @@
+#include "tools/drive/drive.h"
+
+int main(int argc, char** argv) {
+  return drive::DriveMain(argc, argv);
+}
