@@ -1,0 +1,79 @@
+// tenpaku-pacing: the machine time that the pacing model gives the opening, the bands and each
+// screen, each drawn on a fresh headless machine.
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <string>
+
+#include "control/menu.h"
+#include "control/program.h"
+#include "platform/console.h"
+#include "platform/headless.h"
+#include "platform/music.h"
+#include "screens/help_pages.h"
+#include "screens/menu_screen.h"
+#include "screens/opening.h"
+#include "screens/tiles.h"
+#include "training/problem_screen.h"
+
+namespace {
+
+// Machine time of `draw` after `prepare`, on a machine started with this command line.
+double Seconds(const char* commandLine, const std::function<void(HeadlessMachine&)>& prepare,
+               const std::function<void(HeadlessMachine&)>& draw) {
+  HeadlessMachine m(commandLine);
+  prepare(m);
+  const std::int64_t start = m.machine.nanos;
+  draw(m);
+  return static_cast<double>(m.machine.nanos - start) / 1e9;
+}
+
+void Row(const std::string& what, double seconds) {
+  std::printf("%-44s %9.3f s\n", what.c_str(), seconds);
+}
+
+void Nothing(HeadlessMachine&) {}
+
+}  // namespace
+
+int main() {
+  Row("opening (start-up tone, ShowOpening)", Seconds("", Nothing, [](HeadlessMachine&) {
+        ClearScreen();
+        PlayTone(131, 1000);
+        ShowOpening(TitleLine(), CreditLine());
+      }));
+  Row("falling band",
+      Seconds(
+          "", [](HeadlessMachine&) { ClearScreen(); }, [](HeadlessMachine&) { FallingBand(); }));
+  Row("rising band",
+      Seconds(
+          "", [](HeadlessMachine&) { ClearScreen(); }, [](HeadlessMachine&) { RisingBand(); }));
+  for (const char* commandLine : {"", "-C"}) {
+    const std::string style = *commandLine ? " (-C)" : "";
+    Row("one tile picture" + style, Seconds(commandLine, Nothing, [](HeadlessMachine&) {
+          DrawTilePicture(6, 316, CurrentTileStyle());
+        }));
+    Row("menu screen with cursor" + style, Seconds(commandLine, Nothing, [](HeadlessMachine&) {
+          DrawMenuScreen(TitleLine(), CreditLine());
+          MenuState menu;
+          RedrawMenuCursor(menu);
+        }));
+    for (int n : {4, 13}) {
+      Row("problem screen, " + std::to_string(n) + " tiles, unsorted" + style,
+          Seconds(commandLine, Nothing,
+                  [n](HeadlessMachine&) { DrawProblemScreen(n, 1, TitleLine(), CreditLine()); }));
+    }
+  }
+  Row("help pages, first page to ESC",
+      Seconds(
+          "", [](HeadlessMachine& m) { m.machine.PushKey(kKeyEsc); },
+          [](HeadlessMachine&) { ShowHelpPages(); }));
+  Row("help pages, first page and one page turn", Seconds(
+                                                      "",
+                                                      [](HeadlessMachine& m) {
+                                                        m.machine.PushKey(kKeyRight);
+                                                        m.machine.PushKey(kKeyEsc);
+                                                      },
+                                                      [](HeadlessMachine&) { ShowHelpPages(); }));
+  return 0;
+}
