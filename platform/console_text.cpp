@@ -130,6 +130,10 @@ struct NumericField {
 // form of the stored value, right-aligned; "%" and the full number when it does not fit.
 std::string FormatNumber(float value, const NumericField& field) {
   const double magnitude = std::fabs(static_cast<double>(value));
+  if (!std::isfinite(magnitude)) {
+    return std::string("%") + (std::signbit(value) ? "-" : "") +
+           (std::isnan(value) ? "NAN" : "INF");
+  }
   char buffer[64];
   std::snprintf(buffer, sizeof buffer, "%.15e", magnitude);
   // buffer: d.ddddddddddddddde±XX
