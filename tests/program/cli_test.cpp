@@ -1,0 +1,130 @@
+// tenpaku-drive as a process: its options, exit status and the files it writes.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class DriveProcess : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "tenpaku-drive-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+    out_ = dir_ / "out";
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  // Runs the driver with these arguments (each quoted for the shell); its exit status.
+  int Drive(const std::vector<std::string>& arguments) {
+    std::string command = std::string("'") + TENPAKU_DRIVE_PATH + "'";
+    for (const std::string& argument : arguments) command += " '" + argument + "'";
+    command += " >'" + (dir_ / "stdout").string() + "' 2>'" + (dir_ / "stderr").string() + "'";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  static std::vector<std::string> Lines(const fs::path& path) {
+    std::ifstream file(path);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(file, line);) lines.push_back(line);
+    return lines;
+  }
+
+  std::string Stderr() const {
+    std::ifstream file(dir_ / "stderr");
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+  }
+
+  fs::path dir_;
+  fs::path out_;
+};
+
+TEST_F(DriveProcess, WritesSnapshotsAndTheSoundLogAndExitsWithTheProgramsStatus) {
+  ASSERT_EQ(Drive({"--out", out_.string(), "--keys", "snap=menu ESC"}), 0);
+  for (const char* name : {"menu.png", "menu.txt", "last.png", "last.txt", "sound.log"}) {
+    EXPECT_TRUE(fs::exists(out_ / name)) << name;
+  }
+  const std::vector<std::string> text = Lines(out_ / "menu.txt");
+  ASSERT_EQ(text.size(), 51u);
+  EXPECT_NE(text[1].find("麻雀待牌鍛錬『テ ン 白』1.10"), std::string::npos);
+  EXPECT_EQ(text[25], "");
+  const std::regex colourLine("[0-7.]{80}");
+  for (std::size_t row = 26; row < 51; ++row) {
+    EXPECT_TRUE(std::regex_match(text[row], colourLine)) << row;
+  }
+
+  const std::vector<std::string> log = Lines(out_ / "sound.log");
+  ASSERT_FALSE(log.empty());
+  EXPECT_EQ(log.front(), "0.00 tone 131 33000");  // the start-up tone
+  const std::regex logLine("[0-9]+\\.[0-9]{2} (tone [0-9]+ [0-9]+|gap [0-9]+|stop)");
+  for (const std::string& line : log) EXPECT_TRUE(std::regex_match(line, logLine)) << line;
+  EXPECT_NE(log.back().find(" stop"), std::string::npos);  // the end stops the sound
+}
+
+TEST_F(DriveProcess, AUsedUpScriptWritesTheLastSnapshotAndExitsZero) {
+  ASSERT_EQ(Drive({"--out", out_.string(), "--keys", "RET"}), 0);
+  const std::vector<std::string> text = Lines(out_ / "last.txt");
+  ASSERT_EQ(text.size(), 51u);
+  EXPECT_NE(text[10].find("何待ちですか?"), std::string::npos);
+  EXPECT_TRUE(fs::exists(out_ / "last.png"));
+}
+
+TEST_F(DriveProcess, CommandTailAndClock) {
+  // The suit row is red exactly in the colour style.
+  const std::vector<std::pair<std::vector<std::string>, char>> cases{
+      {{}, '7'},           {{"--", "-C"}, '4'}, {{"--", " -c"}, '4'}, {{"--", "-C "}, '7'},
+      {{"--", "-x"}, '7'},
+  };
+  for (const auto& [tail, suitColour] : cases) {
+    std::vector<std::string> arguments{"--out", out_.string(), "--keys", "RET"};
+    arguments.insert(arguments.end(), tail.begin(), tail.end());
+    ASSERT_EQ(Drive(arguments), 0);
+    EXPECT_EQ(Lines(out_ / "last.txt")[47][2], suitColour) << (tail.empty() ? "" : tail[1]);
+  }
+  // The clock seeds the hands: another start time gives other problems.
+  std::vector<std::string> numerals;
+  for (const char* clock : {"100", "50000.25"}) {
+    ASSERT_EQ(Drive({"--out", out_.string(), "--clock", clock, "--keys",
+                     "RIGHT RIGHT RIGHT RIGHT RIGHT RIGHT RET"}),
+              0);
+    numerals.push_back(Lines(out_ / "last.txt")[20]);
+  }
+  EXPECT_NE(numerals[0], numerals[1]);
+}
+
+TEST_F(DriveProcess, BadArgumentsAreRefusedBeforeAnythingRuns) {
+  const std::vector<std::vector<std::string>> cases{
+      {"--out", "OUT", "--keys", "RET FOO"},
+      {"--out", "OUT", "--keys", "snap=../escape"},
+      {"--keys", "RET"},
+      {"--out", "OUT", "--clock", "86400"},
+      {"--out", "OUT", "--clock", "noon"},
+      {"--out", "OUT", "--speed", "2"},
+      {"--out"},
+  };
+  for (std::vector<std::string> arguments : cases) {
+    for (std::string& argument : arguments) {
+      if (argument == "OUT") argument = out_.string();
+    }
+    SCOPED_TRACE(arguments.back());
+    EXPECT_EQ(Drive(arguments), 2);
+    EXPECT_FALSE(fs::exists(out_));
+    EXPECT_NE(Stderr().find("usage:"), std::string::npos);
+  }
+  EXPECT_EQ(Drive({"--out", out_.string(), "--keys", "RET FOO"}), 2);
+  EXPECT_NE(Stderr().find("\"FOO\""), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,103 @@
+// The driver's script language and its text snapshot format.
+#include "tools/drive/drive.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/console.h"
+#include "platform/headless.h"
+#include "platform/sjis.h"
+
+namespace {
+
+TEST(Script, KeyTokens) {
+  const std::vector<std::pair<std::string, std::string>> cases{
+      {"UP", std::string(kKeyUp)},
+      {"DOWN", std::string(kKeyDown)},
+      {"LEFT", std::string(kKeyLeft)},
+      {"RIGHT", std::string(kKeyRight)},
+      {"HELP", std::string(kKeyHelp)},
+      {"HOME", std::string(kKeyHome)},
+      {"ROLLUP", std::string(kKeyRollUp)},
+      {"ROLLDOWN", std::string(kKeyRollDown)},
+      {"ESC", "\x1B"},
+      {"RET", "\r"},
+      {"SPACE", " "},
+      {"BS", "\b"},
+      {"INS", std::string(kKeyIns)},
+      {"DEL", std::string(kKeyDel)},
+      {"F1", std::string("\0;", 2)},
+      {"F10", std::string("\0D", 2)},
+      {"'x'", "x"},
+      {"'+'", "+"},
+      {"'''", "'"},
+  };
+  for (const auto& [token, key] : cases) {
+    SCOPED_TRACE(token);
+    const std::vector<drive::Step> steps = drive::ParseScript(token);
+    ASSERT_EQ(steps.size(), 1u);
+    EXPECT_EQ(steps[0].kind, drive::Step::kKeys);
+    EXPECT_EQ(steps[0].keys, std::vector<std::string>{key});
+  }
+}
+
+TEST(Script, CombinedKeysWaitsAndSnapshots) {
+  const std::vector<drive::Step> steps =
+      drive::ParseScript("  RET+'a'+'+'  wait=2.5\twait=0 snap=first-shot.1 SPACE ");
+  ASSERT_EQ(steps.size(), 5u);
+  EXPECT_EQ(steps[0].keys, (std::vector<std::string>{"\r", "a", "+"}));
+  EXPECT_EQ(steps[1].kind, drive::Step::kWait);
+  EXPECT_DOUBLE_EQ(steps[1].seconds, 2.5);
+  EXPECT_DOUBLE_EQ(steps[2].seconds, 0);
+  EXPECT_EQ(steps[3].kind, drive::Step::kSnap);
+  EXPECT_EQ(steps[3].name, "first-shot.1");
+  EXPECT_EQ(steps[4].keys, std::vector<std::string>{" "});
+  EXPECT_TRUE(drive::ParseScript("").empty());
+}
+
+TEST(Script, BadTokensAreRejected) {
+  for (const std::string token :
+       {"FOO",     "ret",      "F0",    "F11",       "F01",      "RET+",         "+RET",
+        "RET++UP", "'ab'",     "''",    "'x",        "wait=",    "wait=-1",      "wait=x",
+        "wait=1s", "wait=inf", "snap=", "snap=../x", "snap=a/b", "snap=.hidden", "snap=a b"}) {
+    SCOPED_TRACE(token);
+    EXPECT_THROW(drive::ParseScript("RET " + token), drive::ScriptError);
+  }
+}
+
+TEST(TextSnapshot, CharactersOnceAndColoursByCell) {
+  HeadlessMachine m;
+  SetTextColour(4);
+  MoveCursor(1, 1);
+  PrintText(Sjis("aｽ萬　b"), false);
+  SetTextColour(7);
+  MoveCursor(2, 79);
+  PrintText(Sjis("九"), false);  // the last two columns of the row
+  MoveCursor(3, 1);
+  PrintText(Sjis("一二"), false);
+  MoveCursor(3, 2);
+  PrintText("x", false);  // breaks 一 and leaves its left half a blank
+  std::istringstream lines(drive::TextSnapshot(m.machine));
+  std::vector<std::string> all;
+  for (std::string line; std::getline(lines, line);) all.push_back(line);
+  ASSERT_EQ(all.size(), 51u);
+  EXPECT_EQ(all[0], "aｽ萬　b" + std::string(73, ' '));
+  EXPECT_EQ(all[1], std::string(78, ' ') + "九");
+  EXPECT_EQ(all[2], " x二" + std::string(76, ' '));
+  EXPECT_EQ(all[25], "");
+  EXPECT_EQ(all[26], "4444..4" + std::string(73, '.'));
+  EXPECT_EQ(all[27], std::string(78, '.') + "77");
+  EXPECT_EQ(all[28], ".777" + std::string(76, '.'));
+  for (int row = 26; row < 51; ++row) EXPECT_EQ(all[row].size(), 80u) << row;
+}
+
+TEST(SoundLog, LinesOfTheThreeKinds) {
+  EXPECT_EQ(drive::SoundLogLine({1'234'000'000, SoundEvent::kTone, 784, 31}), "1.23 tone 784 31");
+  EXPECT_EQ(drive::SoundLogLine({0, SoundEvent::kGap, 0, 4}), "0.00 gap 4");
+  EXPECT_EQ(drive::SoundLogLine({61'006'000'000, SoundEvent::kStop, 0, 0}), "61.01 stop");
+}
+
+}  // namespace

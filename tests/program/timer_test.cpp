@@ -1,0 +1,128 @@
+// The timer's figures on a machine whose clock the test sets: rounding, the stored whole
+// seconds, the midnight wrap and counts beyond the table.
+#include "training/timer.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "platform/console.h"
+#include "platform/headless.h"
+
+namespace {
+
+class TimerFigures : public ::testing::Test {
+ protected:
+  explicit TimerFigures(double clock = 0) : machine_("", clock) {
+    machine_.machine.beeper.SetLogSink([this](const SoundEvent& e) {
+      if (e.kind == SoundEvent::kTone && e.ticks == 43) ++chimeTones_;
+    });
+  }
+
+  // Moves machine time on to the next whole second of the clock, so that readings are exact.
+  void ToWholeSecond() {
+    std::int64_t& nanos = machine_.machine.nanos;
+    nanos = (nanos / 1'000'000'000 + 1) * 1'000'000'000 + 1'000;
+  }
+
+  // One problem shown now and answered `seconds` later.
+  void Record(double seconds) {
+    ToWholeSecond();
+    timer_.ProblemStart = ClockSeconds();
+    machine_.machine.nanos += std::llround(seconds * 1e9);
+    ShowTimerLine(timer_, 0);
+    RecordTime(timer_, times_);
+  }
+
+  std::string Line() {
+    ShowTimerLine(timer_, 1);
+    std::string line;
+    for (int column = 15; column <= 65; ++column) {
+      line += static_cast<char>(machine_.machine.text[4 * 80 + column - 1].code);
+    }
+    return line;
+  }
+
+  HeadlessMachine machine_;
+  TimerState timer_;
+  ProblemTimeTable times_{};
+  int chimeTones_ = 0;
+};
+
+struct FiguresCase {
+  std::vector<double> seconds;
+  std::string line;
+  std::vector<int> stored;
+};
+
+TEST_F(TimerFigures, LineAndStoredWholeSeconds) {
+  const std::vector<FiguresCase> cases{
+      {{5.37}, "     1       5\"          5\"        5.4\"        0.4\"", {5}},
+      {{4, 6}, "     2       6\"          6\"        5.0\"        1.0\"", {4, 6}},
+      {{4.5}, "     1       5\"          5\"        4.5\"        0.5\"", {4}},
+      {{5.5}, "     1       6\"          6\"        5.5\"        0.5\"", {6}},
+      {{2.5, 3.5}, "     2       4\"          4\"        3.0\"        1.0\"", {2, 4}},
+      {{0.25}, "     1       0\"          0\"        0.3\"        0.3\"", {0}},
+      {{1500}, "     1     999\"        999\"      999.0\"        0.0\"", {999}},
+  };
+  for (const FiguresCase& c : cases) {
+    SCOPED_TRACE(c.line);
+    timer_ = TimerState{};
+    times_ = ProblemTimeTable{};
+    StartTimer(timer_);
+    for (const double s : c.seconds) Record(s);
+    EXPECT_EQ(Line(), c.line);
+    for (std::size_t k = 0; k < c.stored.size(); ++k) EXPECT_EQ(times_[k + 1], c.stored[k]);
+  }
+}
+
+TEST_F(TimerFigures, StopClearsTheFiguresAndTheNextStartCountsFromZero) {
+  StartTimer(timer_);
+  Record(7);
+  Record(9);
+  StopTimer(timer_, "title", "credit");
+  StartTimer(timer_);
+  Record(3);
+  EXPECT_EQ(Line(), "     1       3\"          3\"        3.0\"        0.0\"");
+}
+
+TEST_F(TimerFigures, CountsBeyondTheTableStayTrueAndTheTableEndsAt999) {
+  StartTimer(timer_);
+  for (int i = 0; i < 999; ++i) Record(1);
+  for (int i = 0; i < 999; ++i) Record(3);
+  // Over all 1998 problems: mean 2, every time 1 away from it.
+  EXPECT_EQ(Line(), "  1998       3\"          3\"        2.0\"        1.0\"");
+  for (int k = 1; k <= 999; ++k) ASSERT_EQ(times_[static_cast<std::size_t>(k)], 1) << k;
+  EXPECT_EQ(times_[0], 0);
+  machine_.machine.nanos += 100'000'000'000;  // lets the queued sounds play out
+  machine_.machine.Spend(0);
+  EXPECT_EQ(chimeTones_, 3 * (1998 / 50));
+}
+
+class TimerAtMidnight : public TimerFigures {
+ protected:
+  TimerAtMidnight() : TimerFigures(86390) {}
+};
+
+TEST_F(TimerAtMidnight, AProblemAnsweredAfterMidnightRecordsItsTrueTime) {
+  StartTimer(timer_);
+  machine_.machine.nanos = 5'000'000'000 + 1'000;  // 23:59:55
+  timer_.ProblemStart = ClockSeconds();
+  ASSERT_FLOAT_EQ(timer_.ProblemStart, 86395);
+  machine_.machine.nanos += 20'000'000'000;  // 00:00:15
+  ShowTimerLine(timer_, 0);
+  RecordTime(timer_, times_);
+  EXPECT_EQ(Line(), "     1      20\"         20\"       20.0\"        0.0\"");
+  EXPECT_EQ(times_[1], 20);
+}
+
+TEST(ElapsedSeconds, WrapsOnceAtMidnight) {
+  EXPECT_FLOAT_EQ(ElapsedSeconds(100, 105.5f), 5.5f);
+  EXPECT_FLOAT_EQ(ElapsedSeconds(86395, 15), 20);
+  EXPECT_FLOAT_EQ(ElapsedSeconds(86399.5f, 0), 0.5f);
+  EXPECT_FLOAT_EQ(ElapsedSeconds(42, 42), 0);
+}
+
+}  // namespace
