@@ -100,6 +100,7 @@ void Beeper::SetDevicePlayback(bool on) {
 }
 
 void Beeper::RenderSamples(std::int16_t* out, int count) {
+  count = std::max(count, 0);
   int i = 0;
   for (;;) {
     // An entry that ran out is followed at once, so that the queue and Idle() are up to date
