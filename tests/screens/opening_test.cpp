@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,106 @@ namespace {
 
 const std::string kTitle = Sjis("麻雀待牌鍛錬『テ ン 白』1.10 ");
 const std::string kCredit = "(C) 2026 The TENPAKU authors ";  // 29 columns
+
+// Records the screen at every counting pause of the opening, told apart by its length.
+class PauseRecorder : public HeadlessHost {
+ public:
+  struct Shot {
+    int steps;
+    std::vector<std::string> rows;      // rows 1 ... 25 as UTF-8
+    int bandLeft = -1, bandRight = -1;  // magenta extent on y = 62 (middle columns outwards)
+  };
+  std::vector<Shot> shots;
+
+  void Pace(Machine& m) override {
+    const std::int64_t delta = m.nanos - last_;
+    last_ = m.nanos;
+    for (int steps : {10001, 201, 151, 26}) {
+      if (delta != steps * pacing::kIdleStepNanos) continue;
+      Shot shot{steps, {}, -1, -1};
+      for (int row = 1; row <= 25; ++row) shot.rows.push_back(RowText(m, row));
+      if (PixelAt(m, 318, 62) == kMagenta) {
+        shot.bandLeft = 318;
+        while (shot.bandLeft > 0 && PixelAt(m, shot.bandLeft - 1, 62) == kMagenta) --shot.bandLeft;
+        shot.bandRight = 318;
+        while (shot.bandRight < 639 && PixelAt(m, shot.bandRight + 1, 62) == kMagenta) {
+          ++shot.bandRight;
+        }
+      }
+      shots.push_back(shot);
+    }
+  }
+
+ private:
+  std::int64_t last_ = 0;
+};
+
+struct RecordedMachine {
+  RecordedMachine() : machine(host) { InstallMachine(&machine); }
+  ~RecordedMachine() { InstallMachine(nullptr); }
+  PauseRecorder host;
+  Machine machine;
+};
+
+// A row as it shows: full-width blanks (left by the blanking texts) as blanks, trimmed right.
+std::string Shown(std::string row) {
+  for (std::size_t i; (i = row.find("　")) != std::string::npos;) row.replace(i, 3, "  ");
+  row.erase(row.find_last_not_of(' ') + 1);
+  return row;
+}
+
+// The row shows `text` from `column` and nothing else.
+void ExpectLineAt(const std::string& row, const std::string& text, int column, std::size_t at) {
+  EXPECT_EQ(Shown(row), Shown(std::string(static_cast<std::size_t>(column - 1), ' ') + text))
+      << "at pause " << at;
+}
+
+// Every row but the used ones shows nothing.
+bool OnlyRows(const std::vector<std::string>& rows, std::initializer_list<int> used) {
+  for (int row = 1; row <= 25; ++row) {
+    if (std::find(used.begin(), used.end(), row) != used.end()) continue;
+    if (!Shown(rows[static_cast<std::size_t>(row - 1)]).empty()) return false;
+  }
+  return true;
+}
+
+// Centre, rise, slide, band: the lines stand where each step puts them at every pause, and the
+// band has grown by four pixels to each side a step.
+TEST(Opening, EveryPauseShowsItsStep) {
+  RecordedMachine m;
+  ClearScreen();
+  ShowOpening(kTitle, kCredit);
+  const std::vector<PauseRecorder::Shot>& shots = m.host.shots;
+  ASSERT_EQ(shots.size(), 1u + 10u + 21u + 79u);
+  const std::string title = Utf8FromSjis(kTitle);
+  std::size_t at = 0;
+  EXPECT_EQ(shots[at].steps, 10001);
+  ExpectLineAt(shots[at].rows[11], title, 25, at);
+  ExpectLineAt(shots[at].rows[12], kCredit, 25, at);
+  EXPECT_TRUE(OnlyRows(shots[at].rows, {12, 13}));
+  ++at;
+  for (int r = 12; r >= 3; --r, ++at) {
+    const auto& shot = shots[at];
+    EXPECT_EQ(shot.steps, 201);
+    ExpectLineAt(shot.rows[static_cast<std::size_t>(r - 1)], title, 25, at);
+    ExpectLineAt(shot.rows[static_cast<std::size_t>(r)], kCredit, 25, at);
+    EXPECT_TRUE(OnlyRows(shot.rows, {r, r + 1})) << "rise to row " << r;
+  }
+  for (int c = 25; c >= 5; --c, ++at) {
+    const auto& shot = shots[at];
+    EXPECT_EQ(shot.steps, 151);
+    ExpectLineAt(shot.rows[1], title, c, at);
+    ExpectLineAt(shot.rows[2], kCredit, c, at);
+    EXPECT_TRUE(OnlyRows(shot.rows, {2, 3})) << "slide to column " << c;
+    EXPECT_EQ(shot.bandLeft, -1);
+  }
+  for (int w = 0; w <= 312; w += 4, ++at) {
+    const auto& shot = shots[at];
+    EXPECT_EQ(shot.steps, 26);
+    EXPECT_EQ(shot.bandLeft, 318 - w);
+    EXPECT_EQ(shot.bandRight, 319 + w);
+  }
+}
 
 TEST(Opening, EndsWithTheTitleLinesTopLeft) {
   HeadlessMachine m;
