@@ -171,8 +171,11 @@ void FillArea(int x, int y, int paint, int border) {
       painted += right - left + 1;
       for (const int ny : {seed.y - 1, seed.y + 1}) {
         if (ny < 0 || ny >= kScreenHeight) continue;
+        bool inRun = false;  // one seed for each run of open pixels next to the span
         for (int px = left; px <= right; ++px) {
-          if (open(px, ny) && (px == left || !open(px - 1, ny))) stack.push_back({px, ny});
+          const bool isOpen = open(px, ny);
+          if (isOpen && !inRun) stack.push_back({px, ny});
+          inRun = isOpen;
         }
       }
     }
