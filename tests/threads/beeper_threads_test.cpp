@@ -4,9 +4,13 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <thread>
 #include <vector>
 
+#include "platform/headless.h"
+#include "platform/machine.h"
+#include "platform/music.h"
 #include "platform/sound.h"
 
 namespace {
@@ -75,6 +79,67 @@ TEST(BeeperThreadsTest, AudioThreadTakesWholeEntriesInOrderWhileTheProgramAddsAn
     }
   }
   EXPECT_EQ(lastHz, nextHz - 1) << "the last round was not stopped and must play out";
+}
+
+// A host whose waits spin until the audio thread has played enough, as a window host sleeps.
+class DeviceHost : public Host {
+ public:
+  float TimeOfDay(const Machine&) override { return 0; }
+  void WaitForSound(Machine&, const std::function<bool()>& done) override {
+    while (!done()) std::this_thread::yield();
+  }
+  [[noreturn]] void End(Machine& m, int status) override {
+    m.beeper.StopAll();
+    throw ProgramEnd{status};
+  }
+};
+
+const char* const kStrings[] = {"MBL32<<C>C>C>C<AGEDCGEDC<AG>DC<AGEDCCC>", "MFL32CDE"};
+
+// The entries the strings give, from the headless machine.
+std::vector<ToneEntry> ExpectedEntries() {
+  HeadlessMachine headless;
+  std::vector<ToneEntry> entries;
+  headless.machine.beeper.SetLogSink([&](const SoundEvent& e) {
+    entries.push_back({e.hz, e.ticks});
+  });
+  for (const char* music : kStrings) PlayMusic(music);
+  return entries;
+}
+
+TEST(BeeperThreadsTest, MusicOperationsWaitForTheAudioThread) {
+  const std::vector<ToneEntry> expected = ExpectedEntries();
+  ASSERT_EQ(expected.size(), 54u);
+  DeviceHost host;
+  Machine machine(host);
+  InstallMachine(&machine);
+  std::vector<ToneEntry> entries;  // from the audio thread; read once the player is idle
+  std::atomic<int> started{0};
+  machine.beeper.SetLogSink([&](const SoundEvent& e) {
+    if (e.kind == SoundEvent::kStop) return;
+    entries.push_back({e.hz, e.ticks});
+    started.fetch_add(1);
+  });
+  machine.beeper.SetDevicePlayback(true);
+  std::atomic<bool> quit{false};
+  std::thread audio([&] {
+    std::int16_t buffer[480];
+    while (!quit.load()) machine.beeper.RenderSamples(buffer, 480);
+  });
+
+  PlayMusic(kStrings[0]);  // 48 entries: waits for free places
+  EXPECT_GE(started.load(), 10);
+  PlayMusic(kStrings[1]);  // foreground: waits until all has played
+  EXPECT_TRUE(machine.beeper.Idle());
+  EXPECT_EQ(entries, expected);
+
+  PlayTone(131, 1000);
+  while (started.load() < 55) std::this_thread::yield();
+  PlayTone(0, 0);
+  EXPECT_TRUE(machine.beeper.Idle());
+  quit.store(true);
+  audio.join();
+  InstallMachine(nullptr);
 }
 
 }  // namespace
