@@ -182,3 +182,26 @@ TEST(Menu, EscapeClosesTheProgramWithStatusZero) {
 
 }  // namespace
 }  // namespace program_test
+
+namespace program_test {
+namespace {
+
+TEST(Menu, RunsAreEnteredAndLeftWithTheirMelodies) {
+  const Outcome outcome = RunScript("wait=3 snap=a RET wait=3 snap=b ESC wait=3 snap=c");
+  struct Melody {
+    std::string from, to;
+    int firstHz;
+    std::size_t notes;
+  };
+  // "MBL24EC<GF>D<A#FD#>C<GEDA#FDC>" and "MBL24<CEGE DFAF EGBE FA>C<F>", 16 notes each.
+  for (const Melody& melody : {Melody{"a", "b", 1319, 16}, Melody{"b", "c", 523, 16}}) {
+    SCOPED_TRACE(melody.from);
+    const std::vector<SoundEvent> tones = outcome.TonesBetween(melody.from, melody.to);
+    ASSERT_EQ(tones.size(), melody.notes);
+    EXPECT_EQ(tones.front().hz, melody.firstHz);
+    for (const SoundEvent& tone : tones) EXPECT_EQ(tone.ticks, 42);
+  }
+}
+
+}  // namespace
+}  // namespace program_test

@@ -1,0 +1,115 @@
+// Real time and peak memory of driver runs of many problems with the timer on, each run in a
+// child process of its own so that its peak resident memory is its own:
+//  - in-process sessions of 1,000 and 10,000 problems whose script is made as it is used, with
+//    the sound log written to a file as the driver writes it;
+//  - the tenpaku-drive executable given a --keys script of 10,000 problems.
+// Usage: tenpaku-bench-drive [PROBLEMS...]   (default 1000 10000)
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "control/program.h"
+#include "tools/drive/drive.h"
+
+namespace {
+
+struct Figures {
+  double seconds;
+  long peakKilobytes;
+  int status;
+};
+
+// Runs `child` in a child process; its real time, peak resident memory and exit status.
+Figures Measure(const std::function<int()>& child) {
+  const auto start = std::chrono::steady_clock::now();
+  const pid_t pid = fork();
+  if (pid == 0) _exit(child());
+  int status = 0;
+  rusage usage{};
+  wait4(pid, &status, 0, &usage);
+  const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+  return {elapsed.count(), usage.ru_maxrss, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+}
+
+drive::Step Keys(const std::string& token) {
+  return drive::ParseScript(token).front();
+}
+
+// RET ROLLUP, then SPACE SPACE for each problem, then ESC ESC; made as the program asks.
+drive::StepSource ProblemSteps(long problems) {
+  auto next = std::make_shared<long>(0);
+  return [problems, next]() -> std::optional<drive::Step> {
+    const long at = (*next)++;
+    if (at == 0) return Keys("RET");
+    if (at == 1) return Keys("ROLLUP");
+    if (at < 2 + 2 * problems) return Keys("SPACE");
+    if (at < 4 + 2 * problems) return Keys("ESC");
+    return std::nullopt;
+  };
+}
+
+int InProcess(long problems, const std::string& directory) {
+  std::FILE* log = std::fopen((directory + "/sound.log").c_str(), "w");
+  if (log == nullptr) return 3;
+  drive::Session session;
+  session.steps = ProblemSteps(problems);
+  session.onSound = [log](const SoundEvent& event) {
+    std::fputs((drive::SoundLogLine(event) + "\n").c_str(), log);
+  };
+  session.onSnapshot = [&directory](const Machine& machine, const std::string& name) {
+    drive::WriteSnapshot(machine, directory, name);
+  };
+  const int status = session.Run([] { ProgramMain(); });
+  std::fclose(log);
+  return status;
+}
+
+int Executable(long problems, const std::string& directory) {
+  std::string keys = "RET ROLLUP";
+  for (long i = 0; i < problems; ++i) keys += " SPACE SPACE";
+  keys += " ESC ESC";
+  execl(TENPAKU_DRIVE_PATH, TENPAKU_DRIVE_PATH, "--out", directory.c_str(), "--keys", keys.c_str(),
+        static_cast<char*>(nullptr));
+  std::perror("exec tenpaku-drive");
+  return 127;
+}
+
+void Print(const char* what, long problems, const Figures& figures) {
+  std::printf("%-34s %6ld problems  %8.3f s real  %8.0f problems/s  peak RSS %7ld KiB  status %d\n",
+              what, problems, figures.seconds, static_cast<double>(problems) / figures.seconds,
+              figures.peakKilobytes, figures.status);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<long> counts;
+  for (int i = 1; i < argc; ++i) counts.push_back(std::atol(argv[i]));
+  if (counts.empty()) counts = {1000, 10000};
+  std::string pattern = (std::filesystem::temp_directory_path() / "tenpaku-bench-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) return 1;
+  const std::string directory = pattern;
+  for (const long problems : counts) {
+    Print("in-process session", problems, Measure([&] { return InProcess(problems, directory); }));
+    std::printf("%-34s sound.log %ld lines\n", "", [&directory] {
+      long lines = 0;
+      std::FILE* log = std::fopen((directory + "/sound.log").c_str(), "r");
+      for (int c; log != nullptr && (c = std::fgetc(log)) != EOF;) lines += c == '\n';
+      if (log != nullptr) std::fclose(log);
+      return lines;
+    }());
+  }
+  const long executableProblems = counts.back();
+  Print("tenpaku-drive --keys", executableProblems,
+        Measure([&] { return Executable(executableProblems, directory); }));
+  std::filesystem::remove_all(directory);
+  return 0;
+}
