@@ -1,0 +1,32 @@
+// The window host's own command-line options. They all start with "--" and are taken out
+// before the program sees its command line; everything else, joined by single blanks, is the
+// program's command line.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct HostOptions {
+  int scale = 0;  // 0: the largest whole number that fits the desktop
+  bool aspect43 = false;
+  bool fullscreen = false;
+  bool mute = false;
+  bool help = false;
+  bool version = false;
+  std::string commandLine;  // the program's command line
+};
+
+struct ParsedOptions {
+  HostOptions options;
+  std::string error;  // empty when the command line was understood
+};
+
+inline constexpr int kMaxScale = 16;
+
+// args are the arguments after the program's name. "--" on its own ends the host options:
+// what follows goes to the program even when it starts with "--".
+ParsedOptions ParseHostOptions(const std::vector<std::string>& args);
+
+// Usage, options and the table of keys, for --help and for errors.
+std::string UsageText();
+std::string VersionText();

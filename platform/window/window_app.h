@@ -1,0 +1,35 @@
+// The program in a desktop window: the main thread owns the window and the audio device, turns
+// events into keys and presents the composed picture when the screen changed; the program runs
+// on a thread of its own.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <functional>
+
+#include "platform/window/host_options.h"
+
+// Hooks for measuring a running window (tools); every member may be empty.
+struct WindowProbe {
+  // Main thread, for each event before the window handles it.
+  std::function<void(const SDL_Event&)> onEvent;
+  // Main thread, after each present, with the screen version the frame shows.
+  std::function<void(std::uint64_t version)> onPresent;
+  // Audio thread, after each buffer of `samples` samples was rendered.
+  std::function<void(int samples)> onAudio;
+  // Main thread, just before the process ends with `status`.
+  std::function<void(int status)> onExit;
+};
+
+// Opens the window and runs `program` in it. Returns an exit status only when the window could
+// not be opened (after printing why); otherwise the process ends when the program ends, the
+// window is closed or SIGINT or SIGTERM arrives.
+int RunWindow(const HostOptions& options, const std::function<void()>& program,
+              WindowProbe* probe = nullptr);
+
+// main() of tenpaku: the host options, then RunWindow with the program.
+int WindowMain(int argc, char** argv, const std::function<void()>& program);
+
+// The window's title (UTF-8).
+inline constexpr const char* kWindowTitle = "麻雀待牌鍛錬『テ ン 白』1.10";
