@@ -56,11 +56,15 @@ struct FormatItem {
 };
 
 void ClearScreen();
-void SetTextColour(int colour);      // 0..31; above 31 is fatal
+void SetTextColour(int colour);        // 0..31, 8..31 by their low three bits; others fatal
 void MoveCursor(int row, int column);  // row 1..25, column 1..80; outside is fatal
 void PrintText(std::string_view text, bool lineFeed = true);
 void PrintNumber(float value, bool lineFeed = true);
+// Items beyond the format's fields use it again from its start. A format without a field, or an
+// item of the wrong kind for its field (text for "#", number for "@"), is fatal.
 void PrintFormatted(std::string_view format, std::initializer_list<FormatItem> items);
+
+// Graphics colours are 0..7; any other is fatal. Pixels off the screen are skipped.
 
 void DrawLine(int x1, int y1, int x2, int y2, int colour);
 void DrawBox(int x1, int y1, int x2, int y2, int colour);
