@@ -6,6 +6,7 @@
 
 #include "platform/console.h"
 #include "platform/headless.h"
+#include "platform/picture.h"
 #include "platform/sjis.h"
 #include "screens/opening.h"
 #include "tests/screens/screen_probe.h"
@@ -117,15 +118,19 @@ TEST(MenuScreen, BandEndsAfterClearedScreenAndAfterOpening) {
     else
       ClearScreen();
     DrawMenuScreen(kTitle, kCredit);
+    // As the user sees it, text layer included.
+    Picture picture;
+    ComposePicture(m.machine, picture);
+    auto seen = [&picture](int x, int y) { return picture[static_cast<std::size_t>(y * 640 + x)]; };
     for (int y = 62; y <= 72; ++y) {
-      EXPECT_EQ(PixelAt(m.machine, c.left - 1, y), kBlack);
-      EXPECT_EQ(PixelAt(m.machine, c.left, y), kMagenta);
-      EXPECT_EQ(PixelAt(m.machine, 200, y), kMagenta);
-      EXPECT_EQ(PixelAt(m.machine, c.right, y), kMagenta);
-      EXPECT_EQ(PixelAt(m.machine, c.right + 1, y), kBlack);
+      EXPECT_EQ(seen(c.left - 1, y), kBlack);
+      EXPECT_EQ(seen(c.left, y), kMagenta);
+      EXPECT_EQ(seen(200, y), kMagenta);
+      EXPECT_EQ(seen(c.right, y), kMagenta);
+      EXPECT_EQ(seen(c.right + 1, y), kBlack);
     }
-    EXPECT_EQ(PixelAt(m.machine, 200, 61), kBlack);
-    EXPECT_EQ(PixelAt(m.machine, 200, 73), kBlack);
+    EXPECT_EQ(seen(200, 61), kBlack);
+    EXPECT_EQ(seen(200, 73), kBlack);
   }
 }
 
