@@ -21,10 +21,10 @@ void HeadlessHost::End(Machine& m, int status) {
 }
 
 HeadlessMachine::HeadlessMachine(std::string commandLine, double startSeconds)
-    : host(startSeconds), machine(host, std::move(commandLine)) {
+    : host(startSeconds), machine(host, std::move(commandLine)), previous_(InstalledMachine()) {
   InstallMachine(&machine);
 }
 
 HeadlessMachine::~HeadlessMachine() {
-  InstallMachine(nullptr);
+  InstallMachine(previous_);
 }

@@ -17,7 +17,8 @@ class HeadlessHost : public Host {
   [[noreturn]] void End(Machine& m, int status) override;
 };
 
-// A headless machine, installed for the object's lifetime (tests, tools), uninstalled after.
+// A headless machine, installed for the object's lifetime (tests, tools); the machine installed
+// before it comes back afterwards.
 struct HeadlessMachine {
   explicit HeadlessMachine(std::string commandLine = "", double startSeconds = 43200.0);
   ~HeadlessMachine();
@@ -25,4 +26,7 @@ struct HeadlessMachine {
   HeadlessMachine& operator=(const HeadlessMachine&) = delete;
   HeadlessHost host;
   Machine machine;
+
+ private:
+  Machine* previous_;
 };

@@ -54,6 +54,10 @@ void InstallMachine(Machine* machine) {
   installed = machine;
 }
 
+Machine* InstalledMachine() {
+  return installed;
+}
+
 Machine& TheMachine() {
   if (installed == nullptr) {
     std::fputs("no machine is installed\n", stderr);

@@ -124,7 +124,8 @@ class Machine {
 
 // The operations of console.h and music.h act on the installed machine.
 void InstallMachine(Machine* machine);
-Machine& TheMachine();
+Machine& TheMachine();        // aborts when none is installed
+Machine* InstalledMachine();  // nullptr when none is installed
 
 // Writes "引数が許される範囲ではありません(ERR=5)" on a new line and ends the program with
 // status 1.

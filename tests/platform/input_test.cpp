@@ -232,9 +232,14 @@ TEST(SoundWaitTest, DefaultWaitLetsMachineTimeRunTickByTick) {
 
 TEST(InstallTest, HeadlessMachineInstallsItselfForItsLifetime) {
   {
-    HeadlessMachine headless;
-    EXPECT_EQ(&TheMachine(), &headless.machine);
+    HeadlessMachine outer;
+    {
+      HeadlessMachine inner;
+      EXPECT_EQ(&TheMachine(), &inner.machine);
+    }
+    EXPECT_EQ(&TheMachine(), &outer.machine);
   }
+  EXPECT_EQ(InstalledMachine(), nullptr);
   EXPECT_DEATH(TheMachine(), "no machine");
 }
 
