@@ -1,0 +1,127 @@
+// Figures for the hands code: FindWaits and GenerateProblem per call for each size, and
+// tenpaku-waits answering every ready 13-tile hand from standard input as one process.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "hands/generators.h"
+#include "hands/hand_state.h"
+#include "hands/wait_finder.h"
+#include "platform/headless.h"
+
+namespace {
+
+void SetSize(HandState& hand, int size) {
+  hand.TileCount = size;
+  hand.PairKind = size % 3 == 1 ? 1 : 2;
+  hand.MeldCount = hand.PairKind == 1 ? (size - 1) / 3 : (size + 1) / 3;
+}
+
+// Every ready hand of a size (at most four of a number), each as its ascending tiles.
+std::vector<std::array<int, 14>> ReadyHands(int size) {
+  std::vector<std::array<int, 14>> ready;
+  HandState hand;
+  SetSize(hand, size);
+  std::array<int, 10> counts{};
+  auto place = [&](auto& self, int t, int left) -> void {
+    if (t == 10) {
+      if (left != 0) return;
+      int at = 0;
+      for (int u = 1; u <= 9; ++u) {
+        for (int k = 0; k < counts[u]; ++k) hand.HandTiles[at++] = u;
+      }
+      FindWaits(hand);
+      int waits = 0;
+      for (int u = 0; u < 9; ++u) waits += hand.WaitFlags[u];
+      if (waits > 0) {
+        std::array<int, 14> tiles{};
+        for (int i = 0; i < size; ++i) tiles[i] = hand.HandTiles[i];
+        ready.push_back(tiles);
+      }
+      return;
+    }
+    for (int c = 0; c <= 4 && c <= left; ++c) {
+      counts[t] = c;
+      self(self, t + 1, left - c);
+    }
+    counts[t] = 0;
+  };
+  place(place, 1, size);
+  return ready;
+}
+
+void BM_FindWaits(benchmark::State& state) {
+  const int size = static_cast<int>(state.range(0));
+  const auto hands = ReadyHands(size);
+  HandState hand;
+  SetSize(hand, size);
+  std::size_t next = 0;
+  for (auto _ : state) {
+    const auto& tiles = hands[next];
+    for (int i = 0; i < size; ++i) hand.HandTiles[i] = tiles[i];
+    FindWaits(hand);
+    benchmark::DoNotOptimize(hand.WaitFlags);
+    if (++next == hands.size()) next = 0;
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_FindWaits)->Arg(4)->Arg(5)->Arg(7)->Arg(8)->Arg(10)->Arg(11)->Arg(13);
+
+// As the training loop makes them: each problem is compared with the one before.
+void BM_GenerateProblem(benchmark::State& state) {
+  HeadlessMachine m;
+  HandState hand;
+  SetSize(hand, static_cast<int>(state.range(0)));
+  hand.SortChoice = static_cast<int>(state.range(1));
+  for (auto _ : state) {
+    for (int i = 0; i < hand.TileCount; ++i) hand.PreviousHand[i] = hand.HandTiles[i];
+    GenerateProblem(hand);
+    benchmark::DoNotOptimize(hand.HandTiles);
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_GenerateProblem)->ArgsProduct({{4, 5, 7, 8, 10, 11, 13}, {0, 1}});
+
+// The whole process: start, read every ready 13-tile hand, answer each, exit.
+void BM_WaitsToolAllReady13(benchmark::State& state) {
+  std::string input;
+  const auto hands = ReadyHands(13);
+  for (const auto& tiles : hands) {
+    for (int i = 0; i < 13; ++i) input += static_cast<char>('0' + tiles[i]);
+    input += '\n';
+  }
+  std::string name = (std::filesystem::temp_directory_path() / "bench-hands-XXXXXX").string();
+  const int fd = mkstemp(name.data());
+  if (fd < 0 || write(fd, input.data(), input.size()) != static_cast<ssize_t>(input.size())) {
+    state.SkipWithError("cannot write the input file");
+    return;
+  }
+  close(fd);
+  for (auto _ : state) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+      dup2(open(name.c_str(), O_RDONLY), 0);
+      dup2(open("/dev/null", O_WRONLY), 1);
+      execl(TENPAKU_WAITS, TENPAKU_WAITS, static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) state.SkipWithError("tenpaku-waits failed");
+  }
+  unlink(name.c_str());
+  state.counters["hands"] = static_cast<double>(hands.size());
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(hands.size()));
+}
+BENCHMARK(BM_WaitsToolAllReady13)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
