@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -31,6 +30,29 @@ class DriveProcess : public ::testing::Test {
     command += " >'" + (dir_ / "stdout").string() + "' 2>'" + (dir_ / "stderr").string() + "'";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  static bool IsColourLine(const std::string& line) {
+    return line.size() == 80 && line.find_first_not_of("01234567.") == std::string::npos;
+  }
+
+  // "SECONDS tone HZ TICKS", "SECONDS gap TICKS" or "SECONDS stop", seconds to two decimals.
+  static bool IsSoundLogLine(const std::string& line) {
+    std::istringstream in(line);
+    std::vector<std::string> words;
+    for (std::string word; in >> word;) words.push_back(word);
+    const auto number = [](const std::string& word) {
+      return !word.empty() && word.find_first_not_of("0123456789") == std::string::npos;
+    };
+    if (words.empty()) return false;
+    const std::size_t point = words[0].find('.');
+    if (point == std::string::npos || point + 3 != words[0].size() ||
+        !number(words[0].substr(0, point)) || !number(words[0].substr(point + 1))) {
+      return false;
+    }
+    if (words.size() == 4 && words[1] == "tone") return number(words[2]) && number(words[3]);
+    if (words.size() == 3 && words[1] == "gap") return number(words[2]);
+    return words.size() == 2 && words[1] == "stop";
   }
 
   static std::vector<std::string> Lines(const fs::path& path) {
@@ -60,16 +82,14 @@ TEST_F(DriveProcess, WritesSnapshotsAndTheSoundLogAndExitsWithTheProgramsStatus)
   ASSERT_EQ(text.size(), 51u);
   EXPECT_NE(text[1].find("麻雀待牌鍛錬『テ ン 白』1.10"), std::string::npos);
   EXPECT_EQ(text[25], "");
-  const std::regex colourLine("[0-7.]{80}");
   for (std::size_t row = 26; row < 51; ++row) {
-    EXPECT_TRUE(std::regex_match(text[row], colourLine)) << row;
+    EXPECT_TRUE(IsColourLine(text[row])) << row;
   }
 
   const std::vector<std::string> log = Lines(out_ / "sound.log");
   ASSERT_FALSE(log.empty());
   EXPECT_EQ(log.front(), "0.00 tone 131 33000");  // the start-up tone
-  const std::regex logLine("[0-9]+\\.[0-9]{2} (tone [0-9]+ [0-9]+|gap [0-9]+|stop)");
-  for (const std::string& line : log) EXPECT_TRUE(std::regex_match(line, logLine)) << line;
+  for (const std::string& line : log) EXPECT_TRUE(IsSoundLogLine(line)) << line;
   EXPECT_NE(log.back().find(" stop"), std::string::npos);  // the end stops the sound
 }
 
