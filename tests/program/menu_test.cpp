@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "control/program.h"
 #include "tests/program/harness.h"
 
 namespace program_test {
@@ -201,6 +202,24 @@ TEST(Menu, RunsAreEnteredAndLeftWithTheirMelodies) {
     EXPECT_EQ(tones.front().hz, melody.firstHz);
     for (const SoundEvent& tone : tones) EXPECT_EQ(tone.ticks, 42);
   }
+}
+
+}  // namespace
+}  // namespace program_test
+
+namespace program_test {
+namespace {
+
+TEST(Menu, TitleAndCreditLinesHaveTheirWidths) {
+  EXPECT_EQ(TitleLine().size(), 29u);
+  EXPECT_EQ(TitleLine().back(), ' ');
+  EXPECT_EQ(CreditLine().size(), 29u);
+  EXPECT_EQ(CreditLine().back(), ' ');
+  for (const char c : CreditLine()) EXPECT_TRUE(c >= 0x20 && c <= 0x7E) << c;
+  // As the menu shows them after the opening: rows 2 and 3 from column 5.
+  const Outcome outcome = RunScript("snap=m");
+  EXPECT_EQ(outcome["m"].Text(2, 5, 29), "麻雀待牌鍛錬『テ ン 白』1.10 ");
+  EXPECT_EQ(outcome["m"].Text(3, 5, 29), CreditLine());
 }
 
 }  // namespace
