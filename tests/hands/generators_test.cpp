@@ -45,6 +45,11 @@ Counts CountsOf(const int* tiles, int count) {
   return counts;
 }
 
+std::string Sorted(std::string tiles) {
+  std::sort(tiles.begin(), tiles.end());
+  return tiles;
+}
+
 int MostCopies(const Counts& counts) {
   return *std::max_element(counts.begin(), counts.end());
 }
@@ -128,6 +133,17 @@ TEST_F(GeneratorsTest, PairHandsAreAPairAndMeldsWithinFourCopies) {
           ASSERT_NE(t[at], t[0]) << complete << ": a triplet of the pair's number";
           ASSERT_EQ(++triplets[t[at]], 1) << complete << ": two triplets of one number";
         }
+      }
+      // Whichever tile is taken out, the hand left waits on it.
+      HandState less;
+      SetSize(less, size);
+      for (int r = 0; r <= size; ++r) {
+        std::string sorted = Sorted(complete);
+        const int out = sorted[r] - '0';
+        sorted.erase(static_cast<std::size_t>(r), 1);
+        for (int i = 0; i < size; ++i) less.HandTiles[i] = sorted[i] - '0';
+        FindWaits(less);
+        ASSERT_EQ(less.WaitFlags[out - 1], 1) << sorted << " less " << out;
       }
       if (size >= 10) {  // the four-copies check leaves its counts, t at t - 1
         for (int n = 1; n <= 9; ++n) EXPECT_EQ(hand.TileCounts[n - 1], counts[n]) << complete;
@@ -290,11 +306,6 @@ Fit ChiSquare(const std::map<Key, int>& observed, const std::map<Key, double>& c
   for (const auto& [key, seen] : observed) fit.impossible += chances.count(key) == 0 ? seen : 0;
   fit.degrees = cells - 1;
   return fit;
-}
-
-std::string Sorted(std::string tiles) {
-  std::sort(tiles.begin(), tiles.end());
-  return tiles;
 }
 
 std::string Without(const std::string& tiles, std::size_t at) {
