@@ -11,7 +11,8 @@ void Reseed() {
   SeedRandom(ClockSeconds());
 }
 
-// pick(k): a whole number 0..k-1 from one random value.
+// pick(k): a whole number 0..k-1 from one random value. The product is exact in double
+// precision, so r just below 1 never rounds up to k.
 int Pick(int k) {
   return static_cast<int>(std::floor(static_cast<double>(NextRandom()) * k));
 }
