@@ -3,7 +3,9 @@
 //
 // Single-byte codes 0x20..0x7E and 0xA1..0xDF take their 8 x 16 glyph. Double-byte codes take
 // their 16 x 16 glyph; a glyph that Unifont draws 8 wide (arrows and the like) is centred in the
-// 16-wide cell, since Shift-JIS gives every double-byte character two columns.
+// 16-wide cell, since Shift-JIS gives every double-byte character two columns. The horizontal
+// arrows take the 16-wide glyphs of the long arrows instead, so that they read as full-width
+// arrows beside full-width text rather than as small marks in a wide cell.
 #include <iconv.h>
 
 #include <array>
@@ -85,6 +87,18 @@ void WriteBytes(std::ostream& out, const std::vector<std::uint8_t>& bytes) {
   out << '}';
 }
 
+// Full-width forms for characters that Unifont draws 8 wide: the glyph of another code point.
+std::uint32_t FullWidthForm(std::uint32_t codePoint) {
+  switch (codePoint) {
+    case 0x2190:
+      return 0x27F5;  // ← as ⟵
+    case 0x2192:
+      return 0x27F6;  // → as ⟶
+    default:
+      return codePoint;
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -122,8 +136,12 @@ int main(int argc, char** argv) {
       if (trail == 0x7F) continue;
       const std::string code{static_cast<char>(lead), static_cast<char>(trail)};
       const std::uint32_t cp = CodePointOf(cd, code);
-      const auto found = glyphs.find(cp);
+      auto found = glyphs.find(cp);
       if (cp == 0 || found == glyphs.end()) continue;
+      if (found->second.width == 8) {
+        const auto wide = glyphs.find(FullWidthForm(cp));
+        if (wide != glyphs.end() && wide->second.width == 16) found = wide;
+      }
       std::vector<std::uint8_t> rows(32);
       for (std::size_t r = 0; r < 16; ++r) {
         std::uint16_t bits = found->second.rows[r];

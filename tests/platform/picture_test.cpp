@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <utility>
 #include <vector>
 
 #include "fixture.h"
@@ -110,19 +111,31 @@ TEST(GlyphTest, ProgramCharactersHaveGlyphsOfTheirWidth) {
   }
 }
 
-TEST(GlyphTest, NarrowUnifontGlyphsAreCentredInDoubleWidthCells) {
-  // The arrows are 8 wide in Unifont: widened, their pixels stay inside the middle 8 columns.
-  for (const char* arrow : {"→", "←", "↑", "↓"}) {
-    const std::string code = Sjis(arrow);
-    const Glyph glyph = GlyphFor(static_cast<std::uint16_t>(
-        static_cast<std::uint8_t>(code[0]) << 8 | static_cast<std::uint8_t>(code[1])));
-    ASSERT_EQ(glyph.width, 16) << arrow;
-    int left = 0, right = 0;
-    for (int y = 0; y < 16; ++y) {
-      left += glyph.rows[2 * y] & 0xF0;
-      right += glyph.rows[2 * y + 1] & 0x0F;
-    }
+// Pixels of a double-width glyph in its outer columns: 0..3 and 12..15.
+std::pair<int, int> OuterPixels(const char* character) {
+  const std::string code = Sjis(character);
+  const Glyph glyph = GlyphFor(static_cast<std::uint16_t>(
+      static_cast<std::uint8_t>(code[0]) << 8 | static_cast<std::uint8_t>(code[1])));
+  EXPECT_EQ(glyph.width, 16) << character;
+  int left = 0, right = 0;
+  for (int y = 0; y < 16; ++y) {
+    left += glyph.rows[2 * y] & 0xF0;
+    right += glyph.rows[2 * y + 1] & 0x0F;
+  }
+  return {left, right};
+}
+
+TEST(GlyphTest, NarrowUnifontGlyphsFillDoubleWidthCells) {
+  // Unifont draws the arrows 8 wide. The vertical ones are centred in the 16-wide cell; the
+  // horizontal ones take the long arrows' glyphs and reach across the whole cell.
+  for (const char* arrow : {"↑", "↓"}) {
+    const auto [left, right] = OuterPixels(arrow);
     EXPECT_EQ(left + right, 0) << arrow;
+  }
+  for (const char* arrow : {"→", "←"}) {
+    const auto [left, right] = OuterPixels(arrow);
+    EXPECT_GT(left, 0) << arrow;
+    EXPECT_GT(right, 0) << arrow;
   }
 }
 
