@@ -21,7 +21,7 @@ std::vector<std::uint8_t> IconRgba() {
     HeadlessMachine headless("-C");
     DrawTilePicture(kTileX, kTileY, TileStyle::ColourStyle);
     std::array<int, 14> hand{};
-    hand[0] = 1;
+    hand[0] = 5;
     DrawHandNumerals(hand, 1);
     DrawSuitRow(1, TileStyle::ColourStyle);
     ComposePicture(headless.machine, *picture);
@@ -35,8 +35,33 @@ std::vector<std::uint8_t> IconRgba() {
       out[0] = rgb[0];
       out[1] = rgb[1];
       out[2] = rgb[2];
-      out[3] = colour == 0 ? 0 : 255;
+      out[3] = 255;
     }
+  }
+  // The black around the tile becomes transparent: the black pixels reached from the edges.
+  std::vector<int> stack;
+  auto visit = [&](int x, int y) {
+    if (x < 0 || y < 0 || x >= kIconSize || y >= kIconSize) return;
+    std::uint8_t* px = &rgba[static_cast<std::size_t>((y * kIconSize + x) * 4)];
+    if (px[3] == 0 || px[0] != 0 || px[1] != 0 || px[2] != 0) return;
+    px[3] = 0;
+    stack.push_back(y * kIconSize + x);
+  };
+  for (int i = 0; i < kIconSize; ++i) {
+    visit(i, 0);
+    visit(i, kIconSize - 1);
+    visit(0, i);
+    visit(kIconSize - 1, i);
+  }
+  while (!stack.empty()) {
+    const int at = stack.back();
+    stack.pop_back();
+    const int x = at % kIconSize;
+    const int y = at / kIconSize;
+    visit(x + 1, y);
+    visit(x - 1, y);
+    visit(x, y + 1);
+    visit(x, y - 1);
   }
   return rgba;
 }

@@ -81,14 +81,20 @@ class WindowApp {
   std::array<Uint32, 640 * 400> argb_{};
 };
 
-std::string NoDisplayMessage() {
-  const char* display = std::getenv("DISPLAY");
-  const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  std::string what = (display == nullptr || *display == '\0') &&
-                             (wayland == nullptr || *wayland == '\0')
-                         ? std::string("no display (DISPLAY is not set)")
-                         : std::string("cannot open the display: ") + SDL_GetError();
-  return "tenpaku: " + what + "; tenpaku-drive runs the program without a display\n";
+bool Unset(const char* name) {
+  const char* value = std::getenv(name);
+  return value == nullptr || *value == '\0';
+}
+
+// Without DISPLAY or WAYLAND_DISPLAY there is no desktop to open a window on; SDL would fall
+// back to drivers that show nothing. SDL_VIDEODRIVER still chooses one on purpose.
+bool NoDesktop() {
+  return Unset("DISPLAY") && Unset("WAYLAND_DISPLAY") && Unset("SDL_VIDEODRIVER");
+}
+
+void ReportNoDisplay(const std::string& what) {
+  std::fprintf(stderr, "tenpaku: %s; tenpaku-drive runs the program without a display\n",
+               what.c_str());
 }
 
 int WindowApp::Open() {
@@ -98,8 +104,12 @@ int WindowApp::Open() {
   SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_SetHint(SDL_HINT_APP_NAME, "tenpaku");
+  if (NoDesktop()) {
+    ReportNoDisplay("no display (DISPLAY is not set)");
+    return 1;
+  }
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    std::fputs(NoDisplayMessage().c_str(), stderr);
+    ReportNoDisplay(std::string("cannot open the display: ") + SDL_GetError());
     return 1;
   }
   if (!OpenWindow()) {
@@ -133,9 +143,9 @@ bool WindowApp::OpenWindow() {
   SDL_SetWindowMinimumSize(window_, kScreenWidth, PictureHeight(1, options_.aspect43));
 
   const std::vector<std::uint8_t> icon = IconRgba();
-  SDL_Surface* iconSurface = SDL_CreateRGBSurfaceWithFormatFrom(
-      const_cast<std::uint8_t*>(icon.data()), kIconSize, kIconSize, 32, kIconSize * 4,
-      SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* iconSurface =
+      SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(icon.data()), kIconSize,
+                                         kIconSize, 32, kIconSize * 4, SDL_PIXELFORMAT_RGBA32);
   if (iconSurface != nullptr) {
     SDL_SetWindowIcon(window_, iconSurface);
     SDL_FreeSurface(iconSurface);
@@ -145,8 +155,8 @@ bool WindowApp::OpenWindow() {
   if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, 0);
   if (renderer_ == nullptr) return false;
   SDL_RendererInfo info;
-  vsync_ = SDL_GetRendererInfo(renderer_, &info) == 0 &&
-           (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  vsync_ =
+      SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
   SDL_DisplayMode mode;
   if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0) {
     framePeriod_ = std::chrono::nanoseconds(1'000'000'000LL / mode.refresh_rate);
@@ -178,8 +188,7 @@ void WindowApp::OpenAudio() {
     audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
   }
   if (audio_ == 0) {
-    std::fprintf(stderr, "tenpaku: no audio device (%s); running without sound\n",
-                 SDL_GetError());
+    std::fprintf(stderr, "tenpaku: no audio device (%s); running without sound\n", SDL_GetError());
     return;
   }
   machine_.beeper.SetDevicePlayback(true);
@@ -318,9 +327,8 @@ void WindowApp::Present() {
     std::array<Uint32, 8> palette{};
     for (int c = 0; c < 8; ++c) {
       const auto rgb = ColourRgb(c);
-      palette[static_cast<std::size_t>(c)] =
-          0xFF000000u | static_cast<Uint32>(rgb[0]) << 16 | static_cast<Uint32>(rgb[1]) << 8 |
-          rgb[2];
+      palette[static_cast<std::size_t>(c)] = 0xFF000000u | static_cast<Uint32>(rgb[0]) << 16 |
+                                             static_cast<Uint32>(rgb[1]) << 8 | rgb[2];
     }
     for (std::size_t i = 0; i < picture_.size(); ++i) argb_[i] = palette[picture_[i] & 7];
     SDL_UpdateTexture(texture_, nullptr, argb_.data(), kScreenWidth * 4);

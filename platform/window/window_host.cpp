@@ -8,8 +8,8 @@ float LocalTimeOfDay() {
   clock_gettime(CLOCK_REALTIME, &now);
   tm local{};
   localtime_r(&now.tv_sec, &local);
-  const long hundredths =
-      ((local.tm_hour * 60L + local.tm_min) * 60L + local.tm_sec) * 100L + now.tv_nsec / 10'000'000L;
+  const long hundredths = ((local.tm_hour * 60L + local.tm_min) * 60L + local.tm_sec) * 100L +
+                          now.tv_nsec / 10'000'000L;
   return static_cast<float>(static_cast<double>(hundredths) / 100.0);
 }
 

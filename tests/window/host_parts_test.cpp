@@ -1,0 +1,165 @@
+// The window host's parts that need no display: its options, its keys and its layout.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/console.h"
+#include "platform/window/host_options.h"
+#include "platform/window/key_map.h"
+#include "platform/window/layout.h"
+
+namespace {
+
+struct OptionsCase {
+  std::vector<std::string> args;
+  int scale;
+  bool aspect43;
+  bool fullscreen;
+  bool mute;
+  std::string commandLine;
+  bool error;
+};
+
+TEST(HostOptions, TakesItsOwnOptionsAndLeavesTheRestToTheProgram) {
+  const std::vector<OptionsCase> cases = {
+      {{}, 0, false, false, false, "", false},
+      {{"-C"}, 0, false, false, false, "-C", false},
+      {{"--scale=3", "-c", "x"}, 3, false, false, false, "-c x", false},
+      {{"--aspect=4:3", "--fullscreen", "--mute"}, 0, true, true, true, "", false},
+      {{"a", "--mute", "b"}, 0, false, false, true, "a b", false},
+      {{"--", "--scale=2", "-C"}, 0, false, false, false, "--scale=2 -C", false},
+      {{"--scale=16"}, 16, false, false, false, "", false},
+      {{"--scale=0"}, 0, false, false, false, "", true},
+      {{"--scale=17"}, 0, false, false, false, "", true},
+      {{"--scale=abc"}, 0, false, false, false, "", true},
+      {{"--scale=2x"}, 0, false, false, false, "", true},
+      {{"--scale="}, 0, false, false, false, "", true},
+      {{"--aspect=16:9"}, 0, false, false, false, "", true},
+      {{"--colour"}, 0, false, false, false, "", true},
+  };
+  for (const OptionsCase& c : cases) {
+    std::string joined;
+    for (const std::string& a : c.args) joined += a + " ";
+    SCOPED_TRACE(joined);
+    const ParsedOptions parsed = ParseHostOptions(c.args);
+    EXPECT_EQ(!parsed.error.empty(), c.error);
+    if (c.error) continue;
+    EXPECT_EQ(parsed.options.scale, c.scale);
+    EXPECT_EQ(parsed.options.aspect43, c.aspect43);
+    EXPECT_EQ(parsed.options.fullscreen, c.fullscreen);
+    EXPECT_EQ(parsed.options.mute, c.mute);
+    EXPECT_EQ(parsed.options.commandLine, c.commandLine);
+  }
+}
+
+TEST(HostOptions, ErrorNamesTheOffendingText) {
+  EXPECT_NE(ParseHostOptions({"--scale=abc"}).error.find("abc"), std::string::npos);
+  EXPECT_NE(ParseHostOptions({"--frobnicate"}).error.find("--frobnicate"), std::string::npos);
+}
+
+struct KeyCase {
+  SDL_Keycode sym;
+  std::uint16_t mod;
+  KeyAction action;
+  std::string key;
+};
+
+TEST(KeyMap, PcKeysGiveTheMachinesCodes) {
+  const std::string help(kKeyHelp);
+  const std::vector<KeyCase> cases = {
+      {SDLK_UP, KMOD_NONE, KeyAction::kProgramKey, std::string(kKeyUp)},
+      {SDLK_DOWN, KMOD_NONE, KeyAction::kProgramKey, std::string(kKeyDown)},
+      {SDLK_LEFT, KMOD_NONE, KeyAction::kProgramKey, std::string(kKeyLeft)},
+      {SDLK_RIGHT, KMOD_NONE, KeyAction::kProgramKey, std::string(kKeyRight)},
+      {SDLK_END, KMOD_NONE, KeyAction::kProgramKey, help},
+      {SDLK_HOME, KMOD_NONE, KeyAction::kProgramKey, std::string(kKeyHome)},
+      {SDLK_HOME, KMOD_LSHIFT, KeyAction::kProgramKey, std::string(kKeyHome)},
+      {SDLK_PAGEDOWN, KMOD_NONE, KeyAction::kProgramKey, std::string(kKeyRollUp)},
+      {SDLK_PAGEUP, KMOD_NONE, KeyAction::kProgramKey, std::string(kKeyRollDown)},
+      {SDLK_INSERT, KMOD_NONE, KeyAction::kProgramKey, std::string(kKeyIns)},
+      {SDLK_DELETE, KMOD_NONE, KeyAction::kProgramKey, std::string(kKeyDel)},
+      {SDLK_ESCAPE, KMOD_NONE, KeyAction::kProgramKey, "\x1B"},
+      {SDLK_RETURN, KMOD_NONE, KeyAction::kProgramKey, "\r"},
+      {SDLK_KP_ENTER, KMOD_NONE, KeyAction::kProgramKey, "\r"},
+      {SDLK_BACKSPACE, KMOD_NONE, KeyAction::kProgramKey, "\b"},
+      {SDLK_F1, KMOD_NONE, KeyAction::kProgramKey, std::string("\0\x3B", 2)},
+      {SDLK_F10, KMOD_NONE, KeyAction::kProgramKey, std::string("\0\x44", 2)},
+      {SDLK_F1, KMOD_RSHIFT, KeyAction::kProgramKey, std::string("\0\x54", 2)},
+      {SDLK_F10, KMOD_LSHIFT, KeyAction::kProgramKey, std::string("\0\x5D", 2)},
+      {SDLK_F11, KMOD_NONE, KeyAction::kToggleFullscreen, ""},
+      {SDLK_RETURN, KMOD_LALT, KeyAction::kToggleFullscreen, ""},
+      {SDLK_KP_ENTER, KMOD_RALT, KeyAction::kToggleFullscreen, ""},
+      // Printable keys come as text input, so that no press gives two keys.
+      {SDLK_SPACE, KMOD_NONE, KeyAction::kNone, ""},
+      {SDLK_a, KMOD_NONE, KeyAction::kNone, ""},
+      {SDLK_F12, KMOD_NONE, KeyAction::kNone, ""},
+  };
+  for (const KeyCase& c : cases) {
+    SCOPED_TRACE(SDL_GetKeyName(c.sym));
+    const MappedKey mapped = MapKeyPress(c.sym, c.mod);
+    EXPECT_EQ(mapped.action, c.action);
+    EXPECT_EQ(mapped.key, c.key);
+  }
+}
+
+TEST(KeyMap, TextBecomesOneKeyACharacterInCp932) {
+  struct TextCase {
+    std::string utf8;
+    std::vector<std::string> keys;
+  };
+  const std::vector<TextCase> cases = {
+      {" ", {" "}},
+      {"aZ~", {"a", "Z", "~"}},
+      {"ｽ", {"\xBD"}},  // half-width katakana: one byte
+      {"あ萬", {"\x82\xA0", "\xE4\xDD"}},
+      {"😀x", {"x"}},  // no CP932 code: dropped
+      {"\xFF"
+       "b",
+       {"b"}},  // a stray byte is no character
+  };
+  for (const TextCase& c : cases) {
+    SCOPED_TRACE(c.utf8);
+    EXPECT_EQ(KeysOfText(c.utf8), c.keys);
+  }
+}
+
+TEST(Layout, DefaultScaleIsTheLargestWithinEightyPercentOfTheDesktop) {
+  struct ScaleCase {
+    int width, height;
+    bool aspect43;
+    int scale;
+  };
+  const std::vector<ScaleCase> cases = {
+      {1280, 1024, false, 1},                         // 2 x 640 = 1280 is more than 80 % of 1280
+      {1600, 1000, false, 2},                         // 1280 x 800 is exactly 80 %
+      {1920, 1080, false, 2}, {1920, 1080, true, 1},  // 960 is more than 864
+      {2560, 1440, false, 2},                         // 1200 is more than 1152
+      {3840, 2160, false, 4}, {3840, 2160, true, 3}, {640, 400, false, 1},  // never below 1
+      {0, 0, false, 1},
+  };
+  for (const ScaleCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+    EXPECT_EQ(DefaultScale(c.width, c.height, c.aspect43), c.scale);
+  }
+}
+
+TEST(Layout, PictureKeepsAWholeScaleCentredOnBlack) {
+  struct RectCase {
+    int width, height;
+    bool aspect43;
+    Rect rect;
+  };
+  const std::vector<RectCase> cases = {
+      {640, 400, false, {0, 0, 640, 400}},      {1280, 800, false, {0, 0, 1280, 800}},
+      {1279, 800, false, {319, 200, 640, 400}}, {1920, 1080, false, {320, 140, 1280, 800}},
+      {1920, 1080, true, {320, 60, 1280, 960}}, {640, 480, true, {0, 0, 640, 480}},
+      {500, 300, false, {-70, -50, 640, 400}},  // too small: scale 1, cropped evenly
+  };
+  for (const RectCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+    EXPECT_EQ(PictureRect(c.width, c.height, c.aspect43), c.rect);
+  }
+}
+
+}  // namespace

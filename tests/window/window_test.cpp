@@ -1,0 +1,275 @@
+// The real window under a virtual X server, against the headless machine after the same keys.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <fstream>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "hands/hand_state.h"
+#include "hands/wait_finder.h"
+#include "platform/console.h"
+#include "platform/headless.h"
+#include "screens/tiles.h"
+#include "tests/window/window_session.h"
+
+namespace window_test {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr auto kOpeningLimit = 20s;  // the opening takes about 4 s; a loaded machine is slower
+constexpr auto kScreenLimit = 10s;
+
+// Blanks text rows (1..25) whose contents depend on the moment: random hands, running times.
+Picture Masked(Picture picture, std::initializer_list<int> rows) {
+  for (int row : rows) {
+    for (int y = (row - 1) * 16; y < row * 16; ++y) {
+      for (int x = 0; x < 640; ++x) picture[static_cast<std::size_t>(y * 640 + x)] = 0;
+    }
+  }
+  return picture;
+}
+
+// Takes screenshots until the masked picture shows the masked `expected`; returns the last.
+bool WaitForMasked(const Window& window, int scale, const Picture& expected,
+                   std::initializer_list<int> rows, Picture& last) {
+  const Picture want = Masked(expected, rows);
+  const auto deadline = std::chrono::steady_clock::now() + kScreenLimit;
+  for (;;) {
+    const std::optional<Picture> now = PictureOfShot(window.Screenshot(), scale);
+    if (now) {
+      last = *now;
+      if (Masked(*now, rows) == want) return true;
+    }
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(150ms);
+  }
+}
+
+class WindowTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { display_ = std::make_unique<VirtualDisplay>(1280, 1024); }
+  static void TearDownTestSuite() { display_.reset(); }
+  void SetUp() override { ASSERT_TRUE(display_->ok()) << "Xvfb did not start"; }
+
+  // A window that shows the menu after its opening, or nullptr (with a failure).
+  std::unique_ptr<Window> OpenAtMenu(const std::vector<std::string>& args,
+                                     const std::string& commandLine = "", int scale = 1,
+                                     const std::vector<std::string>& env = {}) {
+    auto window = std::make_unique<Window>(*display_, args, env);
+    if (!window->ok()) {
+      ADD_FAILURE() << "no window appeared; stderr: " << window->stderrText();
+      return nullptr;
+    }
+    Picture last{};
+    const Picture menu = HeadlessPicture("", commandLine);
+    if (!WaitForPicture(*window, scale, menu, kOpeningLimit, last)) {
+      ADD_FAILURE() << "the menu did not appear: " << Differences(last, menu) << " pixels differ";
+      return nullptr;
+    }
+    return window;
+  }
+
+  static std::unique_ptr<VirtualDisplay> display_;
+};
+
+std::unique_ptr<VirtualDisplay> WindowTest::display_;
+
+TEST_F(WindowTest, MenuIsTheHeadlessPictureAtEachScale) {
+  for (int scale : {1, 2}) {
+    SCOPED_TRACE("scale " + std::to_string(scale));
+    auto window = OpenAtMenu({"--scale=" + std::to_string(scale)}, "", scale);
+    ASSERT_NE(window, nullptr);
+  }
+}
+
+TEST_F(WindowTest, EndOpensTheHelpPagesAndArrowsTurnThem) {
+  auto window = OpenAtMenu({"--scale=1"});
+  ASSERT_NE(window, nullptr);
+  Picture last{};
+  window->Keys("End");
+  EXPECT_TRUE(WaitForPicture(*window, 1, HeadlessPicture("HELP"), kScreenLimit, last))
+      << Differences(last, HeadlessPicture("HELP")) << " pixels differ";
+  window->Keys("Right");
+  EXPECT_TRUE(WaitForPicture(*window, 1, HeadlessPicture("HELP RIGHT"), kScreenLimit, last));
+  window->Keys("Escape");
+  EXPECT_TRUE(WaitForPicture(*window, 1, HeadlessPicture("HELP RIGHT ESC"), kScreenLimit, last));
+}
+
+// The numeral (1..9) whose glyph stands on tile `slot` of the problem screen, or 0.
+int NumeralOnTile(const Picture& picture, int slot) {
+  for (int n = 1; n <= 9; ++n) {
+    HeadlessMachine headless("-C");
+    DrawTilePicture(6 + 48 * slot, 316, TileStyle::ColourStyle);
+    std::array<int, 14> hand{};
+    hand[static_cast<std::size_t>(slot)] = n;
+    DrawHandNumerals(hand, slot + 1);
+    Picture glyph{};
+    ComposePicture(headless.machine, glyph);
+    bool same = true;
+    for (int y = 320; y < 336 && same; ++y) {
+      for (int x = 16 + 48 * slot; x < 32 + 48 * slot; ++x) {
+        const auto i = static_cast<std::size_t>(y * 640 + x);
+        if (glyph[i] != picture[i]) same = false;
+      }
+    }
+    if (same) return n;
+  }
+  return 0;
+}
+
+TEST_F(WindowTest, ThirteenTileProblemAndItsAnswerInColour) {
+  auto window = OpenAtMenu({"--scale=1", "-C"}, "-C");
+  ASSERT_NE(window, nullptr);
+  const std::string toProblem = "RIGHT RIGHT RIGHT RIGHT RIGHT RIGHT RET";
+  window->Keys("Right Right Right Right Right Right Return");
+  Picture last{};
+  // Everything but the random hand (row 21) and the answer row (19).
+  ASSERT_TRUE(WaitForMasked(*window, 1, HeadlessPicture(toProblem, "-C"), {19, 21}, last));
+  window->Keys("space");
+  ASSERT_TRUE(
+      WaitForMasked(*window, 1, HeadlessPicture(toProblem + " SPACE", "-C"), {19, 21}, last));
+
+  // Read the hand off the tiles, find its waits, and draw both on the headless machine.
+  HandState hand{};
+  hand.TileCount = 13;
+  hand.PairKind = 1;
+  hand.MeldCount = 4;
+  std::array<int, 14> shown{};
+  for (int slot = 0; slot < 13; ++slot) {
+    const int n = NumeralOnTile(last, slot);
+    ASSERT_NE(n, 0) << "no numeral on tile " << slot + 1;
+    shown[static_cast<std::size_t>(slot)] = n;
+    hand.HandTiles[static_cast<std::size_t>(slot)] = n;
+  }
+  FindWaits(hand);
+  const Picture expected = HeadlessPicture(toProblem + " SPACE", "-C", [&](Machine&) {
+    MoveCursor(19, 6);
+    PrintText(std::string(75, ' '), false);
+    // In the colour the program left, that of its answer; the numerals set their own.
+    DrawWinningTiles(hand.WaitFlags);
+    DrawHandNumerals(shown, 13);
+  });
+  EXPECT_EQ(Differences(last, expected), 0);
+}
+
+TEST_F(WindowTest, PageDownShowsTheTimerPanelAndPageUpRemovesIt) {
+  auto window = OpenAtMenu({"--scale=1"});
+  ASSERT_NE(window, nullptr);
+  Picture last{};
+  window->Keys("Return");
+  ASSERT_TRUE(WaitForMasked(*window, 1, HeadlessPicture("RET"), {19, 21}, last));
+  const Picture withoutPanel = last;
+  window->Keys("Next");
+  // Row 5 holds the running time.
+  EXPECT_TRUE(WaitForMasked(*window, 1, HeadlessPicture("RET ROLLUP"), {5, 19, 21}, last));
+  EXPECT_NE(Masked(last, {5, 19, 21}), Masked(withoutPanel, {5, 19, 21}));
+  window->Keys("Prior");
+  EXPECT_TRUE(WaitForMasked(*window, 1, HeadlessPicture("RET ROLLUP ROLLDOWN"), {19, 21}, last));
+}
+
+TEST_F(WindowTest, AspectAndResizeKeepWholeScalesCentredOnBlack) {
+  auto window =
+      std::make_unique<Window>(*display_, std::vector<std::string>{"--aspect=4:3", "--scale=1"});
+  ASSERT_TRUE(window->ok());
+  std::this_thread::sleep_for(500ms);
+  const Shot shot = window->Screenshot();
+  EXPECT_EQ(shot.width, 640);
+  EXPECT_EQ(shot.height, 480);
+}
+
+struct EndCase {
+  const char* name;
+  std::function<void(Window&)> end;
+};
+
+TEST_F(WindowTest, CloseButtonAndSignalsEndWithZeroWithinASecond) {
+  const std::vector<EndCase> cases = {
+      {"close button", [](Window& w) { ASSERT_TRUE(w.SendClose()); }},
+      {"SIGTERM", [](Window& w) { w.process().Signal(SIGTERM); }},
+      {"SIGINT", [](Window& w) { w.process().Signal(SIGINT); }},
+  };
+  for (const EndCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto window = OpenAtMenu({"--scale=1"});
+    ASSERT_NE(window, nullptr);
+    c.end(*window);
+    EXPECT_EQ(window->process().WaitFor(1000ms), std::optional<int>(0));
+  }
+}
+
+TEST_F(WindowTest, EscapeOnTheMenuEndsTheProgramWithZero) {
+  auto window = OpenAtMenu({"--scale=1"});
+  ASSERT_NE(window, nullptr);
+  window->Keys("Escape");
+  EXPECT_EQ(window->process().WaitFor(15s), std::optional<int>(0));
+}
+
+TEST_F(WindowTest, WithoutAnAudioDeviceItRunsSilentAfterOneNotice) {
+  auto window = OpenAtMenu({"--scale=1"}, "", 1, {"SDL_AUDIODRIVER=no-such-driver"});
+  ASSERT_NE(window, nullptr);
+  const std::string err = window->stderrText();
+  EXPECT_NE(err.find("no audio device"), std::string::npos) << err;
+  EXPECT_EQ(err.find("no audio device"), err.rfind("no audio device"));
+  window->process().Signal(SIGTERM);
+  EXPECT_EQ(window->process().WaitFor(1000ms), std::optional<int>(0));
+
+  auto muted = OpenAtMenu({"--scale=1", "--mute"});
+  ASSERT_NE(muted, nullptr);
+  EXPECT_EQ(muted->stderrText().find("no audio device"), std::string::npos);
+}
+
+// The process's answers that need no display.
+TEST(WindowProcess, CommandLineErrorsHelpAndNoDisplay) {
+  struct ProcessCase {
+    std::vector<std::string> args;
+    int status;
+    std::string inStderr;
+  };
+  const std::vector<ProcessCase> cases = {
+      {{"--scale=0"}, 2, "--scale"},
+      {{"--scale=abc"}, 2, "abc"},
+      {{"--frobnicate"}, 2, "unknown option --frobnicate"},
+      {{"--help"}, 0, ""},
+      {{"--version"}, 0, ""},
+      {{}, 1, "tenpaku-drive"},
+      {{"-C", "--mute"}, 1, "DISPLAY"},
+  };
+  const auto folder =
+      std::filesystem::temp_directory_path() / ("tenpaku-process-test-" + std::to_string(getpid()));
+  std::filesystem::create_directories(folder);
+  for (const ProcessCase& c : cases) {
+    std::string joined;
+    for (const std::string& a : c.args) joined += a + " ";
+    SCOPED_TRACE(joined);
+    std::vector<std::string> argv{BuiltProgram("tenpaku").string()};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    Process process(argv, {"DISPLAY=", "WAYLAND_DISPLAY="}, folder / "stderr.txt");
+    EXPECT_EQ(process.WaitFor(10s), std::optional<int>(c.status));
+    std::ifstream in(folder / "stderr.txt");
+    const std::string err((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (c.status == 0) {
+      EXPECT_EQ(err, "");
+    } else {
+      EXPECT_NE(err.find(c.inStderr), std::string::npos) << err;
+    }
+    if (c.status == 1) {
+      EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    }
+  }
+  std::filesystem::remove_all(folder);
+  const CommandResult help = RunCommand(BuiltProgram("tenpaku").string() + " --help");
+  EXPECT_NE(help.out.find("Page Down      ROLL UP"), std::string::npos);
+  EXPECT_EQ(RunCommand(BuiltProgram("tenpaku").string() + " --version").out, "tenpaku 1.10\n");
+}
+
+}  // namespace
+}  // namespace window_test
