@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cmath>
 #include <fstream>
 #include <functional>
 #include <initializer_list>
@@ -13,12 +14,15 @@
 #include <string>
 #include <thread>
 
+#include "control/program.h"
 #include "hands/hand_state.h"
 #include "hands/wait_finder.h"
 #include "platform/console.h"
 #include "platform/headless.h"
+#include "platform/sound.h"
 #include "screens/tiles.h"
 #include "tests/window/window_session.h"
+#include "tools/drive/drive.h"
 
 namespace window_test {
 namespace {
@@ -225,6 +229,107 @@ TEST_F(WindowTest, WithoutAnAudioDeviceItRunsSilentAfterOneNotice) {
   auto muted = OpenAtMenu({"--scale=1", "--mute"});
   ASSERT_NE(muted, nullptr);
   EXPECT_EQ(muted->stderrText().find("no audio device"), std::string::npos);
+}
+
+// A stretch of the recording between silences of at least kSilence samples.
+struct Sound {
+  std::size_t begin;
+  std::size_t end;  // one past the last sounding sample
+};
+constexpr std::size_t kSilence = 100;
+constexpr std::size_t kAudioBuffer = 1024;  // samples the window asks the device for at a time
+
+std::vector<Sound> SoundsOf(const std::vector<std::int16_t>& samples) {
+  std::vector<Sound> sounds;
+  std::size_t zeros = kSilence;
+  for (std::size_t i = 0; i < samples.size(); ++i) {
+    if (samples[i] != 0) {
+      if (zeros >= kSilence) sounds.push_back({i, i + 1});
+      sounds.back().end = i + 1;
+      zeros = 0;
+    } else {
+      ++zeros;
+    }
+  }
+  return sounds;
+}
+
+// Rising zero crossings, interpolated between samples, of samples [begin, end).
+std::vector<double> Crossings(const std::vector<std::int16_t>& s, std::size_t begin,
+                              std::size_t end) {
+  std::vector<double> at;
+  for (std::size_t i = begin + 1; i < end; ++i) {
+    if (s[i - 1] < 0 && s[i] >= 0) {
+      at.push_back(static_cast<double>(i - 1) + -s[i - 1] / static_cast<double>(s[i] - s[i - 1]));
+    }
+  }
+  return at;
+}
+
+double FrequencyOf(const std::vector<double>& crossings, std::size_t first, std::size_t last) {
+  return static_cast<double>(last - first) * 48000.0 / (crossings[last] - crossings[first]);
+}
+
+TEST_F(WindowTest, StartUpToneAndMenuClickSoundAtTheirPitchAndLengthWithoutClicks) {
+  // What the headless machine plays for the same keys: the start-up tone until the opening
+  // stops it, and the click of Down on the menu.
+  std::vector<SoundEvent> log;
+  {
+    drive::Session session;
+    session.steps = drive::StepsFrom(drive::ParseScript("DOWN wait=2"));
+    session.onSound = [&log](const SoundEvent& e) { log.push_back(e); };
+    session.Run([] { ProgramMain(); });
+  }
+  ASSERT_GE(log.size(), 3u);
+  const SoundEvent startUp = log.front();
+  const auto stop = std::find_if(log.begin(), log.end(),
+                                 [](const SoundEvent& e) { return e.kind == SoundEvent::kStop; });
+  ASSERT_NE(stop, log.end());
+  const auto click = std::find_if(log.rbegin(), log.rend(),
+                                  [](const SoundEvent& e) { return e.kind == SoundEvent::kTone; });
+  ASSERT_EQ(startUp.kind, SoundEvent::kTone);
+  const double startUpSamples = static_cast<double>(stop->nanos - startUp.nanos) * 48e-6;
+
+  auto window = OpenAtMenu({"--scale=1"});
+  ASSERT_NE(window, nullptr);
+  window->Keys("Down");
+  std::this_thread::sleep_for(600ms);
+  window->process().Signal(SIGTERM);
+  ASSERT_EQ(window->process().WaitFor(1000ms), std::optional<int>(0));
+  const std::vector<std::int16_t> s = ReadSamples(window->audioFile());
+  const std::vector<Sound> sounds = SoundsOf(s);
+  ASSERT_GE(sounds.size(), 2u);
+
+  // The start-up tone runs until its period changes: the opening's melody follows it at once.
+  const std::vector<double> first = Crossings(s, sounds.front().begin, sounds.front().end);
+  const double period = 48000.0 / startUp.hz;
+  std::size_t last = 1;
+  while (last + 1 < first.size() && std::abs(first[last + 1] - first[last] - period) < 2) ++last;
+  EXPECT_NEAR(FrequencyOf(first, 0, last), startUp.hz, startUp.hz * 0.01);
+  const double startUpLength = first[last] + period - static_cast<double>(sounds.front().begin);
+  // The opening stops it: its length is the opening's, which the window paces to real time
+  // (within a few per cent; a busy host runs behind) and the device hears within a buffer.
+  EXPECT_NEAR(startUpLength, startUpSamples, startUpSamples * 0.03 + kAudioBuffer);
+
+  // The click is the last sound: a tone of its ticks and the 1 ms release.
+  const Sound clickSound = sounds.back();
+  const std::vector<double> clickCrossings = Crossings(s, clickSound.begin, clickSound.end);
+  ASSERT_GE(clickCrossings.size(), 10u);
+  EXPECT_NEAR(FrequencyOf(clickCrossings, 0, clickCrossings.size() - 1), click->hz,
+              click->hz * 0.01);
+  const auto clickLength = static_cast<double>(clickSound.end - clickSound.begin);
+  EXPECT_NEAR(clickLength, click->ticks * Beeper::kSamplesPerTick + Beeper::kRampSamples,
+              kAudioBuffer);
+
+  // No click at the edges: sound rises from silence and falls back to it in small steps.
+  const int step = 2 * Beeper::kAmplitude / Beeper::kRampSamples;
+  for (const Sound& sound : sounds) {
+    EXPECT_LE(std::abs(s[sound.begin]), step) << "onset at sample " << sound.begin;
+    EXPECT_LE(std::abs(s[sound.end - 1]), step) << "release at sample " << sound.end;
+  }
+  for (std::size_t i = 1; i < s.size(); ++i) {
+    ASSERT_LE(std::abs(s[i] - s[i - 1]), 2 * Beeper::kAmplitude + step) << "at sample " << i;
+  }
 }
 
 // The process's answers that need no display.
