@@ -42,11 +42,6 @@ const std::array<std::string, 7>& CountLabels() {
   return labels;
 }
 
-void PrintAt(int row, int column, std::string_view text) {
-  MoveCursor(row, column);
-  PrintText(text);
-}
-
 // Boxes and labels of the chosen count and its neighbours.
 void DrawCountHighlight(int i) {
   FillBox(48 * i + 183, 142, 48 * i + 215, 160, kWhite);

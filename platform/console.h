@@ -79,5 +79,11 @@ float NextRandom();  // 0 <= r < 1, a multiple of 2^-24
 std::string CommandTail();
 [[noreturn]] void EndProgram();
 
+// MoveCursor(row, column), then PrintText(text) ending the line: how every screen places a text.
+inline void PrintAt(int row, int column, std::string_view text) {
+  MoveCursor(row, column);
+  PrintText(text);
+}
+
 // The machine's idle counting loop: counts from 0 to steps - 1 and does nothing else.
 void IdlePause(int steps);

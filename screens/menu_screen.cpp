@@ -9,11 +9,6 @@ namespace {
 
 constexpr int kBannerTiles = 7;
 
-void PrintAt(int row, int column, const std::string& text) {
-  MoveCursor(row, column);
-  PrintText(text, true);
-}
-
 }  // namespace
 
 void DrawMenuScreen(const std::string& titleLine, const std::string& creditLine) {

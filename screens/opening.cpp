@@ -6,11 +6,6 @@
 
 namespace {
 
-void PrintAt(int row, int column, const std::string& text) {
-  MoveCursor(row, column);
-  PrintText(text, true);
-}
-
 void Rise(const std::string& titleLine, const std::string& creditLine) {
   static const std::string kTitleBlank = Sjis("                              　");
   static const std::string kCreditBlank = Sjis("                               ");

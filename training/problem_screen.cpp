@@ -7,11 +7,6 @@
 
 namespace {
 
-void PrintAt(int row, int column, const std::string& text) {
-  MoveCursor(row, column);
-  PrintText(text, true);
-}
-
 void DrawQuestion(int tileCount) {
   static const std::string kQuestion = Sjis("何待ちですか?");
   static const std::string kTiles = Sjis("枚");

@@ -19,11 +19,6 @@ constexpr std::string_view kSecondsMark = "\"";
 constexpr float kSecondsPerDay = 86400;
 constexpr int kChimeEvery = 50;
 
-void PrintAt(int row, int column, std::string_view text) {
-  MoveCursor(row, column);
-  PrintText(text);
-}
-
 // Whole seconds, an exact half to the even neighbour.
 int WholeSeconds(float seconds) {
   return static_cast<int>(std::nearbyint(seconds));

@@ -37,11 +37,6 @@ struct Run {
   TimerState timer;
 };
 
-void PrintAt(int row, int column, std::string_view text) {
-  MoveCursor(row, column);
-  PrintText(text);
-}
-
 template <typename To, typename From>
 void CopyTiles(To& to, const From& from, int count) {
   std::copy_n(from.begin(), count, to.begin());
