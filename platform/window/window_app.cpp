@@ -215,6 +215,7 @@ void WindowApp::PushScreenEvent() {
 void WindowApp::Run(const std::function<void()>& program) {
   InstallMachine(&machine_);
   host_.onScreenChanged = [this] { PushScreenEvent(); };
+  if (probe_ != nullptr) host_.onPoll = probe_->onPoll;
   host_.onEnd = [this](int status) {
     endStatus_.store(status);
     std::lock_guard lock(pushMutex_);
@@ -225,6 +226,7 @@ void WindowApp::Run(const std::function<void()>& program) {
   };
   std::thread([this, &program] {
     host_.StartClock();
+    if (probe_ != nullptr && probe_->onProgramStart) probe_->onProgramStart();
     try {
       program();
       EndProgram();

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "platform/machine.h"
 #include "platform/window/host_options.h"
 
 // Hooks for measuring a running window (tools); every member may be empty.
@@ -18,6 +19,10 @@ struct WindowProbe {
   std::function<void(std::uint64_t version)> onPresent;
   // Audio thread, after each buffer of `samples` samples was rendered.
   std::function<void(int samples)> onAudio;
+  // Program thread, just before the program starts (machine time 0).
+  std::function<void()> onProgramStart;
+  // Program thread, whenever the program polls an empty key queue.
+  std::function<void(const Machine& machine)> onPoll;
   // Main thread, just before the process ends with `status`.
   std::function<void(int status)> onExit;
 };

@@ -56,6 +56,10 @@ void WindowHost::WaitForSound(Machine& machine, const std::function<bool()>& don
   if (behind > 0) machine.Spend(behind);
 }
 
+void WindowHost::KeyQueueEmpty(Machine& machine) {
+  if (onPoll) onPoll(machine);
+}
+
 void WindowHost::End(Machine& machine, int status) {
   machine.beeper.StopAll();
   if (onEnd) onEnd(status);

@@ -32,6 +32,7 @@ class WindowHost : public Host {
   // to real time; otherwise the queue plays on machine time as on every host.
   void WaitForSound(Machine& machine, const std::function<bool()>& done) override;
   [[noreturn]] void End(Machine& machine, int status) override;
+  void KeyQueueEmpty(Machine& machine) override;
 
   // Set before the program starts.
   bool devicePlayback = false;
@@ -39,6 +40,8 @@ class WindowHost : public Host {
   std::function<void()> onScreenChanged;
   // Program thread: the program ends with this status; the main thread closes and exits.
   std::function<void(int)> onEnd;
+  // Program thread: ReadKey found no key (measuring tools only).
+  std::function<void(const Machine&)> onPoll;
 
  private:
   void NotifyScreen(const Machine& machine);
