@@ -357,7 +357,8 @@ TEST(WindowProcess, CommandLineErrorsHelpAndNoDisplay) {
     SCOPED_TRACE(joined);
     std::vector<std::string> argv{BuiltProgram("tenpaku").string()};
     argv.insert(argv.end(), c.args.begin(), c.args.end());
-    Process process(argv, {"DISPLAY=", "WAYLAND_DISPLAY="}, folder / "stderr.txt");
+    Process process(argv, {"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER="},
+                    folder / "stderr.txt");
     EXPECT_EQ(process.WaitFor(10s), std::optional<int>(c.status));
     std::ifstream in(folder / "stderr.txt");
     const std::string err((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
