@@ -91,6 +91,9 @@ void ToggleSortedOrder(Run& run) {
     run.state.SortedShown = 0;
   }
   DrawHandNumerals(run.hands.ShownHand, run.tileCount);
+  // The numerals of coloured tiles leave black; the timer line printed later in this pass
+  // keeps the loop's white.
+  SetTextColour(kWhite);
 }
 
 // Space: the first shows the answer, the second finishes the problem. True when finished.

@@ -99,6 +99,17 @@ TEST(TimerRun, FiguresLineAfterRecordedProblems) {
   }
 }
 
+TEST(TimerRun, FiguresLineStaysWhiteAfterHomeRedrawsBlackNumerals) {
+  // Coloured tiles: the numerals are printed in black. The snapshot is taken at the poll right
+  // after the HOME pass, before the line is printed again.
+  const Outcome outcome = RunScript("DOWN RIGHT RET ROLLUP wait=1 HOME snap=f", "-C");
+  const Shot& shot = outcome["f"];
+  EXPECT_EQ(shot.Colour(21, 3), '0');
+  for (const int column : {20, 28, 29, 40, 52, 64, 65}) {
+    EXPECT_EQ(shot.Colour(5, column), '7') << column;
+  }
+}
+
 TEST(TimerRun, ChimeSoundsWithEveryFiftiethRecording) {
   const Outcome outcome =
       RunScript("RET ROLLUP " + Repeat("SPACE SPACE", 100) + "wait=60 snap=end");
