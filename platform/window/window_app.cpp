@@ -209,7 +209,8 @@ void WindowApp::PushScreenEvent() {
   if (closing_) return;
   SDL_Event event{};
   event.type = screenEvent_;
-  SDL_PushEvent(&event);
+  // A full event queue drops it; the main thread's idle timeout then finds the change.
+  if (SDL_PushEvent(&event) <= 0) screenEventPending_.store(false);
 }
 
 void WindowApp::Run(const std::function<void()>& program) {

@@ -155,7 +155,7 @@ Window::Window(const VirtualDisplay& display, const std::vector<std::string>& ar
   argv.insert(argv.end(), args.begin(), args.end());
   std::vector<std::string> env{"DISPLAY=" + display_, "SDL_AUDIODRIVER=disk",
                                "SDL_DISKAUDIOFILE=" + audioFile_.string(),
-                               "ASAN_OPTIONS=detect_leaks=0"};
+                               "ASAN_OPTIONS=detect_leaks=0", "TSAN_OPTIONS=atexit_sleep_ms=0"};
   env.insert(env.end(), extraEnv.begin(), extraEnv.end());
   process_ = std::make_unique<Process>(argv, env, folder_ / "stderr.txt");
   const CommandResult found =
