@@ -180,6 +180,52 @@ TEST_F(WindowTest, PageDownShowsTheTimerPanelAndPageUpRemovesIt) {
   EXPECT_TRUE(WaitForMasked(*window, 1, HeadlessPicture("RET ROLLUP ROLLDOWN"), {19, 21}, last));
 }
 
+// The numerals on the first `count` tiles; 0 where none could be read.
+std::vector<int> NumeralsOnTiles(const Picture& picture, int count) {
+  std::vector<int> numerals;
+  for (int slot = 0; slot < count; ++slot) numerals.push_back(NumeralOnTile(picture, slot));
+  return numerals;
+}
+
+// Takes screenshots until the numerals on the tiles differ from `from`.
+std::vector<int> WaitForOtherNumerals(const Window& window, const std::vector<int>& from) {
+  const auto deadline = std::chrono::steady_clock::now() + kScreenLimit;
+  std::vector<int> now = from;
+  while (now == from && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(150ms);
+    if (const auto picture = PictureOfShot(window.Screenshot(), 1)) {
+      now = NumeralsOnTiles(*picture, static_cast<int>(from.size()));
+    }
+  }
+  return now;
+}
+
+TEST_F(WindowTest, HomeSortsAnUnsortedHandAndBackspaceReplaysThePreviousOne) {
+  auto window = OpenAtMenu({"--scale=1", "-C"}, "-C");
+  ASSERT_NE(window, nullptr);
+  window->Keys("Right Right Right Right Right Right Down Right Return");
+  Picture last{};
+  ASSERT_TRUE(WaitForMasked(
+      *window, 1, HeadlessPicture("RIGHT RIGHT RIGHT RIGHT RIGHT RIGHT DOWN RIGHT RET", "-C"),
+      {19, 21}, last));
+  const std::vector<int> unsorted = NumeralsOnTiles(last, 13);
+  std::vector<int> sorted = unsorted;
+  std::sort(sorted.begin(), sorted.end());
+  ASSERT_EQ(std::count(unsorted.begin(), unsorted.end(), 0), 0);
+  if (sorted == unsorted) GTEST_SKIP() << "the random order came out sorted";
+
+  window->Keys("Home");
+  EXPECT_EQ(WaitForOtherNumerals(*window, unsorted), sorted);
+  window->Keys("Home");
+  EXPECT_EQ(WaitForOtherNumerals(*window, sorted), unsorted);
+
+  window->Keys("space space");
+  const std::vector<int> next = WaitForOtherNumerals(*window, unsorted);
+  EXPECT_NE(next, unsorted);
+  window->Keys("BackSpace");
+  EXPECT_EQ(WaitForOtherNumerals(*window, next), unsorted);
+}
+
 TEST_F(WindowTest, AspectAndResizeKeepWholeScalesCentredOnBlack) {
   auto window =
       std::make_unique<Window>(*display_, std::vector<std::string>{"--aspect=4:3", "--scale=1"});
