@@ -268,6 +268,20 @@ TEST_F(MusicFixture, PlayToneWaitsForEarlierEntriesOnlyInForeground) {
   EXPECT_LT(log[7].nanos, log[6].nanos + NanosOfTicks(33) + kTickNanos);
 }
 
+TEST_F(MusicFixture, BackgroundToneWaitsForAPlaceInAFullQueue) {
+  PlayMusic("MBL32" + std::string(20, 'C'));  // 40 entries: the second sounds, 38 wait
+  ASSERT_EQ(machine.beeper.Waiting(), 38);
+  ASSERT_EQ(log.size(), 2u);
+  PlayTone(440, 1);
+  ASSERT_EQ(log.size(), 3u) << "returned once the sounding entry had made room";
+  EXPECT_EQ(machine.beeper.Waiting(), 38);
+  EXPECT_GE(machine.nanos, log.back().nanos);
+  EXPECT_LT(machine.nanos, log.back().nanos + kTickNanos);
+  PlayOut();
+  EXPECT_EQ(Entries().back(), (ToneEntry{440, 33}));
+  ExpectJoined();
+}
+
 TEST_F(MusicFixture, ArgumentErrorsEndTheProgramWithStatusOne) {
   const std::vector<std::string> badMusic = {"X",        "MBL",
                                              "MBL0",     "L65",
