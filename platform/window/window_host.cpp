@@ -1,5 +1,6 @@
 #include "platform/window/window_host.h"
 
+#include <algorithm>
 #include <ctime>
 #include <thread>
 
@@ -8,8 +9,10 @@ float LocalTimeOfDay() {
   clock_gettime(CLOCK_REALTIME, &now);
   tm local{};
   localtime_r(&now.tv_sec, &local);
-  const long hundredths = ((local.tm_hour * 60L + local.tm_min) * 60L + local.tm_sec) * 100L +
-                          now.tv_nsec / 10'000'000L;
+  long hundredths = ((local.tm_hour * 60L + local.tm_min) * 60L + local.tm_sec) * 100L +
+                    now.tv_nsec / 10'000'000L;
+  // A leap second (tm_sec 60) would give 86400 or more; the clock stays below midnight.
+  hundredths = std::min(hundredths, 86400L * 100L - 1L);
   return static_cast<float>(static_cast<double>(hundredths) / 100.0);
 }
 
