@@ -7,6 +7,7 @@
 #include "platform/sjis.h"
 #include "screens/help_pages.h"
 #include "screens/menu_screen.h"
+#include "screens/wait_key.h"
 #include "training/training.h"
 
 namespace {
@@ -87,13 +88,6 @@ void DrawSortRow(int s, bool withArrow) {
     PrintAt(13, 30, kUnsorted);
     SetTextColour(kWhite);
     PrintAt(13, 24, kSorted);
-  }
-}
-
-std::string WaitForKey() {
-  for (;;) {
-    std::string key = ReadKey();
-    if (!key.empty()) return key;
   }
 }
 

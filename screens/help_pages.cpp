@@ -6,6 +6,7 @@
 #include "platform/console.h"
 #include "platform/sjis.h"
 #include "screens/key_cap.h"
+#include "screens/wait_key.h"
 
 namespace {
 
@@ -119,14 +120,6 @@ void WriteHelpPage(int helpPage) {
     MoveCursor(3 + 2 * k, 1);
     PrintText(page.body[static_cast<std::size_t>(k - 1)], true);
   }
-}
-
-std::string WaitForKey() {
-  std::string key;
-  do {
-    key = ReadKey();
-  } while (key.empty());
-  return key;
 }
 
 }  // namespace

@@ -1,0 +1,10 @@
+#include "screens/wait_key.h"
+
+#include "platform/console.h"
+
+std::string WaitForKey() {
+  for (;;) {
+    std::string key = ReadKey();
+    if (!key.empty()) return key;
+  }
+}
