@@ -55,26 +55,19 @@ void DrawCountHighlight(int i) {
   if (i < kLastTileCountIndex) PrintAt(10, 6 * i + 30, CountLabels()[i + 1]);
 }
 
-void DrawCountRow(int i) {
+// The cursor arrow before the chosen row (row 10 or 13), blanks before the other.
+void DrawCursorArrow(int menuRow) {
   static const std::string kArrow = Sjis("→");
+  constexpr std::string_view kNoArrow = "  ";
   SetTextColour(kWhite);
-  PrintAt(10, 20, kArrow);
-  SetTextColour(kWhite);
-  PrintAt(13, 20, "  ");
-  DrawCountHighlight(i);
+  PrintAt(10, 20, menuRow == 0 ? std::string_view(kArrow) : kNoArrow);
+  PrintAt(13, 20, menuRow == 1 ? std::string_view(kArrow) : kNoArrow);
 }
 
-// Boxes and words of the sort row; with the arrow only when the cursor stands there.
-void DrawSortRow(int s, bool withArrow) {
-  static const std::string kArrow = Sjis("→");
+// Boxes and words of the sort row.
+void DrawSortRow(int s) {
   static const std::string kSorted = Sjis("する");
   static const std::string kUnsorted = Sjis("しない");
-  if (withArrow) {
-    SetTextColour(kWhite);
-    PrintAt(10, 20, "  ");
-    SetTextColour(kWhite);
-    PrintAt(13, 20, kArrow);
-  }
   FillBox(56 * s + 176, 190, 56 * s + 223, 208, kWhite);
   FillBox(56 * s + 120, 190, 56 * s + 167, 208, kBlack);
   FillBox(56 * s + 232, 190, 56 * s + 279, 208, kBlack);
@@ -115,12 +108,9 @@ ModeRow ModeTableRow(int trainingMode) {
 
 void RedrawMenuCursor(MenuState& menu) {
   menu.TrainingMode = menu.SortChoice * 7 + menu.TileCountIndex;
-  if (menu.MenuRow == 0) {
-    DrawCountRow(menu.TileCountIndex);
-    DrawSortRow(menu.SortChoice, false);
-  } else {
-    DrawSortRow(menu.SortChoice, true);
-  }
+  DrawCursorArrow(menu.MenuRow);
+  if (menu.MenuRow == 0) DrawCountHighlight(menu.TileCountIndex);
+  DrawSortRow(menu.SortChoice);
 }
 
 void RisingBand() {
