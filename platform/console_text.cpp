@@ -262,12 +262,7 @@ void PrintText(std::string_view text, bool lineFeed) {
 }
 
 void PrintNumber(float value, bool lineFeed) {
-  const std::string text = FreeFormat(value);
-  WriteText([&](Machine& m) {
-    const int count = PutText(m, text);
-    if (lineFeed) LineFeed(m);
-    return count;
-  });
+  PrintText(FreeFormat(value), lineFeed);
 }
 
 // Items are put into the fields in order; when items remain at the end of the format, it is
