@@ -37,13 +37,9 @@ void DrawMenuScreen(const std::string& titleLine, const std::string& creditLine)
 
   SetTextColour(kWhite);
   PrintAt(2, 5, titleLine);
-  SetTextColour(kWhite);
   PrintAt(3, 5, creditLine);
-  SetTextColour(kWhite);
   PrintAt(7, 33, kHeading);
-  SetTextColour(kWhite);
   PrintAt(10, 14, kCounts);
-  SetTextColour(kWhite);
   PrintAt(13, 14, kSortLabel);
 
   SetTextColour(kMagenta);
