@@ -26,7 +26,7 @@ struct NamedKey {
   std::string_view key;
 };
 
-constexpr std::array<NamedKey, 13> kNamedKeys{{
+constexpr std::array<NamedKey, 14> kNamedKeys{{
     {"UP", kKeyUp},
     {"DOWN", kKeyDown},
     {"LEFT", kKeyLeft},
@@ -40,6 +40,7 @@ constexpr std::array<NamedKey, 13> kNamedKeys{{
     {"SPACE", kKeySpace},
     {"BS", kKeyBs},
     {"INS", kKeyIns},
+    {"DEL", kKeyDel},
 }};
 
 bool ParseSeconds(std::string_view text, double& seconds) {
@@ -169,7 +170,6 @@ std::optional<std::string> KeyOfToken(std::string_view token) {
   for (const NamedKey& named : kNamedKeys) {
     if (token == named.name) return std::string(named.key);
   }
-  if (token == "DEL") return std::string(kKeyDel);
   if (token.size() >= 2 && token.size() <= 3 && token[0] == 'F') {
     int number = 0;
     for (const char c : token.substr(1)) {
