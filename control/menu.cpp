@@ -87,10 +87,6 @@ void DrawSortRow(int s) {
 void StartTrainingRun(MenuState& menu, HandState& hands, const std::string& titleLine,
                       const std::string& creditLine) {
   const ModeRow row = ModeTableRow(menu.TrainingMode);
-  hands.TileCount = row.TileCount;
-  hands.SortChoice = row.SortChoice;
-  hands.PairKind = row.PairKind;
-  hands.MeldCount = row.MeldCount;
   RunTraining(hands, row.TileCount, row.SortChoice, row.PairKind, row.MeldCount, titleLine,
               creditLine);
   PlayMusic(kReturnMelody);

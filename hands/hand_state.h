@@ -19,7 +19,7 @@ struct HandState {
   std::array<int, 11> WorkCounts{};               // wait finder's working counts, t at t; [0] is 0
   std::array<std::int16_t, 1000> ProblemTimes{};  // entries 1..999 (0 unused)
 
-  // Run parameters, set by the menu before each training run.
+  // Run parameters, set by RunTraining from the mode the menu chose.
   int TileCount = 0;   // N: 4, 5, 7, 8, 10, 11, 13
   int SortChoice = 0;  // 0 sorted, 1 random order
   int PairKind = 0;    // 1 pair and melds, 2 melds only
