@@ -84,6 +84,10 @@ void DrawProblemScreen(int tileCount, int sortChoice, const std::string& titleLi
   DrawLeftLegend(sortChoice);
   DrawRightLegend();
   DrawLargeArrow();
+  DrawRunTitleLines(titleLine, creditLine);
+}
+
+void DrawRunTitleLines(const std::string& titleLine, const std::string& creditLine) {
   SetTextColour(kMagenta);
   PrintAt(4, 27, titleLine);
   PrintAt(5, 27, creditLine);

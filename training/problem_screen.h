@@ -11,3 +11,7 @@ void FallingBand();
 // Clears the screen and draws the frame; leaves the text colour at 5.
 void DrawProblemScreen(int tileCount, int sortChoice, const std::string& titleLine,
                        const std::string& creditLine);
+
+// The title and credit lines in colour 5 on rows 4 and 5 from column 27, where the frame has them
+// (the timer's panel covers them while it shows).
+void DrawRunTitleLines(const std::string& titleLine, const std::string& creditLine);

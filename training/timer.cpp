@@ -6,6 +6,7 @@
 #include "platform/console.h"
 #include "platform/music.h"
 #include "platform/sjis.h"
+#include "training/problem_screen.h"
 
 namespace {
 
@@ -70,9 +71,7 @@ void StopTimer(TimerState& timer, const std::string& titleLine, const std::strin
   PrintAt(4, 15, std::string(51, ' '));
   PrintAt(5, 15, std::string(53, ' '));
   FillBox(100, 42, 541, 83, kBlack);
-  SetTextColour(kMagenta);
-  PrintAt(4, 27, titleLine);
-  PrintAt(5, 27, creditLine);
+  DrawRunTitleLines(titleLine, creditLine);
   timer.ElapsedTime = 0;
   timer.TimeSum = 0;
   timer.TimedCount = 0;
