@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -42,13 +43,19 @@ class Converter {
 
 }  // namespace
 
-std::string Sjis(std::string_view utf8) {
+std::optional<std::string> TrySjis(std::string_view utf8) {
   Converter converter("CP932", "UTF-8");
   std::string out;
-  if (!converter.Convert(utf8, out)) {
+  if (!converter.Convert(utf8, out)) return std::nullopt;
+  return out;
+}
+
+std::string Sjis(std::string_view utf8) {
+  std::optional<std::string> out = TrySjis(utf8);
+  if (!out) {
     throw std::invalid_argument("text has a character without a CP932 code: " + std::string(utf8));
   }
-  return out;
+  return std::move(*out);
 }
 
 std::string Utf8FromSjis(std::string_view sjis) {

@@ -2,11 +2,15 @@
 // converted once, e.g. `static const std::string kTitle = Sjis("麻雀");`.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 // UTF-8 to CP932 (glibc iconv "CP932"). A character without a CP932 code is a programming error.
 std::string Sjis(std::string_view utf8);
+// The same for text from outside (typed keys): nullopt when a character has no CP932 code or the
+// text is not UTF-8.
+std::optional<std::string> TrySjis(std::string_view utf8);
 
 // CP932 to UTF-8, for snapshots and tools. Bytes that form no character become "?".
 std::string Utf8FromSjis(std::string_view sjis);

@@ -1,11 +1,10 @@
 #include "platform/window/key_map.h"
 
-#include <iconv.h>
-
-#include <array>
 #include <cstdint>
+#include <utility>
 
 #include "platform/console.h"
+#include "platform/sjis.h"
 
 namespace {
 
@@ -21,24 +20,6 @@ std::size_t SequenceLength(std::string_view text, std::size_t i) {
     length = 2;
   }
   return i + length <= text.size() ? length : 1;
-}
-
-// One character's CP932 bytes, or "" when it has no code.
-std::string Cp932Of(std::string_view character) {
-  iconv_t cd = iconv_open("CP932", "UTF-8");
-  if (cd == reinterpret_cast<iconv_t>(-1)) return "";
-  std::string in(character);
-  std::array<char, 8> out{};
-  char* inPtr = in.data();
-  std::size_t inLeft = in.size();
-  char* outPtr = out.data();
-  std::size_t outLeft = out.size();
-  const std::size_t done = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
-  iconv_close(cd);
-  if (done == static_cast<std::size_t>(-1) || inLeft != 0) return "";
-  std::string bytes(out.data(), out.size() - outLeft);
-  // The key queue holds at most two bytes a key.
-  return bytes.size() <= 2 ? bytes : "";
 }
 
 }  // namespace
@@ -99,8 +80,9 @@ std::vector<std::string> KeysOfText(std::string_view utf8) {
     if (lead >= 0x20 && lead <= 0x7E) {
       keys.emplace_back(1, utf8[i]);
     } else if (lead >= 0x80) {
-      std::string bytes = Cp932Of(utf8.substr(i, length));
-      if (!bytes.empty()) keys.push_back(std::move(bytes));
+      // The key queue holds at most two bytes a key.
+      std::optional<std::string> bytes = TrySjis(utf8.substr(i, length));
+      if (bytes && !bytes->empty() && bytes->size() <= 2) keys.push_back(std::move(*bytes));
     }
     i += length;
   }

@@ -30,6 +30,8 @@ TEST(SjisTest, ConvertsToCodePage932) {
 TEST(SjisTest, CharacterWithoutCodeIsAnError) {
   EXPECT_THROW(Sjis("€😀"), std::invalid_argument);
   EXPECT_THROW(Sjis("\xFF"), std::invalid_argument);  // not UTF-8
+  EXPECT_EQ(TrySjis("€😀"), std::nullopt);
+  EXPECT_EQ(TrySjis("\xFF"), std::nullopt);
 }
 
 TEST(SjisTest, MalformedBytesBecomeQuestionMarks) {
