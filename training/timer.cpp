@@ -66,20 +66,13 @@ void StartTimer(TimerState& timer) {
 
 void StopTimer(TimerState& timer, const std::string& titleLine, const std::string& creditLine) {
   PlayMusic(kStopSound);
-  timer.TimerOn = 0;
   PrintAt(2, 36, std::string(9, ' '));
   PrintAt(4, 15, std::string(51, ' '));
   PrintAt(5, 15, std::string(53, ' '));
   FillBox(100, 42, 541, 83, kBlack);
   DrawRunTitleLines(titleLine, creditLine);
-  timer.ElapsedTime = 0;
-  timer.TimeSum = 0;
-  timer.TimedCount = 0;
-  timer.LongestTime = 0;
-  timer.MeanTime = 0;
-  timer.TimeDeviation = 0;
-  timer.WholeSecondSum = 0;
-  timer.WholeSecondSquareSum = 0;
+  // Off, with every figure and running sum back at zero.
+  timer = TimerState{.ProblemStart = timer.ProblemStart};
 }
 
 void ShowTimerLine(TimerState& timer, int answerStage) {
