@@ -152,6 +152,12 @@ void Append(std::vector<drive::Step>& steps, std::vector<drive::Step> more) {
   for (drive::Step& step : more) steps.push_back(std::move(step));
 }
 
+std::string Repeat(const std::string& token, int times) {
+  std::string script;
+  for (int i = 0; i < times; ++i) script += token + " ";
+  return script;
+}
+
 int NumeralAt(const Machine& machine, int row, int column) {
   const TextCell& cell = machine.text[static_cast<std::size_t>((row - 1) * 80 + (column - 1))];
   if (cell.part != TextCell::kLeftHalf) return 0;

@@ -50,6 +50,8 @@ Outcome RunScript(std::string_view script, std::string commandLine = "", double 
 drive::Step Call(std::function<void(Machine&)> call);
 std::vector<drive::Step> Script(std::string_view script);
 void Append(std::vector<drive::Step>& steps, std::vector<drive::Step> more);
+// A script of `token` `times` over, each followed by a blank.
+std::string Repeat(const std::string& token, int times);
 
 // The tile number of the numeral at (row, column) of a machine's text layer, 0 if none.
 int NumeralAt(const Machine& machine, int row, int column);

@@ -20,12 +20,6 @@ std::vector<int> Frequencies(const std::vector<SoundEvent>& tones) {
   return hz;
 }
 
-std::string Repeat(const std::string& token, int times) {
-  std::string script;
-  for (int i = 0; i < times; ++i) script += token + " ";
-  return script;
-}
-
 // The cursor row, the highlighted count and the highlighted sort word as the menu shows them.
 void ExpectMenu(const Shot& shot, int menuRow, int index, int sort) {
   EXPECT_EQ(shot.Text(10, 20, 2), menuRow == 0 ? "→" : "  ");

@@ -31,12 +31,6 @@ void ExpectFigures(const Shot& shot, const Figures& expected) {
   for (const int column : {29, 41, 53, 65}) EXPECT_EQ(shot.Text(5, column, 1), "\"") << column;
 }
 
-std::string Repeat(const std::string& token, int times) {
-  std::string script;
-  for (int i = 0; i < times; ++i) script += token + " ";
-  return script;
-}
-
 TEST(TimerRun, RollUpShowsThePanelAndRollDownRestoresTheTitleLines) {
   const Outcome outcome = RunScript(
       "RET wait=2 snap=before ROLLUP wait=1 snap=on ROLLUP wait=1 snap=on2 ROLLDOWN wait=1 "
