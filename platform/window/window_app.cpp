@@ -41,6 +41,7 @@ class WindowApp {
   void Handle(const SDL_Event& event);
   void Present();
   void ToggleFullscreen();
+  bool PushEvent(Uint32 type);
   void PushScreenEvent();
   [[noreturn]] void Close(int status);
   static void AudioCallback(void* self, Uint8* stream, int bytes);
@@ -203,14 +204,20 @@ void WindowApp::AudioCallback(void* self, Uint8* stream, int bytes) {
   if (app->probe_ != nullptr && app->probe_->onAudio) app->probe_->onAudio(samples);
 }
 
+// Pushes an event of `type` unless the window is closing; false when a full event queue dropped
+// it.
+bool WindowApp::PushEvent(Uint32 type) {
+  std::lock_guard lock(pushMutex_);
+  if (closing_) return true;
+  SDL_Event event{};
+  event.type = type;
+  return SDL_PushEvent(&event) > 0;
+}
+
 void WindowApp::PushScreenEvent() {
   if (screenEventPending_.exchange(true)) return;
-  std::lock_guard lock(pushMutex_);
-  if (closing_) return;
-  SDL_Event event{};
-  event.type = screenEvent_;
-  // A full event queue drops it; the main thread's idle timeout then finds the change.
-  if (SDL_PushEvent(&event) <= 0) screenEventPending_.store(false);
+  // When a full event queue drops it, the main thread's idle timeout finds the change.
+  if (!PushEvent(screenEvent_)) screenEventPending_.store(false);
 }
 
 void WindowApp::Run(const std::function<void()>& program) {
@@ -219,11 +226,7 @@ void WindowApp::Run(const std::function<void()>& program) {
   if (probe_ != nullptr) host_.onPoll = probe_->onPoll;
   host_.onEnd = [this](int status) {
     endStatus_.store(status);
-    std::lock_guard lock(pushMutex_);
-    if (closing_) return;
-    SDL_Event event{};
-    event.type = endEvent_;
-    SDL_PushEvent(&event);
+    PushEvent(endEvent_);  // when dropped, the main loop finds endStatus_ after its wait
   };
   std::thread([this, &program] {
     host_.StartClock();
