@@ -10,6 +10,7 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -71,8 +72,7 @@ class WindowApp {
   int quitStatus_ = 0;
   bool redraw_ = true;
   std::uint64_t presentedVersion_ = 0;
-  std::uint64_t composedVersion_ = 0;
-  bool composedOnce_ = false;
+  std::optional<std::uint64_t> composedVersion_;  // what the texture shows; none at first
   std::chrono::steady_clock::time_point lastPresent_{};
 
   // Copies of the layers, taken under the screen lock and composed outside it.
@@ -320,15 +320,17 @@ void WindowApp::ToggleFullscreen() {
 
 void WindowApp::Present() {
   std::uint64_t version = 0;
+  bool stale = false;
   {
     std::lock_guard lock(machine_.screenMutex);
     version = machine_.screenVersion.load();
-    if (version != composedVersion_ || !composedOnce_) {
+    stale = composedVersion_ != version;
+    if (stale) {
       text_ = machine_.text;
       pixels_ = machine_.pixels;
     }
   }
-  if (version != composedVersion_ || !composedOnce_) {
+  if (stale) {
     ComposeLayers(text_, pixels_, picture_);
     std::array<Uint32, 8> palette{};
     for (int c = 0; c < 8; ++c) {
@@ -339,7 +341,6 @@ void WindowApp::Present() {
     for (std::size_t i = 0; i < picture_.size(); ++i) argb_[i] = palette[picture_[i] & 7];
     SDL_UpdateTexture(texture_, nullptr, argb_.data(), kScreenWidth * 4);
     composedVersion_ = version;
-    composedOnce_ = true;
   }
   int outputWidth = 0;
   int outputHeight = 0;
