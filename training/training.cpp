@@ -28,9 +28,7 @@ constexpr int kReplayMarkColumn = 2;
 constexpr int kAnswerRowEnd = 49;
 
 struct Run {
-  HandState& hands;
-  int tileCount;
-  int sortChoice;
+  HandState& hands;  // its TileCount and SortChoice are the run's
   const std::string& titleLine;
   const std::string& creditLine;
   RunState state;
@@ -45,7 +43,7 @@ void CopyTiles(To& to, const From& from, int count) {
 // Draws the hand, starts its time and works out its waits.
 void ShowProblem(Run& run) {
   FillShownHand(run.hands);
-  DrawHandNumerals(run.hands.ShownHand, run.tileCount);
+  DrawHandNumerals(run.hands.ShownHand, run.hands.TileCount);
   run.timer.ProblemStart = ClockSeconds();
   FindWaits(run.hands);
 }
@@ -67,8 +65,8 @@ void ShowHint(Run& run) {
 void ReplayPrevious(Run& run) {
   static const std::string kReplayBlank = Sjis("　　               　　　　　");
   PlayMusic(kReplaySound);
-  CopyTiles(run.hands.HandTiles, run.hands.PreviousHand, run.tileCount);
-  CopyTiles(run.hands.ShuffledHand, run.hands.PreviousShuffledHand, run.tileCount);
+  CopyTiles(run.hands.HandTiles, run.hands.PreviousHand, run.hands.TileCount);
+  CopyTiles(run.hands.ShuffledHand, run.hands.PreviousShuffledHand, run.hands.TileCount);
   run.state.AnswerStage = 0;
   run.state.HasPrevious = 0;
   PrintAt(kAnswerRow, kReplayMarkColumn, "*");
@@ -80,17 +78,17 @@ void ReplayPrevious(Run& run) {
 }
 
 void ToggleSortedOrder(Run& run) {
-  if (run.sortChoice != 1) return;
+  if (run.hands.SortChoice != 1) return;
   if (run.state.SortedShown == 0) {
     PlayMusic(kSortedSound);
-    CopyTiles(run.hands.ShownHand, run.hands.HandTiles, run.tileCount);
+    CopyTiles(run.hands.ShownHand, run.hands.HandTiles, run.hands.TileCount);
     run.state.SortedShown = 1;
   } else {
     PlayMusic(kOwnOrderSound);
-    CopyTiles(run.hands.ShownHand, run.hands.ShuffledHand, run.tileCount);
+    CopyTiles(run.hands.ShownHand, run.hands.ShuffledHand, run.hands.TileCount);
     run.state.SortedShown = 0;
   }
-  DrawHandNumerals(run.hands.ShownHand, run.tileCount);
+  DrawHandNumerals(run.hands.ShownHand, run.hands.TileCount);
   // The numerals of coloured tiles leave black; the timer line printed later in this pass
   // keeps the loop's white.
   SetTextColour(kWhite);
@@ -111,8 +109,8 @@ bool SpaceStep(Run& run) {
   if (run.state.AnswerStage < 2) return false;
   PrintAt(kAnswerRow, kReplayMarkColumn, " ");
   PrintAt(kAnswerRow, kAnswerColumn, std::string(41, ' '));
-  CopyTiles(run.hands.PreviousHand, run.hands.HandTiles, run.tileCount);
-  CopyTiles(run.hands.PreviousShuffledHand, run.hands.ShuffledHand, run.tileCount);
+  CopyTiles(run.hands.PreviousHand, run.hands.HandTiles, run.hands.TileCount);
+  CopyTiles(run.hands.PreviousShuffledHand, run.hands.ShuffledHand, run.hands.TileCount);
   run.state.HasPrevious = 1;
   run.state.AnswerStage = 0;
   run.state.HintUsed = 0;
@@ -155,7 +153,7 @@ void RunTraining(HandState& hands, int tileCount, int sortChoice, int pairKind, 
   hands.SortChoice = sortChoice;
   hands.PairKind = pairKind;
   hands.MeldCount = meldCount;
-  Run run{hands, tileCount, sortChoice, titleLine, creditLine, {}, {}};
+  Run run{hands, titleLine, creditLine, {}, {}};
   PlayMusic(kEntryMelody);
   DrawProblemScreen(tileCount, sortChoice, titleLine, creditLine);
   for (;;) {
