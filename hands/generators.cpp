@@ -1,5 +1,6 @@
 #include "hands/generators.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -67,11 +68,8 @@ void AddFreeMeld(HandState& hand, int at) {
 }
 
 bool SameAsPrevious(const HandState& hand) {
-  int differing = 0;
-  for (int i = 0; i < hand.TileCount; ++i) {
-    if (hand.HandTiles[i] != hand.PreviousHand[i]) ++differing;
-  }
-  return differing == 0;
+  return std::equal(hand.HandTiles.begin(), hand.HandTiles.begin() + hand.TileCount,
+                    hand.PreviousHand.begin());
 }
 
 }  // namespace
