@@ -148,17 +148,14 @@ void ShuffleHand(HandState& hand) {
   const int n = hand.TileCount;
   Reseed();
   for (int i = 0; i < n; ++i) hand.ShuffleOrder[i] = 0;
+  const auto order = hand.ShuffleOrder.begin();
   for (int i = 0; i < n; ++i) {
+    // Draws again until the number is not yet in the order.
     int v = 0;
-    bool used = true;
-    while (used) {
+    do {
       v = Draw(n);
-      used = false;
-      for (int j = 0; j < i; ++j) {
-        if (hand.ShuffleOrder[j] == v) used = true;
-      }
-    }
-    hand.ShuffleOrder[i] = v;
+    } while (std::find(order, order + i, v) != order + i);
+    order[i] = v;
   }
   for (int i = 0; i < n; ++i) hand.ShuffledHand[i] = hand.HandTiles[hand.ShuffleOrder[i] - 1];
 }
