@@ -247,14 +247,25 @@ int Differences(const Picture& a, const Picture& b) {
   return n;
 }
 
+Picture Masked(Picture picture, std::initializer_list<int> rows) {
+  for (int row : rows) {
+    for (int y = (row - 1) * 16; y < row * 16; ++y) {
+      for (int x = 0; x < 640; ++x) picture[static_cast<std::size_t>(y * 640 + x)] = 0;
+    }
+  }
+  return picture;
+}
+
 bool WaitForPicture(const Window& window, int scale, const Picture& expected,
-                    std::chrono::milliseconds limit, Picture& last) {
+                    std::chrono::milliseconds limit, Picture& last,
+                    std::initializer_list<int> maskedRows) {
+  const Picture want = Masked(expected, maskedRows);
   const auto deadline = std::chrono::steady_clock::now() + limit;
   for (;;) {
     const std::optional<Picture> now = PictureOfShot(window.Screenshot(), scale);
     if (now) {
       last = *now;
-      if (*now == expected) return true;
+      if (Masked(*now, maskedRows) == want) return true;
     }
     if (std::chrono::steady_clock::now() >= deadline) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(150));

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -98,9 +99,14 @@ std::optional<Picture> PictureOfShot(const Shot& shot, int scale);
 // Pixels where two pictures differ.
 int Differences(const Picture& a, const Picture& b);
 
-// Takes screenshots until one shows `expected` or `limit` passes; the last picture is kept.
+// The picture with these text rows (1..25) blanked.
+Picture Masked(Picture picture, std::initializer_list<int> rows);
+
+// Takes screenshots until one shows `expected`, both with `maskedRows` blanked, or `limit`
+// passes; the last picture is kept as it was shot.
 bool WaitForPicture(const Window& window, int scale, const Picture& expected,
-                    std::chrono::milliseconds limit, Picture& last);
+                    std::chrono::milliseconds limit, Picture& last,
+                    std::initializer_list<int> maskedRows = {});
 
 // The headless machine's picture after the keys of a tenpaku-drive script, with `finish`
 // (may be empty) run on the machine at the end.

@@ -32,30 +32,11 @@ using namespace std::chrono_literals;
 constexpr auto kOpeningLimit = 20s;  // the opening takes about 4 s; a loaded machine is slower
 constexpr auto kScreenLimit = 10s;
 
-// Blanks text rows (1..25) whose contents depend on the moment: random hands, running times.
-Picture Masked(Picture picture, std::initializer_list<int> rows) {
-  for (int row : rows) {
-    for (int y = (row - 1) * 16; y < row * 16; ++y) {
-      for (int x = 0; x < 640; ++x) picture[static_cast<std::size_t>(y * 640 + x)] = 0;
-    }
-  }
-  return picture;
-}
-
-// Takes screenshots until the masked picture shows the masked `expected`; returns the last.
+// WaitForPicture within kScreenLimit with text rows blanked whose contents depend on the moment:
+// random hands, running times.
 bool WaitForMasked(const Window& window, int scale, const Picture& expected,
                    std::initializer_list<int> rows, Picture& last) {
-  const Picture want = Masked(expected, rows);
-  const auto deadline = std::chrono::steady_clock::now() + kScreenLimit;
-  for (;;) {
-    const std::optional<Picture> now = PictureOfShot(window.Screenshot(), scale);
-    if (now) {
-      last = *now;
-      if (Masked(*now, rows) == want) return true;
-    }
-    if (std::chrono::steady_clock::now() >= deadline) return false;
-    std::this_thread::sleep_for(150ms);
-  }
+  return WaitForPicture(window, scale, expected, kScreenLimit, last, rows);
 }
 
 class WindowTest : public ::testing::Test {
