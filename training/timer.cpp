@@ -103,8 +103,7 @@ void RecordTime(TimerState& timer, ProblemTimeTable& problemTimes) {
   timer.TimeDeviation = Deviation(timer, problemTimes);
 }
 
-void TimerNextProblem(TimerState& timer) {
-  (void)timer;
+void TimerNextProblem() {
   PlayMusic(kNextSound);
   MoveCursor(5, 26);
   PrintFormatted("###", {0.0});

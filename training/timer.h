@@ -37,7 +37,7 @@ void ShowTimerLine(TimerState& timer, int answerStage);
 // The Space that shows the answer: records ElapsedTime and recomputes the figures.
 void RecordTime(TimerState& timer, ProblemTimeTable& problemTimes);
 // The Space that moves on: shows 0 in the time column while the next problem is made.
-void TimerNextProblem(TimerState& timer);
+void TimerNextProblem();
 
 // Seconds from `start` to `now` on the time-of-day clock, which wraps at midnight.
 float ElapsedSeconds(float start, float now);

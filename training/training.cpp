@@ -101,7 +101,7 @@ bool SpaceStep(Run& run) {
     if (run.state.AnswerStage == 0) {
       RecordTime(run.timer, run.hands.ProblemTimes);
     } else {
-      TimerNextProblem(run.timer);
+      TimerNextProblem();
     }
   }
   if (run.state.AnswerStage == 0) DrawWinningTiles(run.hands.WaitFlags);
