@@ -25,14 +25,13 @@ void DrawMenuScreen(const std::string& titleLine, const std::string& creditLine)
   static const std::string kDown = Sjis("↓");
 
   const TileStyle style = CurrentTileStyle();
-  const bool colour = style == TileStyle::ColourStyle;
 
   // The banner tiles stand in front of the band.
   FillBox(7, 62, 630, 72, kMagenta);
   for (int i = 0; i < kBannerTiles; ++i) DrawTilePicture(294 + 48 * i, 28, style);
-  SetTextColour(colour ? kRed : kWhite);
+  SetTextColour(SuitColour(style));
   PrintAt(4, 39, kSuits);
-  SetTextColour(colour ? kBlack : kWhite);
+  SetTextColour(FaceTextColour(style));
   PrintAt(3, 39, kBanner);
 
   SetTextColour(kWhite);

@@ -7,13 +7,6 @@ namespace {
 
 constexpr int kTextSlots = 13;
 
-int NumeralColour(TileStyle style) {
-  return style == TileStyle::ColourStyle ? kBlack : kWhite;
-}
-int SuitColour(TileStyle style) {
-  return style == TileStyle::ColourStyle ? kRed : kWhite;
-}
-
 // A black face whose right and bottom edges are broken by highlight gaps; a white thickness
 // with a black notch. The fill blacks out whatever lay behind the face (the band).
 void DrawPlainTile(int x, int y) {
@@ -64,6 +57,14 @@ TileStyle CurrentTileStyle() {
   return TileStyleOf(CommandTail());
 }
 
+int FaceTextColour(TileStyle style) {
+  return style == TileStyle::ColourStyle ? kBlack : kWhite;
+}
+
+int SuitColour(TileStyle style) {
+  return style == TileStyle::ColourStyle ? kRed : kWhite;
+}
+
 const std::string& NumeralText(int tileNumber) {
   static const std::array<std::string, 10> kNumerals = {
       std::string("  "), Sjis("一"), Sjis("二"), Sjis("三"), Sjis("四"),
@@ -95,7 +96,7 @@ void DrawHandNumerals(const std::array<int, 14>& shownHand, int tileCount) {
   // Every separator is written, so the row also blanks the numerals of a longer hand.
   std::string row = slots[0];
   for (std::size_t i = 1; i < slots.size(); ++i) row += "    " + slots[i];
-  SetTextColour(NumeralColour(CurrentTileStyle()));
+  SetTextColour(FaceTextColour(CurrentTileStyle()));
   MoveCursor(21, 3);
   PrintText(row, true);
 }

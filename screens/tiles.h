@@ -13,6 +13,11 @@ TileStyle TileStyleOf(std::string_view commandTail);
 // The style of this run of the program: TileStyleOf(CommandTail()).
 TileStyle CurrentTileStyle();
 
+// Colours of the texts on tile faces: the hand's numerals and the menu's banner letters, and the
+// suit 萬 below them.
+int FaceTextColour(TileStyle style);
+int SuitColour(TileStyle style);
+
 // One upright tile of 38 x 44 pixels whose face has its top-left corner at (x, y).
 void DrawTilePicture(int x, int y, TileStyle style);
 
