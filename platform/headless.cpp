@@ -21,10 +21,4 @@ void HeadlessHost::End(Machine& m, int status) {
 }
 
 HeadlessMachine::HeadlessMachine(std::string commandLine, double startSeconds)
-    : host(startSeconds), machine(host, std::move(commandLine)), previous_(InstalledMachine()) {
-  InstallMachine(&machine);
-}
-
-HeadlessMachine::~HeadlessMachine() {
-  InstallMachine(previous_);
-}
+    : host(startSeconds), machine(host, std::move(commandLine)) {}

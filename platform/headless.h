@@ -21,12 +21,11 @@ class HeadlessHost : public Host {
 // before it comes back afterwards.
 struct HeadlessMachine {
   explicit HeadlessMachine(std::string commandLine = "", double startSeconds = 43200.0);
-  ~HeadlessMachine();
   HeadlessMachine(const HeadlessMachine&) = delete;
   HeadlessMachine& operator=(const HeadlessMachine&) = delete;
   HeadlessHost host;
   Machine machine;
 
  private:
-  Machine* previous_;
+  ScopedInstall install_{machine};
 };

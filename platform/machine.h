@@ -127,6 +127,21 @@ void InstallMachine(Machine* machine);
 Machine& TheMachine();        // aborts when none is installed
 Machine* InstalledMachine();  // nullptr when none is installed
 
+// Installs a machine for the object's lifetime; the machine installed before it comes back
+// afterwards.
+class ScopedInstall {
+ public:
+  explicit ScopedInstall(Machine& machine) : previous_(InstalledMachine()) {
+    InstallMachine(&machine);
+  }
+  ~ScopedInstall() { InstallMachine(previous_); }
+  ScopedInstall(const ScopedInstall&) = delete;
+  ScopedInstall& operator=(const ScopedInstall&) = delete;
+
+ private:
+  Machine* previous_;
+};
+
 // Writes "引数が許される範囲ではありません(ERR=5)" on a new line and ends the program with
 // status 1.
 [[noreturn]] void FatalArgumentError();

@@ -64,12 +64,11 @@ class PressingHost : public HeadlessHost {
 TEST(HostTest, ReadKeyAsksTheHostBeforeChargingAnEmptyRead) {
   PressingHost host;
   Machine machine(host);
-  InstallMachine(&machine);
+  ScopedInstall installed(machine);
   EXPECT_EQ(ReadKey(), "");
   EXPECT_EQ(machine.nanos, pacing::kEmptyReadKeyNanos);
   EXPECT_EQ(ReadKey(), "\x1B");
   EXPECT_EQ(machine.nanos, pacing::kEmptyReadKeyNanos);
-  InstallMachine(nullptr);
 }
 
 TEST(ClockTest, FollowsMachineTimeInHundredthsAroundMidnight) {

@@ -112,7 +112,7 @@ TEST(BeeperThreadsTest, MusicOperationsWaitForTheAudioThread) {
   ASSERT_EQ(expected.size(), 54u);
   DeviceHost host;
   Machine machine(host);
-  InstallMachine(&machine);
+  ScopedInstall installed(machine);
   std::vector<ToneEntry> entries;  // from the audio thread; read once the player is idle
   std::atomic<int> started{0};
   machine.beeper.SetLogSink([&](const SoundEvent& e) {
@@ -139,7 +139,6 @@ TEST(BeeperThreadsTest, MusicOperationsWaitForTheAudioThread) {
   EXPECT_TRUE(machine.beeper.Idle());
   quit.store(true);
   audio.join();
-  InstallMachine(nullptr);
 }
 
 }  // namespace

@@ -140,14 +140,6 @@ class ScriptHost : public HeadlessHost {
   std::int64_t waitUntil_ = 0;
 };
 
-// Installs a machine for the scope.
-struct Installed {
-  explicit Installed(Machine& machine) { InstallMachine(&machine); }
-  ~Installed() { InstallMachine(nullptr); }
-  Installed(const Installed&) = delete;
-  Installed& operator=(const Installed&) = delete;
-};
-
 bool ShowsGlyph(std::uint16_t code) {
   return code != 0x20 && code != 0x8140 && code != 0;
 }
@@ -234,7 +226,7 @@ int Session::Run(const std::function<void()>& program) {
   ScriptHost host(clock, steps, onSnapshot);
   auto machine = std::make_unique<Machine>(host, commandLine);
   if (onSound) machine->beeper.SetLogSink(onSound);
-  Installed installed(*machine);
+  ScopedInstall installed(*machine);
   try {
     program();
     return 0;

@@ -90,12 +90,11 @@ class ScriptedHost : public HeadlessHost {
 HeadlessTimes MeasureHeadless(std::int64_t returnAfter) {
   ScriptedHost host(returnAfter);
   Machine machine(host);
-  InstallMachine(&machine);
+  ScopedInstall installed(machine);
   try {
     ProgramMain();
   } catch (const ProgramEnd&) {
   }
-  InstallMachine(nullptr);
   return host.times;
 }
 
