@@ -102,10 +102,8 @@ void DrawHelpLegend() {
   static const std::string kPaging = Sjis("←　→　前後頁");
   static const std::string kLeave = Sjis("ESC  メニュ－");
   SetTextColour(kMagenta);
-  MoveCursor(3, 48);
-  PrintText(kPaging, true);
-  MoveCursor(3, 66);
-  PrintText(kLeave, true);
+  PrintAt(3, 48, kPaging);
+  PrintAt(3, 66, kLeave);
   DrawKeyCap(372, 30, 394, 50);
   DrawKeyCap(404, 30, 426, 50);
   DrawKeyCap(514, 30, 551, 50);
@@ -114,11 +112,9 @@ void DrawHelpLegend() {
 // Writes the page over the previous one: the heading on row 3, line k on row 3 + 2k.
 void WriteHelpPage(int helpPage) {
   const HelpPage& page = HelpPages()[static_cast<std::size_t>(helpPage)];
-  MoveCursor(3, 1);
-  PrintText(page.heading, true);
+  PrintAt(3, 1, page.heading);
   for (int k = 1; k <= kBodyLines; ++k) {
-    MoveCursor(3 + 2 * k, 1);
-    PrintText(page.body[static_cast<std::size_t>(k - 1)], true);
+    PrintAt(3 + 2 * k, 1, page.body[static_cast<std::size_t>(k - 1)]);
   }
 }
 

@@ -97,8 +97,7 @@ void DrawHandNumerals(const std::array<int, 14>& shownHand, int tileCount) {
   std::string row = slots[0];
   for (std::size_t i = 1; i < slots.size(); ++i) row += "    " + slots[i];
   SetTextColour(FaceTextColour(CurrentTileStyle()));
-  MoveCursor(21, 3);
-  PrintText(row, true);
+  PrintAt(21, 3, row);
 }
 
 void DrawWinningTiles(const std::array<int, 10>& waitFlags) {
