@@ -62,10 +62,8 @@ void Beeper::AdvanceTo(std::int64_t nanos) {
   for (;;) {
     if (current_.active && CurrentStopped()) current_.active = false;
     if (!current_.active && (!running_.load(std::memory_order_relaxed) || !TakeNext())) return;
-    const std::int64_t end =
-        current_.start + static_cast<std::int64_t>(current_.entry.ticks) * kSamplesPerTick;
-    if (end > SamplesIn(nanos - runStart_)) return;
-    pos_ = end;
+    if (current_.end > SamplesIn(nanos - runStart_)) return;
+    pos_ = current_.end;
     current_.active = false;
   }
 }
@@ -113,11 +111,10 @@ void Beeper::RenderSamples(std::int16_t* out, int count) {
     if (i == count) return;
     const bool tone = current_.entry.hz > 0;
     if (tone) step_ = current_.entry.hz / static_cast<double>(kSampleRate);
-    const int n = static_cast<int>(std::min<std::int64_t>(current_.left, count - i));
+    const int n = static_cast<int>(std::min<std::int64_t>(current_.end - pos_, count - i));
     for (int k = 0; k < n; ++k) out[i++] = NextSample(tone);
-    current_.left -= n;
     pos_ += n;
-    if (current_.left == 0) current_.active = false;
+    if (pos_ == current_.end) current_.active = false;
   }
 }
 
@@ -139,8 +136,7 @@ bool Beeper::TakeNext() {
   }
   current_.active = true;
   current_.entry = entry;
-  current_.start = pos_;
-  current_.left = static_cast<std::int64_t>(entry.ticks) * kSamplesPerTick;
+  current_.end = pos_ + static_cast<std::int64_t>(entry.ticks) * kSamplesPerTick;
   Log({runStart_ + NanosOf(pos_), entry.hz > 0 ? SoundEvent::kTone : SoundEvent::kGap, entry.hz,
        entry.ticks});
   return true;

@@ -124,8 +124,7 @@ class Beeper {
   struct Current {
     bool active = false;
     ToneEntry entry;
-    std::int64_t start = 0;  // first sample of the entry, counted from the run's start
-    std::int64_t left = 0;   // samples still to play (device playback)
+    std::int64_t end = 0;  // the sample after the entry's last, counted from the run's start
     std::uint64_t stopCount = 0;
   };
 
