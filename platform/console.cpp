@@ -5,13 +5,16 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "platform/key_table.h"
 #include "platform/machine.h"
 #include "platform/sjis.h"
 
 std::string FunctionKey(int number, bool shift) {
-  if (number < 1 || number > 10) return {};
-  const int code = (shift ? 0x53 : 0x3A) + number;
-  return std::string{'\0', static_cast<char>(code)};
+  int seen = 0;
+  for (const KeyName& key : kKeyNames) {
+    if (key.functionKey && ++seen == number) return std::string(shift ? key.shiftCode : key.code);
+  }
+  return {};
 }
 
 std::string ReadKey() {

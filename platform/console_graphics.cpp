@@ -25,17 +25,13 @@ std::uint8_t& PixelAt(Machine& m, std::int64_t x, std::int64_t y) {
   return m.pixels[static_cast<std::size_t>(y * kScreenWidth + x)];
 }
 
-// Runs `draw` on the graphics layer under the screen lock; it returns the pixels it set, which
-// are charged with the call.
+// Runs `draw` on the graphics layer; it returns the pixels it set, which are charged with the
+// call.
 template <typename Draw>
 void DrawGraphics(std::int64_t pixelNanos, Draw&& draw) {
   Machine& m = TheMachine();
-  std::int64_t pixels = 0;
-  {
-    std::lock_guard lock(m.screenMutex);
-    pixels = draw(m);
-    ++m.screenVersion;
-  }
+  const std::int64_t pixels = draw(m);
+  ++m.screenVersion;
   m.Spend(pacing::kDrawCallNanos + pixelNanos * pixels);
 }
 

@@ -80,16 +80,12 @@ int PutText(Machine& m, std::string_view text) {
   return count;
 }
 
-// Runs `write` on the text layer under the screen lock, then charges the printed characters.
+// Runs `write` on the text layer, then charges the printed characters.
 template <typename Write>
 void WriteText(Write&& write) {
   Machine& m = TheMachine();
-  int characters = 0;
-  {
-    std::lock_guard lock(m.screenMutex);
-    characters = write(m);
-    ++m.screenVersion;
-  }
+  const int characters = write(m);
+  ++m.screenVersion;
   m.Spend(pacing::kCharNanos * characters);
 }
 
@@ -228,14 +224,11 @@ std::vector<FormatPiece> ParseFormat(std::string_view format) {
 
 void ClearScreen() {
   Machine& m = TheMachine();
-  {
-    std::lock_guard lock(m.screenMutex);
-    m.text.fill(TextCell{});
-    m.pixels.fill(0);
-    m.cursorRow = 1;
-    m.cursorColumn = 1;
-    ++m.screenVersion;
-  }
+  m.text.fill(TextCell{});
+  m.pixels.fill(0);
+  m.cursorRow = 1;
+  m.cursorColumn = 1;
+  ++m.screenVersion;
   m.Spend(pacing::kClearNanos);
 }
 

@@ -6,7 +6,6 @@
 #pragma once
 
 #include <array>
-#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -48,6 +47,7 @@ struct TextCell {
   std::uint16_t code = 0x20;  // single byte, or lead << 8 | trail (both halves carry it)
   std::uint8_t colour = 7;
   Part part = kWhole;  // a double-width character's halves; a broken half is reset to a blank
+  friend bool operator==(const TextCell&, const TextCell&) = default;
 };
 
 // Thrown by hosts that end the program without ending the process (headless machine, tests,
@@ -94,11 +94,8 @@ class Machine {
   // Graphics layer, one colour number per pixel, row-major.
   std::array<std::uint8_t, 640 * 400> pixels{};
 
-  // Bumped by every change to either layer; a window host presents when it moves.
-  std::atomic<std::uint64_t> screenVersion{0};
-  // Held by the program thread while it changes the layers and by a presenting thread while it
-  // copies them.
-  mutable std::mutex screenMutex;
+  // Bumped by every write to either layer; a front end compares the layers only when it moved.
+  std::uint64_t screenVersion = 0;
 
   // Key queue, filled by the host (any thread), emptied by ReadKey.
   bool PushKey(std::string_view key);  // false when the queue was full and the key dropped

@@ -2,7 +2,6 @@
 
 #include <png.h>
 
-#include <mutex>
 #include <vector>
 
 #include "platform/glyphs.h"
@@ -38,7 +37,6 @@ void ComposeLayers(const std::array<TextCell, 80 * 25>& text,
 }
 
 void ComposePicture(const Machine& m, Picture& out) {
-  std::lock_guard lock(m.screenMutex);
   ComposeLayers(m.text, m.pixels, out);
 }
 

@@ -9,9 +9,9 @@
 
 using Picture = std::array<std::uint8_t, 640 * 400>;  // colour number per pixel
 
-// Composes the machine's layers; takes the machine's screenMutex while it reads them.
+// Composes the machine's layers.
 void ComposePicture(const Machine& m, Picture& out);
-// The same from layers already copied out of a machine (no locking).
+// The same from layers copied out of a machine (a front end's frame).
 void ComposeLayers(const std::array<TextCell, 80 * 25>& text,
                    const std::array<std::uint8_t, 640 * 400>& pixels, Picture& out);
 // The eight full-intensity colours; bit 0 blue, bit 1 green, bit 2 red.

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "platform/console.h"
+#include "platform/key_table.h"
 #include "platform/sjis.h"
 
 namespace {
@@ -27,47 +27,14 @@ std::size_t SequenceLength(std::string_view text, std::size_t i) {
 MappedKey MapKeyPress(SDL_Keycode sym, std::uint16_t mod) {
   const bool shift = (mod & KMOD_SHIFT) != 0;
   const bool alt = (mod & KMOD_ALT) != 0;
-  auto program = [](std::string_view key) {
-    return MappedKey{KeyAction::kProgramKey, std::string(key)};
-  };
-  switch (sym) {
-    case SDLK_UP:
-      return program(kKeyUp);
-    case SDLK_DOWN:
-      return program(kKeyDown);
-    case SDLK_LEFT:
-      return program(kKeyLeft);
-    case SDLK_RIGHT:
-      return program(kKeyRight);
-    case SDLK_END:
-      return program(kKeyHelp);
-    case SDLK_HOME:
-      return program(kKeyHome);
-    case SDLK_PAGEDOWN:
-      return program(kKeyRollUp);
-    case SDLK_PAGEUP:
-      return program(kKeyRollDown);
-    case SDLK_INSERT:
-      return program(kKeyIns);
-    case SDLK_DELETE:
-      return program(kKeyDel);
-    case SDLK_ESCAPE:
-      return program(kKeyEsc);
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER:
-      if (alt) return {KeyAction::kToggleFullscreen, ""};
-      return program(kKeyReturn);
-    case SDLK_BACKSPACE:
-      return program(kKeyBs);
-    case SDLK_TAB:
-      return program("\t");
-    case SDLK_F11:
-      return {KeyAction::kToggleFullscreen, ""};
-    default:
-      break;
+  if (sym == SDLK_F11 || (alt && (sym == SDLK_RETURN || sym == SDLK_KP_ENTER))) {
+    return {KeyAction::kToggleFullscreen, ""};
   }
-  if (sym >= SDLK_F1 && sym <= SDLK_F10) {
-    return program(FunctionKey(static_cast<int>(sym - SDLK_F1) + 1, shift));
+  for (const KeyName& key : kKeyNames) {
+    if (key.sdlName.empty() || SDL_GetKeyFromName(std::string(key.sdlName).c_str()) != sym) {
+      continue;
+    }
+    return {KeyAction::kProgramKey, std::string(shift ? key.shiftCode : key.code)};
   }
   return {};
 }

@@ -16,68 +16,72 @@
 #include <vector>
 
 #include "platform/console.h"
+#include "platform/front_end.h"
 #include "platform/machine.h"
 #include "platform/picture.h"
 #include "platform/window/icon.h"
 #include "platform/window/key_map.h"
 #include "platform/window/layout.h"
-#include "platform/window/window_host.h"
 
 namespace {
 
 constexpr int kAudioBufferSamples = 1024;
 constexpr Uint32 kIdleWaitMs = 100;
 
-class WindowApp {
+// The window's front end. The main thread owns the window and the audio device, turns events
+// into keys and presents the frames the program thread publishes; the program runs on a thread
+// of its own through RunProgram.
+class WindowApp final : public FrontEnd {
  public:
-  WindowApp(const HostOptions& options, WindowProbe* probe)
-      : options_(options), probe_(probe), machine_(host_, options.commandLine) {}
+  WindowApp(const HostOptions& options, WindowProbe* probe) : options_(options), probe_(probe) {}
 
   int Open();
   [[noreturn]] void Run(const std::function<void()>& program);
 
+  // --- Program thread (FrontEnd) ---
+  void DeliverKeys(Machine& machine) override;
+  void Present(const Frame& frame) override;
+  bool OpenAudio(Beeper& beeper) override;
+  [[noreturn]] void End(int status) override;
+  std::chrono::nanoseconds FramePeriod() const override { return framePeriod_; }
+
  private:
   bool OpenWindow();
-  void OpenAudio();
   void Handle(const SDL_Event& event);
-  void Present();
+  void Show();
   void ToggleFullscreen();
   bool PushEvent(Uint32 type);
-  void PushScreenEvent();
   [[noreturn]] void Close(int status);
   static void AudioCallback(void* self, Uint8* stream, int bytes);
 
   HostOptions options_;
   WindowProbe* probe_;
-  WindowHost host_;
-  Machine machine_;
+  KeyInbox keys_;
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
-  bool vsync_ = false;
   std::chrono::nanoseconds framePeriod_{16'666'667};
   SDL_AudioDeviceID audio_ = 0;
-  Uint32 screenEvent_ = 0;
+  std::atomic<Beeper*> beeper_{nullptr};
+  Uint32 frameEvent_ = 0;
   Uint32 endEvent_ = 0;
 
-  // Events from the program thread: at most one screen event waits at a time, and none is
-  // pushed once the window is closing.
+  // Events from the program thread: none is pushed once the window is closing.
   std::mutex pushMutex_;
   bool closing_ = false;
-  std::atomic<bool> screenEventPending_{false};
   std::atomic<int> endStatus_{-1};
+
+  // The latest frame the program published, waiting for the main thread.
+  std::mutex frameMutex_;
+  std::unique_ptr<Frame> published_ = std::make_unique<Frame>();
+  bool framePending_ = false;
 
   bool quit_ = false;
   int quitStatus_ = 0;
-  bool redraw_ = true;
-  std::uint64_t presentedVersion_ = 0;
-  std::optional<std::uint64_t> composedVersion_;  // what the texture shows; none at first
-  std::chrono::steady_clock::time_point lastPresent_{};
-
-  // Copies of the layers, taken under the screen lock and composed outside it.
-  std::array<TextCell, 80 * 25> text_{};
-  std::array<std::uint8_t, 640 * 400> pixels_{};
+  bool redraw_ = false;
+  std::uint64_t shownVersion_ = 0;
+  std::unique_ptr<Frame> frame_ = std::make_unique<Frame>();
   Picture picture_{};
   std::array<Uint32, 640 * 400> argb_{};
 };
@@ -118,14 +122,13 @@ int WindowApp::Open() {
     SDL_Quit();
     return 1;
   }
-  OpenAudio();
   return 0;
 }
 
 bool WindowApp::OpenWindow() {
-  screenEvent_ = SDL_RegisterEvents(2);
-  if (screenEvent_ == static_cast<Uint32>(-1)) return false;
-  endEvent_ = screenEvent_ + 1;
+  frameEvent_ = SDL_RegisterEvents(2);
+  if (frameEvent_ == static_cast<Uint32>(-1)) return false;
+  endEvent_ = frameEvent_ + 1;
 
   int scale = options_.scale;
   if (scale == 0) {
@@ -155,9 +158,6 @@ bool WindowApp::OpenWindow() {
   renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
   if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, 0);
   if (renderer_ == nullptr) return false;
-  SDL_RendererInfo info;
-  vsync_ =
-      SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
   SDL_DisplayMode mode;
   if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0) {
     framePeriod_ = std::chrono::nanoseconds(1'000'000'000LL / mode.refresh_rate);
@@ -173,8 +173,10 @@ bool WindowApp::OpenWindow() {
   return true;
 }
 
-void WindowApp::OpenAudio() {
-  if (options_.mute) return;
+// Program thread, before the program starts.
+bool WindowApp::OpenAudio(Beeper& beeper) {
+  if (options_.mute) return false;
+  beeper_.store(&beeper);
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
     SDL_AudioSpec want{};
     want.freq = Beeper::kSampleRate;
@@ -190,17 +192,16 @@ void WindowApp::OpenAudio() {
   }
   if (audio_ == 0) {
     std::fprintf(stderr, "tenpaku: no audio device (%s); running without sound\n", SDL_GetError());
-    return;
+    return false;
   }
-  machine_.beeper.SetDevicePlayback(true);
-  host_.devicePlayback = true;
   SDL_PauseAudioDevice(audio_, 0);
+  return true;
 }
 
 void WindowApp::AudioCallback(void* self, Uint8* stream, int bytes) {
   auto* app = static_cast<WindowApp*>(self);
   const int samples = bytes / static_cast<int>(sizeof(std::int16_t));
-  app->machine_.beeper.RenderSamples(reinterpret_cast<std::int16_t*>(stream), samples);
+  app->beeper_.load()->RenderSamples(reinterpret_cast<std::int16_t*>(stream), samples);
   if (app->probe_ != nullptr && app->probe_->onAudio) app->probe_->onAudio(samples);
 }
 
@@ -214,51 +215,42 @@ bool WindowApp::PushEvent(Uint32 type) {
   return SDL_PushEvent(&event) > 0;
 }
 
-void WindowApp::PushScreenEvent() {
-  if (screenEventPending_.exchange(true)) return;
-  // When a full event queue drops it, the main thread's idle timeout finds the change.
-  if (!PushEvent(screenEvent_)) screenEventPending_.store(false);
+void WindowApp::DeliverKeys(Machine& machine) {
+  keys_.DeliverTo(machine);
+  if (probe_ != nullptr && probe_->onPoll) probe_->onPoll(machine);
+}
+
+void WindowApp::Present(const Frame& frame) {
+  {
+    std::lock_guard lock(frameMutex_);
+    *published_ = frame;
+    if (framePending_) return;
+    framePending_ = true;
+  }
+  // When a full event queue drops the event, the main thread's idle timeout finds the frame.
+  PushEvent(frameEvent_);
+}
+
+void WindowApp::End(int status) {
+  endStatus_.store(status);
+  PushEvent(endEvent_);  // when dropped, the main loop finds endStatus_ after its wait
+  // The main thread closes the window and the audio device and ends the process.
+  for (;;) std::this_thread::sleep_for(std::chrono::hours(1));
 }
 
 void WindowApp::Run(const std::function<void()>& program) {
-  InstallMachine(&machine_);
-  host_.onScreenChanged = [this] { PushScreenEvent(); };
-  if (probe_ != nullptr) host_.onPoll = probe_->onPoll;
-  host_.onEnd = [this](int status) {
-    endStatus_.store(status);
-    PushEvent(endEvent_);  // when dropped, the main loop finds endStatus_ after its wait
-  };
   std::thread([this, &program] {
-    host_.StartClock();
-    if (probe_ != nullptr && probe_->onProgramStart) probe_->onProgramStart();
-    try {
-      program();
-      EndProgram();
-    } catch (const ProgramEnd& end) {
-      host_.onEnd(end.status);
-    } catch (const std::exception& error) {
-      std::fprintf(stderr, "tenpaku: %s\n", error.what());
-      host_.onEnd(1);
+    RunOptions run;
+    run.commandLine = options_.commandLine;
+    if (probe_ != nullptr && probe_->onProgramStart) {
+      run.prepare = [this](Machine&) { probe_->onProgramStart(); };
     }
-    for (;;) std::this_thread::sleep_for(std::chrono::hours(1));
+    RunProgram(*this, run, program);
   }).detach();
 
   for (;;) {
-    Uint32 wait = kIdleWaitMs;
-    const bool changed = machine_.screenVersion.load() != presentedVersion_ || redraw_;
-    auto now = std::chrono::steady_clock::now();
-    const auto nextFrame = lastPresent_ + framePeriod_;
-    if (changed) {
-      // Present at once, or at the next refresh when one was presented less than a frame ago.
-      if (vsync_ || now >= nextFrame) {
-        Present();
-      } else {
-        wait = static_cast<Uint32>(
-            std::chrono::ceil<std::chrono::milliseconds>(nextFrame - now).count());
-      }
-    }
     SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, static_cast<int>(wait)) != 0) {
+    if (SDL_WaitEventTimeout(&event, static_cast<int>(kIdleWaitMs)) != 0) {
       do {
         Handle(event);
       } while (!quit_ && SDL_PollEvent(&event) != 0);
@@ -268,15 +260,13 @@ void WindowApp::Run(const std::function<void()>& program) {
       quitStatus_ = endStatus_.load();
     }
     if (quit_) Close(quitStatus_);
+    Show();
   }
 }
 
 void WindowApp::Handle(const SDL_Event& event) {
   if (probe_ != nullptr && probe_->onEvent) probe_->onEvent(event);
-  if (event.type == screenEvent_) {
-    screenEventPending_.store(false);
-    return;
-  }
+  if (event.type == frameEvent_) return;  // Show() takes the frame after the events
   if (event.type == endEvent_) {
     quit_ = true;
     quitStatus_ = endStatus_.load();
@@ -298,14 +288,14 @@ void WindowApp::Handle(const SDL_Event& event) {
     case SDL_KEYDOWN: {
       const MappedKey mapped = MapKeyPress(event.key.keysym.sym, event.key.keysym.mod);
       if (mapped.action == KeyAction::kProgramKey) {
-        machine_.PushKey(mapped.key);
+        keys_.Push(mapped.key);
       } else if (mapped.action == KeyAction::kToggleFullscreen && event.key.repeat == 0) {
         ToggleFullscreen();
       }
       break;
     }
     case SDL_TEXTINPUT:
-      for (const std::string& key : KeysOfText(event.text.text)) machine_.PushKey(key);
+      for (std::string& key : KeysOfText(event.text.text)) keys_.Push(std::move(key));
       break;
     default:
       break;
@@ -318,20 +308,20 @@ void WindowApp::ToggleFullscreen() {
   redraw_ = true;
 }
 
-void WindowApp::Present() {
-  std::uint64_t version = 0;
-  bool stale = false;
+// Main thread: takes a published frame, if any, into the texture, and presents when the
+// picture changed or the window needs it again.
+void WindowApp::Show() {
   {
-    std::lock_guard lock(machine_.screenMutex);
-    version = machine_.screenVersion.load();
-    stale = composedVersion_ != version;
-    if (stale) {
-      text_ = machine_.text;
-      pixels_ = machine_.pixels;
+    std::lock_guard lock(frameMutex_);
+    if (framePending_) {
+      std::swap(frame_, published_);
+      framePending_ = false;
     }
   }
-  if (stale) {
-    ComposeLayers(text_, pixels_, picture_);
+  const bool changed = frame_->version != shownVersion_;
+  if (!changed && !redraw_) return;
+  if (changed) {
+    ComposeLayers(frame_->text, frame_->pixels, picture_);
     std::array<Uint32, 8> palette{};
     for (int c = 0; c < 8; ++c) {
       const auto rgb = ColourRgb(c);
@@ -340,7 +330,7 @@ void WindowApp::Present() {
     }
     for (std::size_t i = 0; i < picture_.size(); ++i) argb_[i] = palette[picture_[i] & 7];
     SDL_UpdateTexture(texture_, nullptr, argb_.data(), kScreenWidth * 4);
-    composedVersion_ = version;
+    shownVersion_ = frame_->version;
   }
   int outputWidth = 0;
   int outputHeight = 0;
@@ -351,10 +341,8 @@ void WindowApp::Present() {
   SDL_RenderClear(renderer_);
   SDL_RenderCopy(renderer_, texture_, nullptr, &target);
   SDL_RenderPresent(renderer_);
-  lastPresent_ = std::chrono::steady_clock::now();
-  presentedVersion_ = version;
   redraw_ = false;
-  if (probe_ != nullptr && probe_->onPresent) probe_->onPresent(version);
+  if (probe_ != nullptr && probe_->onPresent) probe_->onPresent(shownVersion_);
 }
 
 void WindowApp::Close(int status) {

@@ -9,7 +9,7 @@
 #include <functional>
 
 #include "platform/machine.h"
-#include "platform/window/host_options.h"
+#include "platform/host_options.h"
 
 // Hooks for measuring a running window (tools); every member may be empty.
 struct WindowProbe {

@@ -168,7 +168,7 @@ TEST_F(GraphicsTest, ChangesBumpTheScreenVersion) {
   std::uint64_t version = m.screenVersion;
   for (auto draw : {+[] { SetPixel(1, 1, 1); }, +[] { PrintText("a"); }, +[] { ClearScreen(); }}) {
     draw();
-    EXPECT_GT(m.screenVersion.load(), version);
+    EXPECT_GT(m.screenVersion, version);
     version = m.screenVersion;
   }
 }

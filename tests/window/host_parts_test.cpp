@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/console.h"
-#include "platform/window/host_options.h"
+#include "platform/host_options.h"
 #include "platform/window/key_map.h"
 #include "platform/window/layout.h"
 

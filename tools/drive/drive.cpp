@@ -11,37 +11,13 @@
 
 #include "control/program.h"
 #include "platform/console.h"
-#include "platform/headless.h"
+#include "platform/front_end.h"
+#include "platform/key_table.h"
 #include "platform/picture.h"
 #include "platform/sjis.h"
 
 namespace drive {
 namespace {
-
-// Thrown from the key hook when the script is used up; caught by Session::Run.
-struct ScriptDone {};
-
-struct NamedKey {
-  std::string_view name;
-  std::string_view key;
-};
-
-constexpr std::array<NamedKey, 14> kNamedKeys{{
-    {"UP", kKeyUp},
-    {"DOWN", kKeyDown},
-    {"LEFT", kKeyLeft},
-    {"RIGHT", kKeyRight},
-    {"HELP", kKeyHelp},
-    {"HOME", kKeyHome},
-    {"ROLLUP", kKeyRollUp},
-    {"ROLLDOWN", kKeyRollDown},
-    {"ESC", kKeyEsc},
-    {"RET", kKeyReturn},
-    {"SPACE", kKeySpace},
-    {"BS", kKeyBs},
-    {"INS", kKeyIns},
-    {"DEL", kKeyDel},
-}};
 
 bool ParseSeconds(std::string_view text, double& seconds) {
   if (text.empty()) return false;
@@ -80,7 +56,7 @@ std::optional<std::vector<std::string>> SplitKeys(std::string_view token) {
       end = token.find('+', at);
       if (end == std::string_view::npos) end = token.size();
     }
-    const std::optional<std::string> key = KeyOfToken(token.substr(at, end - at));
+    const std::optional<std::string> key = KeyOfScriptToken(token.substr(at, end - at));
     if (!key) return std::nullopt;
     keys.push_back(*key);
     if (end == token.size()) return keys;
@@ -90,53 +66,66 @@ std::optional<std::vector<std::string>> SplitKeys(std::string_view token) {
   return std::nullopt;
 }
 
-class ScriptHost : public HeadlessHost {
+// The driver's front end: keys come from the script at each poll of an empty key queue, and
+// machine time is the clock.
+class ScriptFrontEnd final : public FrontEnd {
  public:
-  ScriptHost(double clock, StepSource steps, SnapshotSink onSnapshot)
-      : HeadlessHost(clock), steps_(std::move(steps)), onSnapshot_(std::move(onSnapshot)) {}
+  ScriptFrontEnd(StepSource steps, SnapshotSink onSnapshot)
+      : steps_(std::move(steps)), onSnapshot_(std::move(onSnapshot)) {}
 
-  void KeyQueueEmpty(Machine& machine) override {
+  Machine* machine = nullptr;  // set before the program starts
+
+  void DeliverKeys(Machine& m) override {
     for (;;) {
       if (!current_) {
         current_ = steps_ ? steps_() : std::nullopt;
         waiting_ = false;
         if (!current_) {
-          Snapshot(machine, "last");
-          throw ScriptDone{};
+          // The script is used up: the run ends here with 0.
+          Snapshot(m, "last");
+          snappedLast_ = true;
+          throw ProgramEnd{0};
         }
       }
       switch (current_->kind) {
         case Step::kKeys:
-          for (const std::string& key : current_->keys) machine.PushKey(key);
+          for (const std::string& key : current_->keys) m.PushKey(key);
           current_.reset();
           return;
         case Step::kWait:
           if (!waiting_) {
             waiting_ = true;
-            waitUntil_ = machine.nanos + std::llround(current_->seconds * 1e9);
+            waitUntil_ = m.nanos + std::llround(current_->seconds * 1e9);
           }
-          if (machine.nanos < waitUntil_) return;
+          if (m.nanos < waitUntil_) return;
           break;
         case Step::kSnap:
-          Snapshot(machine, current_->name);
+          Snapshot(m, current_->name);
           break;
         case Step::kCall:
-          if (current_->call) current_->call(machine);
+          if (current_->call) current_->call(m);
           break;
       }
       current_.reset();
     }
   }
 
-  void Snapshot(const Machine& machine, const std::string& name) {
-    if (onSnapshot_) onSnapshot_(machine, name);
+  // The program ended: its last screen is the snapshot "last".
+  void End(int status) override {
+    (void)status;
+    if (!snappedLast_ && machine != nullptr) Snapshot(*machine, "last");
   }
 
  private:
+  void Snapshot(const Machine& m, const std::string& name) {
+    if (onSnapshot_) onSnapshot_(m, name);
+  }
+
   StepSource steps_;
   SnapshotSink onSnapshot_;
   std::optional<Step> current_;
   bool waiting_ = false;
+  bool snappedLast_ = false;
   std::int64_t waitUntil_ = 0;
 };
 
@@ -144,33 +133,23 @@ bool ShowsGlyph(std::uint16_t code) {
   return code != 0x20 && code != 0x8140 && code != 0;
 }
 
-constexpr std::string_view kUsage =
-    "usage: tenpaku-drive --out DIR [--clock SECONDS] [--keys \"SCRIPT\"] [-- COMMAND TAIL]\n"
-    "  SCRIPT: blank-separated tokens, done in order:\n"
-    "    UP DOWN LEFT RIGHT HELP HOME ROLLUP ROLLDOWN ESC RET SPACE BS INS DEL F1..F10 'x'\n"
-    "               a key, pressed at the program's next poll of an empty key queue\n"
-    "    K1+K2+...  several keys pressed at once (they queue)\n"
-    "    wait=S     let S seconds of machine time pass\n"
-    "    snap=NAME  write DIR/NAME.png and DIR/NAME.txt at the next poll\n"
-    "  When the script is used up the snapshot \"last\" is written and the driver exits 0;\n"
-    "  when the program ends, \"last\" is written and the driver exits with its status.\n"
-    "  DIR/sound.log gets one line per sound event.\n";
+std::string Usage() {
+  return "usage: tenpaku-drive --out DIR [--clock SECONDS] [--keys \"SCRIPT\"] [-- COMMAND TAIL]\n"
+         "  SCRIPT: blank-separated tokens, done in order:\n"
+         "    " + KeyTokenList() + " 'x'\n"
+         "               a key, pressed at the program's next poll of an empty key queue\n"
+         "    K1+K2+...  several keys pressed at once (they queue)\n"
+         "    wait=S     let S seconds of machine time pass\n"
+         "    snap=NAME  write DIR/NAME.png and DIR/NAME.txt at the next poll\n"
+         "  When the script is used up the snapshot \"last\" is written and the driver exits 0;\n"
+         "  when the program ends, \"last\" is written and the driver exits with its status.\n"
+         "  DIR/sound.log gets one line per sound event.\n";
+}
 
 }  // namespace
 
-std::optional<std::string> KeyOfToken(std::string_view token) {
-  for (const NamedKey& named : kNamedKeys) {
-    if (token == named.name) return std::string(named.key);
-  }
-  if (token.size() >= 2 && token.size() <= 3 && token[0] == 'F') {
-    int number = 0;
-    for (const char c : token.substr(1)) {
-      if (!std::isdigit(static_cast<unsigned char>(c))) return std::nullopt;
-      number = number * 10 + (c - '0');
-    }
-    if (token[1] == '0' || number < 1 || number > 10) return std::nullopt;
-    return FunctionKey(number);
-  }
+std::optional<std::string> KeyOfScriptToken(std::string_view token) {
+  if (std::optional<std::string> key = KeyOfToken(token)) return key;
   if (token.size() == 3 && token[0] == '\'' && token[2] == '\'') {
     const unsigned char c = static_cast<unsigned char>(token[1]);
     if (c >= 0x21 && c <= 0x7E) return std::string(1, static_cast<char>(c));
@@ -223,19 +202,15 @@ StepSource StepsFrom(std::vector<Step> steps) {
 }
 
 int Session::Run(const std::function<void()>& program) {
-  ScriptHost host(clock, steps, onSnapshot);
-  auto machine = std::make_unique<Machine>(host, commandLine);
-  if (onSound) machine->beeper.SetLogSink(onSound);
-  ScopedInstall installed(*machine);
-  try {
-    program();
-    return 0;
-  } catch (const ProgramEnd& end) {
-    host.Snapshot(*machine, "last");
-    return end.status;
-  } catch (const ScriptDone&) {
-    return 0;
-  }
+  ScriptFrontEnd front(steps, onSnapshot);
+  RunOptions options;
+  options.commandLine = commandLine;
+  options.machineClock = clock;
+  options.prepare = [this, &front](Machine& machine) {
+    front.machine = &machine;
+    if (onSound) machine.beeper.SetLogSink(onSound);
+  };
+  return RunProgram(front, options, program);
 }
 
 std::string TextSnapshot(const Machine& machine) {
@@ -327,7 +302,7 @@ int DriveMain(int argc, char** argv) {
   std::string commandLine;
   double clock = 43200;
   const auto fail = [](const std::string& message) {
-    std::cerr << "tenpaku-drive: " << message << "\n" << kUsage;
+    std::cerr << "tenpaku-drive: " << message << "\n" << Usage();
     return 2;
   };
   for (int i = 1; i < argc; ++i) {
@@ -340,7 +315,7 @@ int DriveMain(int argc, char** argv) {
       break;
     }
     if (argument == "--help" || argument == "-h") {
-      std::cout << kUsage;
+      std::cout << Usage();
       return 0;
     }
     std::string_view option = argument;

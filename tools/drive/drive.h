@@ -33,7 +33,7 @@ struct ScriptError : std::runtime_error {
 // Parses "TOKEN TOKEN ..."; throws ScriptError naming the first bad token.
 std::vector<Step> ParseScript(std::string_view script);
 // The key string of one key token ("RET", "F3", "'x'"); nullopt for an unknown token.
-std::optional<std::string> KeyOfToken(std::string_view token);
+std::optional<std::string> KeyOfScriptToken(std::string_view token);
 
 // Gives the steps one by one; nullopt when the script is used up.
 using StepSource = std::function<std::optional<Step>()>;

@@ -1,7 +1,9 @@
-#include "platform/window/host_options.h"
+#include "platform/host_options.h"
 
 #include <charconv>
 #include <string_view>
+
+#include "platform/key_table.h"
 
 namespace {
 
@@ -76,13 +78,8 @@ std::string UsageText() {
          "  --help         show this text\n"
          "  --version      show the version\n"
          "\n"
-         "Keys (PC key: key of the program):\n"
-         "  arrows         arrows                Space        Space\n"
-         "  End            HELP                  Return       Return (also keypad Enter)\n"
-         "  Home           HOME/CLR              Backspace    BS\n"
-         "  Page Down      ROLL UP               Escape       ESC\n"
-         "  Page Up        ROLL DOWN             F1..F10      f.1..f.10 (with Shift too)\n"
-         "  Insert         INS                   Delete       DEL\n"
+         "Keys (PC key: key of the program):\n" +
+         KeyHelpLines() +
          "  F11, Alt+Enter full screen on and off (the window's own)\n"
          "\n"
          "Without a display, tenpaku-drive runs the program from a key script.\n";

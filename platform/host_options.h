@@ -1,4 +1,4 @@
-// The window host's own command-line options. They all start with "--" and are taken out
+// The front ends' own command-line options. They all start with "--" and are taken out
 // before the program sees its command line; everything else, joined by single blanks, is the
 // program's command line.
 #pragma once

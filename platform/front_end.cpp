@@ -1,0 +1,177 @@
+#include "platform/front_end.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <memory>
+#include <thread>
+
+namespace {
+
+using Clock = FrontEnd::Clock;
+
+// The host beneath the machine on every front end: the clock, pacing, frames, waits on the
+// sound and the end of the program.
+class FrontEndHost final : public Host {
+ public:
+  FrontEndHost(FrontEnd& front, std::optional<double> machineClock)
+      : front_(front), machineClock_(machineClock), period_(front.FramePeriod()) {}
+
+  void Start() {
+    pacer_.Start(Clock::now());
+    nextFrame_ = Clock::now();
+  }
+  bool devicePlayback = false;
+
+  float TimeOfDay(const Machine& machine) override {
+    if (machineClock_) return MachineTimeOfDay(*machineClock_, machine.nanos);
+    return LocalTimeOfDay();
+  }
+
+  void Pace(Machine& machine) override {
+    if (machineClock_) return;
+    const Clock::time_point now = Clock::now();
+    if (const std::optional<Clock::time_point> until = pacer_.Check(machine.nanos, now)) {
+      Wait(machine, *until);
+    } else {
+      // A host slower than the model never waits; it still shows its frames.
+      Publish(machine, now);
+    }
+  }
+
+  void KeyQueueEmpty(Machine& machine) override {
+    if (!machineClock_) Publish(machine, Clock::now());
+    front_.DeliverKeys(machine);
+  }
+
+  // With a device playing, the sound's own progress decides; then machine time catches up
+  // with real time. Otherwise the queue plays on machine time, as on the headless machine.
+  void WaitForSound(Machine& machine, const std::function<bool()>& done) override {
+    if (!devicePlayback || machineClock_) {
+      Host::WaitForSound(machine, done);
+      return;
+    }
+    while (!done()) {
+      const Clock::time_point now = Clock::now();
+      Publish(machine, now);
+      front_.YieldUntil(now + std::chrono::milliseconds(1));
+    }
+    const std::int64_t behind = pacer_.RealNanos(Clock::now()) - machine.nanos;
+    if (behind > 0) machine.Spend(behind);
+  }
+
+  [[noreturn]] void End(Machine& machine, int status) override {
+    machine.beeper.StopAll();
+    throw ProgramEnd{status};
+  }
+
+ private:
+  // Presents the screen when it changed since the last frame and a refresh has passed since
+  // then; a change that must wait for the refresh stays pending.
+  void Publish(const Machine& machine, Clock::time_point now) {
+    if (machine.screenVersion == seenVersion_) return;
+    if (now < nextFrame_) return;
+    seenVersion_ = machine.screenVersion;
+    if (!UpdateFrame(machine, frame_)) return;
+    front_.Present(frame_);
+    nextFrame_ = now + period_;
+  }
+
+  // Machine time runs ahead: wait until real time catches up, showing a change that was held
+  // back for the refresh as soon as its refresh comes.
+  void Wait(Machine& machine, Clock::time_point until) {
+    Publish(machine, Clock::now());
+    if (machine.screenVersion != seenVersion_ && nextFrame_ < until) {
+      front_.YieldUntil(nextFrame_);
+      Publish(machine, Clock::now());
+    }
+    front_.YieldUntil(until);
+  }
+
+  FrontEnd& front_;
+  std::optional<double> machineClock_;
+  std::chrono::nanoseconds period_;
+  Pacer pacer_;
+  Frame frame_;
+  std::uint64_t seenVersion_ = 0;
+  Clock::time_point nextFrame_{};
+};
+
+}  // namespace
+
+void FrontEnd::YieldUntil(Clock::time_point until) {
+  std::this_thread::sleep_until(until);
+}
+
+std::optional<Pacer::Clock::time_point> Pacer::Check(std::int64_t nanos, Clock::time_point now) {
+  const std::int64_t lead = nanos - RealNanos(now);
+  if (lead > kMaxLeadNanos) return Due(nanos);
+  if (lead < -kMaxLagNanos) origin_ += std::chrono::nanoseconds(-lead - kMaxLagNanos);
+  return std::nullopt;
+}
+
+bool UpdateFrame(const Machine& machine, Frame& frame) {
+  if (machine.text == frame.text && machine.pixels == frame.pixels) return false;
+  frame.text = machine.text;
+  frame.pixels = machine.pixels;
+  ++frame.version;
+  return true;
+}
+
+void KeyInbox::Push(std::string key) {
+  std::lock_guard lock(mutex_);
+  if (count_ == Machine::kKeyQueueSize || key.empty()) return;
+  keys_[static_cast<std::size_t>((head_ + count_) % Machine::kKeyQueueSize)] = std::move(key);
+  ++count_;
+}
+
+void KeyInbox::DeliverTo(Machine& machine) {
+  std::lock_guard lock(mutex_);
+  while (count_ > 0 && machine.PushKey(keys_[static_cast<std::size_t>(head_)])) {
+    head_ = (head_ + 1) % Machine::kKeyQueueSize;
+    --count_;
+  }
+}
+
+int RunProgram(FrontEnd& front, const RunOptions& options, const std::function<void()>& program) {
+  FrontEndHost host(front, options.machineClock);
+  auto machine = std::make_unique<Machine>(host, options.commandLine);
+  ScopedInstall installed(*machine);
+  if (!options.machineClock && front.OpenAudio(machine->beeper)) {
+    machine->beeper.SetDevicePlayback(true);
+    host.devicePlayback = true;
+  }
+  if (options.prepare) options.prepare(*machine);
+  host.Start();
+  int status = 0;
+  try {
+    program();
+  } catch (const ProgramEnd& end) {
+    status = end.status;
+  }
+  front.End(status);
+  return status;
+}
+
+float LocalTimeOfDay() {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  tm local{};
+  localtime_r(&now.tv_sec, &local);
+  long hundredths = ((local.tm_hour * 60L + local.tm_min) * 60L + local.tm_sec) * 100L +
+                    now.tv_nsec / 10'000'000L;
+  // A leap second (tm_sec 60) would give 86400 or more; the clock stays below midnight.
+  hundredths = std::min(hundredths, 86400L * 100L - 1L);
+  return static_cast<float>(static_cast<double>(hundredths) / 100.0);
+}
+
+float MachineTimeOfDay(double startSeconds, std::int64_t nanos) {
+  constexpr std::int64_t kNanosPerDay = 86'400LL * 1'000'000'000LL;
+  constexpr std::int64_t kNanosPerHundredth = 10'000'000;
+  const auto startNanos = static_cast<std::int64_t>(std::llround(startSeconds * 1e9));
+  std::int64_t t = (startNanos + nanos) % kNanosPerDay;
+  if (t < 0) t += kNanosPerDay;
+  const std::int64_t hundredths = t / kNanosPerHundredth;
+  return static_cast<float>(static_cast<double>(hundredths) / 100.0);
+}

@@ -1,0 +1,61 @@
+// The one table of keys: each key the machine knows, the string ReadKey gives for it, and its
+// names everywhere else — the driver's script token, the key's name on the program's screens
+// and in the help texts, and the PC key that gives it on each front end. Every key map, usage
+// text and token parser reads this table.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/console.h"
+
+struct KeyName {
+  std::string_view token;      // tenpaku-drive's script token
+  std::string_view code;       // what ReadKey returns
+  std::string_view shiftCode;  // with SHIFT held (the same for most keys)
+  std::string_view label;      // the key of the program, as the help texts name it
+  std::string_view pcKey;      // the PC key that gives it, as the help texts name it
+  std::string_view sdlName;    // SDL's name of that key ("" when it arrives as text input)
+  std::string_view domKey;     // a browser's KeyboardEvent.key for it
+  bool functionKey = false;    // F1..F10
+};
+
+inline constexpr std::array<KeyName, 26> kKeyNames{{
+    {"UP", kKeyUp, kKeyUp, "↑", "↑", "Up", "ArrowUp"},
+    {"DOWN", kKeyDown, kKeyDown, "↓", "↓", "Down", "ArrowDown"},
+    {"LEFT", kKeyLeft, kKeyLeft, "←", "←", "Left", "ArrowLeft"},
+    {"RIGHT", kKeyRight, kKeyRight, "→", "→", "Right", "ArrowRight"},
+    {"RET", kKeyReturn, kKeyReturn, "Return", "Return", "Return", "Enter"},
+    {"RET", kKeyReturn, kKeyReturn, "Return", "keypad Enter", "Keypad Enter", ""},
+    {"HELP", kKeyHelp, kKeyHelp, "HELP", "End", "End", "End"},
+    {"ESC", kKeyEsc, kKeyEsc, "ESC", "Escape", "Escape", "Escape"},
+    {"SPACE", kKeySpace, kKeySpace, "Space", "Space", "", " "},
+    {"HOME", kKeyHome, kKeyHome, "HOME/CLR", "Home", "Home", "Home"},
+    {"BS", kKeyBs, kKeyBs, "BS", "Backspace", "Backspace", "Backspace"},
+    {"ROLLUP", kKeyRollUp, kKeyRollUp, "ROLL UP", "Page Down", "PageDown", "PageDown"},
+    {"ROLLDOWN", kKeyRollDown, kKeyRollDown, "ROLL DOWN", "Page Up", "PageUp", "PageUp"},
+    {"INS", kKeyIns, kKeyIns, "INS", "Insert", "Insert", "Insert"},
+    {"DEL", kKeyDel, kKeyDel, "DEL", "Delete", "Delete", "Delete"},
+    {"TAB", "\t", "\t", "TAB", "Tab", "Tab", "Tab"},
+    {"F1", {"\0;", 2}, {"\0T", 2}, "f·1", "F1", "F1", "F1", true},
+    {"F2", {"\0<", 2}, {"\0U", 2}, "f·2", "F2", "F2", "F2", true},
+    {"F3", {"\0=", 2}, {"\0V", 2}, "f·3", "F3", "F3", "F3", true},
+    {"F4", {"\0>", 2}, {"\0W", 2}, "f·4", "F4", "F4", "F4", true},
+    {"F5", {"\0?", 2}, {"\0X", 2}, "f·5", "F5", "F5", "F5", true},
+    {"F6", {"\0@", 2}, {"\0Y", 2}, "f·6", "F6", "F6", "F6", true},
+    {"F7", {"\0A", 2}, {"\0Z", 2}, "f·7", "F7", "F7", "F7", true},
+    {"F8", {"\0B", 2}, {"\0[", 2}, "f·8", "F8", "F8", "F8", true},
+    {"F9", {"\0C", 2}, {"\0\\", 2}, "f·9", "F9", "F9", "F9", true},
+    {"F10", {"\0D", 2}, {"\0]", 2}, "f·10", "F10", "F10", "F10", true},
+}};
+
+// The key string of a driver token; nullopt for a token the table does not know.
+std::optional<std::string> KeyOfToken(std::string_view token);
+// The table's row for a browser's KeyboardEvent.key; nullptr when the key is not the machine's.
+const KeyName* KeyOfDomKey(std::string_view domKey);
+// The tokens of the table, blank-separated, for usage texts ("UP DOWN ... F1..F10").
+std::string KeyTokenList();
+// The table as lines of "  PC key        key of the program", for usage texts.
+std::string KeyHelpLines();
