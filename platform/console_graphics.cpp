@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <mutex>
 #include <vector>
 
 #include "platform/console.h"
@@ -25,27 +24,37 @@ std::uint8_t& PixelAt(Machine& m, std::int64_t x, std::int64_t y) {
   return m.pixels[static_cast<std::size_t>(y * kScreenWidth + x)];
 }
 
-// Runs `draw` on the graphics layer; it returns the pixels it set, which are charged with the
-// call.
+// Sets one pixel, noting whether the picture changed.
+void Paint(std::uint8_t& pixel, std::uint8_t colour, bool& changed) {
+  changed = changed || pixel != colour;
+  pixel = colour;
+}
+
+// Runs `draw(machine, changed)` on the graphics layer; it returns the pixels it set, which are
+// charged with the call, and sets `changed` when any of them took a new colour.
 template <typename Draw>
 void DrawGraphics(std::int64_t pixelNanos, Draw&& draw) {
   Machine& m = TheMachine();
-  const std::int64_t pixels = draw(m);
-  ++m.screenVersion;
+  bool changed = false;
+  const std::int64_t pixels = draw(m, changed);
+  if (changed) ++m.screenVersion;
   m.Spend(pacing::kDrawCallNanos + pixelNanos * pixels);
 }
 
 // Sets the rectangle [x1, x2] x [y1, y2] (x1 <= x2, y1 <= y2) clipped to the screen; returns the
 // pixels set.
 std::int64_t FillRect(Machine& m, std::int64_t x1, std::int64_t y1, std::int64_t x2,
-                      std::int64_t y2, std::uint8_t colour) {
+                      std::int64_t y2, std::uint8_t colour, bool& changed) {
   x1 = std::max<std::int64_t>(x1, 0);
   y1 = std::max<std::int64_t>(y1, 0);
   x2 = std::min<std::int64_t>(x2, kScreenWidth - 1);
   y2 = std::min<std::int64_t>(y2, kScreenHeight - 1);
   if (x1 > x2 || y1 > y2) return 0;
   for (std::int64_t y = y1; y <= y2; ++y) {
-    std::fill(&PixelAt(m, x1, y), &PixelAt(m, x2, y) + 1, colour);
+    std::uint8_t* first = &PixelAt(m, x1, y);
+    std::uint8_t* last = &PixelAt(m, x2, y) + 1;
+    changed = changed || std::any_of(first, last, [colour](std::uint8_t p) { return p != colour; });
+    std::fill(first, last, colour);
   }
   return (x2 - x1 + 1) * (y2 - y1 + 1);
 }
@@ -54,7 +63,7 @@ std::int64_t FillRect(Machine& m, std::int64_t x1, std::int64_t y1, std::int64_t
 // coordinate being the exact one rounded half away from the start (Bresenham's choice). Only the
 // steps whose major coordinate lies on the screen are visited, so far-off ends cost nothing.
 std::int64_t Line(Machine& m, std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
-                  std::uint8_t colour) {
+                  std::uint8_t colour, bool& changed) {
   const std::int64_t dx = std::llabs(x2 - x1);
   const std::int64_t dy = std::llabs(y2 - y1);
   const std::int64_t sx = x2 >= x1 ? 1 : -1;
@@ -83,7 +92,7 @@ std::int64_t Line(Machine& m, std::int64_t x1, std::int64_t y1, std::int64_t x2,
     const std::int64_t x = xMajor ? x1 + sx * i : x1 + sx * offset;
     const std::int64_t y = xMajor ? y1 + sy * offset : y1 + sy * i;
     if (OnScreen(x, y)) {
-      PixelAt(m, x, y) = colour;
+      Paint(PixelAt(m, x, y), colour, changed);
       ++set;
     }
   }
@@ -94,8 +103,8 @@ std::int64_t Line(Machine& m, std::int64_t x1, std::int64_t y1, std::int64_t x2,
 
 void DrawLine(int x1, int y1, int x2, int y2, int colour) {
   CheckColour(colour);
-  DrawGraphics(pacing::kDrawPixelNanos, [&](Machine& m) {
-    return Line(m, x1, y1, x2, y2, static_cast<std::uint8_t>(colour));
+  DrawGraphics(pacing::kDrawPixelNanos, [&](Machine& m, bool& changed) {
+    return Line(m, x1, y1, x2, y2, static_cast<std::uint8_t>(colour), changed);
   });
 }
 
@@ -104,12 +113,12 @@ void DrawBox(int x1, int y1, int x2, int y2, int colour) {
   const std::int64_t left = std::min(x1, x2), right = std::max(x1, x2);
   const std::int64_t top = std::min(y1, y2), bottom = std::max(y1, y2);
   const auto c = static_cast<std::uint8_t>(colour);
-  DrawGraphics(pacing::kDrawPixelNanos, [&](Machine& m) {
-    std::int64_t set = FillRect(m, left, top, right, top, c);
-    if (bottom > top) set += FillRect(m, left, bottom, right, bottom, c);
+  DrawGraphics(pacing::kDrawPixelNanos, [&](Machine& m, bool& changed) {
+    std::int64_t set = FillRect(m, left, top, right, top, c, changed);
+    if (bottom > top) set += FillRect(m, left, bottom, right, bottom, c, changed);
     if (bottom - top > 1) {
-      set += FillRect(m, left, top + 1, left, bottom - 1, c);
-      if (right > left) set += FillRect(m, right, top + 1, right, bottom - 1, c);
+      set += FillRect(m, left, top + 1, left, bottom - 1, c, changed);
+      if (right > left) set += FillRect(m, right, top + 1, right, bottom - 1, c, changed);
     }
     return set;
   });
@@ -117,17 +126,17 @@ void DrawBox(int x1, int y1, int x2, int y2, int colour) {
 
 void FillBox(int x1, int y1, int x2, int y2, int colour) {
   CheckColour(colour);
-  DrawGraphics(pacing::kDrawPixelNanos, [&](Machine& m) {
+  DrawGraphics(pacing::kDrawPixelNanos, [&](Machine& m, bool& changed) {
     return FillRect(m, std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2),
-                    static_cast<std::uint8_t>(colour));
+                    static_cast<std::uint8_t>(colour), changed);
   });
 }
 
 void SetPixel(int x, int y, int colour) {
   CheckColour(colour);
-  DrawGraphics(pacing::kDrawPixelNanos, [&](Machine& m) -> std::int64_t {
+  DrawGraphics(pacing::kDrawPixelNanos, [&](Machine& m, bool& changed) -> std::int64_t {
     if (!OnScreen(x, y)) return 0;
-    PixelAt(m, x, y) = static_cast<std::uint8_t>(colour);
+    Paint(PixelAt(m, x, y), static_cast<std::uint8_t>(colour), changed);
     return 1;
   });
 }
@@ -139,7 +148,7 @@ void FillArea(int x, int y, int paint, int border) {
   CheckColour(border);
   const auto paintColour = static_cast<std::uint8_t>(paint);
   const auto borderColour = static_cast<std::uint8_t>(border);
-  DrawGraphics(pacing::kFillPixelNanos, [&](Machine& m) -> std::int64_t {
+  DrawGraphics(pacing::kFillPixelNanos, [&](Machine& m, bool& changed) -> std::int64_t {
     if (!OnScreen(x, y)) return 0;
     std::vector<bool> reached(static_cast<std::size_t>(kScreenWidth * kScreenHeight));
     auto open = [&](int px, int py) {
@@ -162,7 +171,7 @@ void FillArea(int x, int y, int paint, int border) {
       for (int px = left; px <= right; ++px) {
         const auto index = static_cast<std::size_t>(seed.y * kScreenWidth + px);
         reached[index] = true;
-        m.pixels[index] = paintColour;
+        Paint(m.pixels[index], paintColour, changed);
       }
       painted += right - left + 1;
       for (const int ny : {seed.y - 1, seed.y + 1}) {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <mutex>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -80,12 +80,14 @@ int PutText(Machine& m, std::string_view text) {
   return count;
 }
 
-// Runs `write` on the text layer, then charges the printed characters.
+// Runs `write` on the text layer, then charges the printed characters. The screen version moves
+// only when a cell changed: a text printed over itself is no change.
 template <typename Write>
 void WriteText(Write&& write) {
   Machine& m = TheMachine();
+  const std::array<TextCell, kTextColumns * kTextRows> before = m.text;
   const int characters = write(m);
-  ++m.screenVersion;
+  if (m.text != before) ++m.screenVersion;
   m.Spend(pacing::kCharNanos * characters);
 }
 
@@ -224,11 +226,14 @@ std::vector<FormatPiece> ParseFormat(std::string_view format) {
 
 void ClearScreen() {
   Machine& m = TheMachine();
+  const bool blank = std::all_of(m.text.begin(), m.text.end(),
+                                 [](const TextCell& cell) { return cell == TextCell{}; }) &&
+                     std::all_of(m.pixels.begin(), m.pixels.end(), [](std::uint8_t p) { return p == 0; });
   m.text.fill(TextCell{});
   m.pixels.fill(0);
   m.cursorRow = 1;
   m.cursorColumn = 1;
-  ++m.screenVersion;
+  if (!blank) ++m.screenVersion;
   m.Spend(pacing::kClearNanos);
 }
 

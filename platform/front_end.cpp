@@ -124,6 +124,12 @@ void KeyInbox::Push(std::string key) {
   if (count_ == Machine::kKeyQueueSize || key.empty()) return;
   keys_[static_cast<std::size_t>((head_ + count_) % Machine::kKeyQueueSize)] = std::move(key);
   ++count_;
+  arrived_.notify_one();
+}
+
+void KeyInbox::WaitUntil(std::chrono::steady_clock::time_point until) {
+  std::unique_lock lock(mutex_);
+  arrived_.wait_until(lock, until, [this] { return count_ > 0; });
 }
 
 void KeyInbox::DeliverTo(Machine& machine) {

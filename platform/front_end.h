@@ -7,6 +7,7 @@
 
 #include <array>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -74,7 +75,7 @@ bool UpdateFrame(const Machine& machine, Frame& frame);
 class Pacer {
  public:
   using Clock = std::chrono::steady_clock;
-  static constexpr std::int64_t kMaxLeadNanos = 2'000'000;
+  static constexpr std::int64_t kMaxLeadNanos = 10'000'000;
   static constexpr std::int64_t kMaxLagNanos = 100'000'000;
 
   // Machine time 0 is `now`.
@@ -109,9 +110,13 @@ class KeyInbox {
   void Push(std::string key);
   // Moves the keys into the machine's queue, as many as it has room for.
   void DeliverTo(Machine& machine);
+  // Sleeps until `until`, or until a key arrives: a front end's YieldUntil, so that a key
+  // pressed while the program waits is taken at once.
+  void WaitUntil(std::chrono::steady_clock::time_point until);
 
  private:
   std::mutex mutex_;
+  std::condition_variable arrived_;
   std::array<std::string, Machine::kKeyQueueSize> keys_{};
   int head_ = 0;
   int count_ = 0;

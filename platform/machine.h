@@ -94,7 +94,8 @@ class Machine {
   // Graphics layer, one colour number per pixel, row-major.
   std::array<std::uint8_t, 640 * 400> pixels{};
 
-  // Bumped by every write to either layer; a front end compares the layers only when it moved.
+  // Moves on with every write that changed a cell or a pixel; a front end looks at the layers
+  // only when it moved.
   std::uint64_t screenVersion = 0;
 
   // Key queue, filled by the host (any thread), emptied by ReadKey.

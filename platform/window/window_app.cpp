@@ -43,6 +43,7 @@ class WindowApp final : public FrontEnd {
   void Present(const Frame& frame) override;
   bool OpenAudio(Beeper& beeper) override;
   [[noreturn]] void End(int status) override;
+  void YieldUntil(Clock::time_point until) override { keys_.WaitUntil(until); }
   std::chrono::nanoseconds FramePeriod() const override { return framePeriod_; }
 
  private:
@@ -245,7 +246,12 @@ void WindowApp::Run(const std::function<void()>& program) {
     if (probe_ != nullptr && probe_->onProgramStart) {
       run.prepare = [this](Machine&) { probe_->onProgramStart(); };
     }
-    RunProgram(*this, run, program);
+    try {
+      RunProgram(*this, run, program);
+    } catch (const std::exception& error) {
+      std::fprintf(stderr, "tenpaku: %s\n", error.what());
+      End(1);
+    }
   }).detach();
 
   for (;;) {

@@ -209,10 +209,23 @@ void Controller(Records& r, const HeadlessTimes& headless, bool mute) {
     r.polls.clear();
   }
   if (!mute) {
-    const double cpu0 = CpuSeconds();
-    std::this_thread::sleep_for(10s);
-    std::printf("CPU, problem waiting for Space over 10 s: %.2f %% of one core\n",
-                (CpuSeconds() - cpu0) * 10);
+    const auto measure = [&r](const char* what) {
+      std::size_t presents0 = 0;
+      {
+        std::lock_guard lock(r.mutex);
+        presents0 = r.presents.size();
+      }
+      const double cpu0 = CpuSeconds();
+      std::this_thread::sleep_for(10s);
+      const double cpu = (CpuSeconds() - cpu0) * 10;
+      std::lock_guard lock(r.mutex);
+      std::printf("CPU, %s over 10 s: %.2f %% of one core, %zu frames presented\n", what, cpu,
+                  r.presents.size() - presents0);
+    };
+    measure("problem waiting for Space");
+    PushKey(SDLK_PAGEDOWN);  // ROLL UP: the timer runs and its line is printed on every pass
+    std::this_thread::sleep_for(1s);
+    measure("problem waiting for Space with the timer running");
     std::printf("memory: %s, %s\n", StatusLine("VmRSS").c_str(), StatusLine("VmHWM").c_str());
   }
   std::fflush(stdout);
