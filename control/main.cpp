@@ -1,6 +1,41 @@
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
 #include "control/program.h"
+#include "platform/host_options.h"
+#include "platform/terminal/terminal_front_end.h"
 #include "platform/window/window_app.h"
 
+namespace {
+
+bool Unset(const char* name) {
+  const char* value = std::getenv(name);
+  return value == nullptr || *value == '\0';
+}
+
+// No desktop to open a window on, as the window sees it; SDL_VIDEODRIVER still asks for one.
+bool NoDesktop() {
+  return Unset("DISPLAY") && Unset("WAYLAND_DISPLAY") && Unset("SDL_VIDEODRIVER");
+}
+
+}  // namespace
+
+// The window, or the terminal when asked for or when there is no desktop but a terminal. The
+// window's main() answers bad options, --help and --version.
 int main(int argc, char** argv) {
-  return WindowMain(argc, argv, [] { ProgramMain(); });
+  const auto program = [] { ProgramMain(); };
+  const ParsedOptions parsed = ParseHostOptions(std::vector<std::string>(argv + 1, argv + argc));
+  const HostOptions& options = parsed.options;
+  if (parsed.error.empty() && !options.help && !options.version) {
+    if (options.terminal) return RunTerminal(options, program);
+    if (NoDesktop() && isatty(STDIN_FILENO) != 0 && isatty(STDOUT_FILENO) != 0) {
+      std::fputs("tenpaku: no display; running in the terminal (--terminal)\n", stderr);
+      return RunTerminal(options, program);
+    }
+  }
+  return WindowMain(argc, argv, program);
 }

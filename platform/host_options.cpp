@@ -45,6 +45,8 @@ ParsedOptions ParseHostOptions(const std::vector<std::string>& args) {
       options.fullscreen = true;
     } else if (a == "--mute") {
       options.mute = true;
+    } else if (a == "--terminal") {
+      options.terminal = true;
     } else if (a == "--help") {
       options.help = true;
     } else if (a == "--version") {
@@ -63,26 +65,31 @@ ParsedOptions ParseHostOptions(const std::vector<std::string>& args) {
 
 std::string UsageText() {
   return "usage: tenpaku [--scale=N] [--aspect=4:3] [--fullscreen] [--mute] [-C]\n"
+         "       tenpaku --terminal [--mute] [-C]\n"
          "       tenpaku --help | --version\n"
          "\n"
          "A drill in reading the waits of one-suit mahjong hands.\n"
          "\n"
-         "Options of the window (everything else is the program's command line; -C draws the\n"
-         "tiles in colour; \"--\" passes what follows to the program as it is):\n"
+         "Everything but these options is the program's command line (-C draws the tiles in\n"
+         "colour); \"--\" passes what follows to the program as it is.\n"
+         "  --terminal     run in this terminal (80 x 25 cells or more) instead of a window;\n"
+         "                 without a display, tenpaku does so when standard input and output\n"
+         "                 are a terminal\n"
+         "  --mute         run without sound (the timing stays the same)\n"
+         "  --help         show this text\n"
+         "  --version      show the version\n"
+         "Options of the window:\n"
          "  --scale=N      show each pixel as N x N pixels (1..16; default: the largest that\n"
          "                 fits 80 % of the desktop)\n"
          "  --aspect=4:3   stretch the height by 1.2 as the monitors of the day showed it\n"
          "                 (--aspect=1:1, square pixels, is the default)\n"
          "  --fullscreen   start in full screen\n"
-         "  --mute         run without sound (the timing stays the same)\n"
-         "  --help         show this text\n"
-         "  --version      show the version\n"
          "\n"
          "Keys (PC key: key of the program):\n" +
          KeyHelpLines() +
          "  F11, Alt+Enter full screen on and off (the window's own)\n"
          "\n"
-         "Without a display, tenpaku-drive runs the program from a key script.\n";
+         "Without a display or a terminal, tenpaku-drive runs the program from a key script.\n";
 }
 
 std::string VersionText() {

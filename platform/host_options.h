@@ -11,6 +11,7 @@ struct HostOptions {
   bool aspect43 = false;
   bool fullscreen = false;
   bool mute = false;
+  bool terminal = false;  // in the terminal instead of a window
   bool help = false;
   bool version = false;
   std::string commandLine;  // the program's command line
