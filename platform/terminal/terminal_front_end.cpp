@@ -546,6 +546,12 @@ bool TerminalFrontEnd::Open() {
       if (keyCode > 0) keyCodes_.emplace_back(keyCode, std::string(code));
     }
   }
+  // Keypad Enter in the keypad's application mode, for terminals whose terminfo leaves it out.
+  const char* enter = tigetstr("kent");
+  if (enter == nullptr || enter == reinterpret_cast<char*>(-1)) {
+    define_key("\033OM", KEY_ENTER);
+    keyCodes_.emplace_back(KEY_ENTER, std::string(kKeyReturn));
+  }
   Layout();
   return true;
 }
@@ -625,28 +631,53 @@ void TerminalFrontEnd::Service(std::optional<Clock::time_point> until) {
 
 // Takes every key that has arrived; false when there was none.
 bool TerminalFrontEnd::ReadKeys() {
-  bool any = false;
+  struct Input {
+    bool code;  // an ncurses key code; otherwise a character
+    wint_t value;
+  };
+  std::vector<Input> inputs;
   for (;;) {
     wint_t c = 0;
     const int kind = wget_wch(stdscr, &c);
     if (kind == ERR) break;
-    any = true;
-    if (kind == KEY_CODE_YES) {
-      if (c == KEY_RESIZE) {
+    inputs.push_back({kind == KEY_CODE_YES, c});
+  }
+  // Escape followed at once by more is a sequence that terminfo does not name (a modified key,
+  // keypad keys of another mode) or Alt with a key: not the Escape key. Its CSI or SS3 sequence
+  // is dropped; with Alt, the key stays.
+  const auto character = [&inputs](std::size_t i, wint_t c) {
+    return i < inputs.size() && !inputs[i].code && inputs[i].value == c;
+  };
+  for (std::size_t i = 0; i < inputs.size(); ++i) {
+    const Input& input = inputs[i];
+    if (input.code) {
+      if (input.value == KEY_RESIZE) {
         Layout();
         continue;
       }
       for (const auto& [code, key] : keyCodes_) {
-        if (static_cast<wint_t>(code) == c) {
+        if (static_cast<wint_t>(code) == input.value) {
           keys_.Push(key);
           break;
         }
       }
       continue;
     }
-    TakeCharacter(c);
+    if (input.value == 0x1B && i + 1 < inputs.size() && !character(i + 1, 0x1B)) {
+      if (character(i + 1, L'[')) {
+        // Parameters and intermediates up to the final byte.
+        for (i += 2; i < inputs.size() && !inputs[i].code && inputs[i].value >= 0x20 &&
+                     inputs[i].value < 0x40;
+             ++i) {
+        }
+      } else if (character(i + 1, L'O')) {
+        i += 2;
+      }
+      continue;
+    }
+    TakeCharacter(input.value);
   }
-  return any;
+  return !inputs.empty();
 }
 
 // A character typed: a key of the table that arrives as its own character, Backspace and Return
@@ -812,6 +843,10 @@ void TerminalFrontEnd::Close() {
     stderrCapture_ = nullptr;
   }
   if (signalFd_ >= 0) {
+    // Signals taken here must not strike again once unblocked.
+    signalfd_siginfo taken{};
+    while (read(signalFd_, &taken, sizeof taken) == static_cast<ssize_t>(sizeof taken)) {
+    }
     close(signalFd_);
     signalFd_ = -1;
     pthread_sigmask(SIG_SETMASK, &oldMask_, nullptr);
