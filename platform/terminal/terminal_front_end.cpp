@@ -328,8 +328,9 @@ std::uint8_t TextBackground(const Frame& frame, int row, int column, int width, 
   return static_cast<std::uint8_t>(main);
 }
 
-bool ShowsGlyph(std::uint16_t code) {
-  return code != 0x20 && code != 0x8140 && code != 0;
+// The blank and the full-width blank show the graphics under them.
+bool Blank(std::uint16_t code) {
+  return code == 0x20 || code == 0x8140 || code == 0;
 }
 
 // The first character of a UTF-8 text, or 0.
@@ -383,7 +384,7 @@ TerminalCell CellPainter::Paint(const Frame& frame, int row, int column) {
   const auto pairStarts = [&](int c) {
     return c >= 0 && c + 1 < 80 && text(c).part == TextCell::kLeftHalf &&
            text(c + 1).part == TextCell::kRightHalf && text(c + 1).code == text(c).code &&
-           ShowsGlyph(text(c).code);
+           !Blank(text(c).code);
   };
   int start = -1;
   if (here.part == TextCell::kLeftHalf && pairStarts(column)) start = column;
@@ -469,6 +470,7 @@ class TerminalFrontEnd final : public FrontEnd {
   sigset_t oldMask_{};
   int savedStderr_ = -1;
   std::FILE* stderrCapture_ = nullptr;
+  bool audioStarted_ = false;  // SDL's audio subsystem
   SDL_AudioDeviceID audio_ = 0;
   Beeper* beeper_ = nullptr;
 
@@ -511,7 +513,7 @@ bool TerminalFrontEnd::Open() {
 
   screen_ = newterm(nullptr, stdout, stdin);
   if (screen_ == nullptr) {
-    std::fprintf(stderr, "tenpaku: cannot use the terminal \"%s\"\n", term);
+    std::fprintf(stderr, "tenpaku: terminfo does not know the terminal TERM=%s\n", term);
     return false;
   }
   set_term(screen_);
@@ -571,7 +573,8 @@ bool TerminalFrontEnd::OpenAudio(Beeper& beeper) {
   if (options_.mute) return false;
   beeper_ = &beeper;
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+  audioStarted_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+  if (audioStarted_) {
     SDL_AudioSpec want{};
     want.freq = Beeper::kSampleRate;
     want.format = AUDIO_S16SYS;
@@ -815,10 +818,10 @@ void TerminalFrontEnd::Close() {
     SDL_CloseAudioDevice(audio_);
     audio_ = 0;
   }
-  if (beeper_ != nullptr) {
+  if (audioStarted_) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     SDL_Quit();
-    beeper_ = nullptr;
+    audioStarted_ = false;
   }
   if (screen_ != nullptr) {
     flushinp();  // typed-ahead keys were the program's, not the shell's

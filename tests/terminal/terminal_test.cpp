@@ -134,7 +134,8 @@ std::vector<int> NumeralsOfPane(const std::vector<std::string>& text) {
 }
 
 TEST_F(TerminalTest, ProblemAndAnswerAreTheDriversTextWithTheTilesBehindThem) {
-  TmuxPane pane({"tenpaku", "--terminal", "--mute", "-C"}, {});
+  // Without an audio device: its notice waits until the terminal is back.
+  TmuxPane pane({"tenpaku", "--terminal", "-C"}, {"SDL_AUDIODRIVER=no-such-driver"});
   ASSERT_TRUE(ShowsDriverText(pane, "", "-C", {}, kOpeningLimit));
   // Five tiles, sorted; keypad Enter starts the run as Return does.
   pane.Keys("Right KPEnter");
@@ -191,6 +192,18 @@ TEST_F(TerminalTest, ProblemAndAnswerAreTheDriversTextWithTheTilesBehindThem) {
   pane.Keys("PPage");
   EXPECT_TRUE(pane.WaitForText([&](const auto& t) { return !timerShown(t); }, kScreenLimit, text))
       << Joined(text);
+
+  pane.Keys("Escape");
+  EXPECT_TRUE(pane.WaitForText(
+      [](const std::vector<std::string>& t) {
+        return TextOfPane(t)[6].find("［メニュ－］") != std::string::npos;
+      },
+      kScreenLimit, text))
+      << Joined(text);
+  pane.Keys("Escape");
+  EXPECT_EQ(pane.WaitForStatus(15s), std::optional<int>(0));
+  const std::string after = Joined(pane.Text());
+  EXPECT_NE(after.find("tenpaku: no audio device"), std::string::npos) << after;
 }
 
 TEST_F(TerminalTest, ASmallPaneShowsTheSizeMessageUntilItIsLargeEnough) {
