@@ -217,6 +217,46 @@ TEST_F(WindowTest, AspectAndResizeKeepWholeScalesCentredOnBlack) {
   EXPECT_EQ(shot.height, 480);
 }
 
+TEST_F(WindowTest, AScaleBeyondTheDesktopIsLoweredAndNoSizeBreaksTheWindow) {
+  // The display is 1280 x 1024: scale 2 is the largest that fits.
+  auto window = OpenAtMenu({"--scale=16", "--mute"}, "", 2);
+  ASSERT_NE(window, nullptr);
+  const std::string err = window->stderrText();
+  EXPECT_NE(err.find("--scale=16 does not fit the desktop (1280 x 1024); using 2"),
+            std::string::npos)
+      << err;
+  window->Resize(30000, 30000);
+  std::this_thread::sleep_for(500ms);
+  EXPECT_FALSE(window->process().WaitFor(0ms).has_value()) << "the window ended";
+  const Shot shot = window->Screenshot();
+  EXPECT_LE(shot.width, 1280);
+  EXPECT_LE(shot.height, 1024);
+  window->Resize(1280, 800);
+  Picture last{};
+  EXPECT_TRUE(WaitForPicture(*window, 2, HeadlessPicture(""), kScreenLimit, last));
+}
+
+TEST_F(WindowTest, AStalledAudioDeviceDoesNotHoldUpTheProgram) {
+  // The disk driver that waits 5 s between buffers: the opening's melody, which fills the
+  // queue, would wait for it.
+  auto window = OpenAtMenu({"--scale=1"}, "", 1, {"SDL_DISKAUDIODELAY=5000"});
+  ASSERT_NE(window, nullptr);
+  window->Keys("Down");
+  Picture last{};
+  EXPECT_TRUE(WaitForPicture(*window, 1, HeadlessPicture("DOWN"), kScreenLimit, last));
+}
+
+TEST(WindowLost, LosingTheXServerEndsWithOneLineAndStatusOne) {
+  auto display = std::make_unique<VirtualDisplay>(800, 600);
+  ASSERT_TRUE(display->ok());
+  Window window(*display, {"--scale=1", "--mute"});
+  ASSERT_TRUE(window.ok());
+  display.reset();
+  EXPECT_EQ(window.process().WaitFor(5s), std::optional<int>(1));
+  const std::string err = window.stderrText();
+  EXPECT_EQ(err, "tenpaku: lost the display (the X server went away)\n");
+}
+
 struct EndCase {
   const char* name;
   std::function<void(Window&)> end;
@@ -375,6 +415,13 @@ TEST(WindowProcess, CommandLineErrorsHelpAndNoDisplay) {
       {{}, 1, "tenpaku-drive"},
       {{"-C", "--mute"}, 1, "DISPLAY"},
   };
+  // Display variables that name no display: one line and status 1 at once, never a window
+  // that nobody sees.
+  const std::vector<std::vector<std::string>> noServer = {
+      {"DISPLAY=:97", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER="},
+      {"DISPLAY=garbage", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER="},
+      {"DISPLAY=", "WAYLAND_DISPLAY=bogus", "SDL_VIDEODRIVER=", "XDG_RUNTIME_DIR="},
+  };
   const auto folder =
       std::filesystem::temp_directory_path() / ("tenpaku-process-test-" + std::to_string(getpid()));
   std::filesystem::create_directories(folder);
@@ -397,6 +444,15 @@ TEST(WindowProcess, CommandLineErrorsHelpAndNoDisplay) {
     if (c.status == 1) {
       EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
     }
+  }
+  for (const std::vector<std::string>& env : noServer) {
+    SCOPED_TRACE(env[0] + " " + env[1]);
+    Process process({BuiltProgram("tenpaku").string(), "--mute"}, env, folder / "stderr.txt");
+    EXPECT_EQ(process.WaitFor(3s), std::optional<int>(1));
+    std::ifstream in(folder / "stderr.txt");
+    const std::string err((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(err.find("cannot open the display"), std::string::npos) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
   }
   std::filesystem::remove_all(folder);
   const CommandResult help = RunCommand(BuiltProgram("tenpaku").string() + " --help");
