@@ -51,16 +51,16 @@ TEST(Training, HelpShowsTheWaitCountOncePerProblem) {
   EXPECT_EQ(outcome.TonesBetween("b", "c").size(), 0u);
   EXPECT_EQ(outcome["c"].Text(19, 6, 9), outcome["b"].Text(19, 6, 9));
   EXPECT_EQ(outcome.TonesBetween("d", "e").size(), 0u);
-  EXPECT_EQ(outcome["e"].columns[19], outcome["d"].columns[19]);
+  EXPECT_EQ(outcome["e"].Row(19), outcome["d"].Row(19));
 }
 
 TEST(Training, HelpAfterTheAnswerOrOnAReplayAfterHelpShowsNothing) {
   const Outcome outcome = RunScript(
       "RET SPACE wait=2 snap=a HELP wait=1 snap=b SPACE HELP BS wait=2 snap=c HELP wait=1 snap=d");
-  EXPECT_EQ(outcome["a"].columns[19], outcome["b"].columns[19]);
+  EXPECT_EQ(outcome["a"].Row(19), outcome["b"].Row(19));
   EXPECT_TRUE(outcome.TonesBetween("a", "b").empty());
   // HintUsed stays 1 through the replay: no count on the replayed problem.
-  EXPECT_EQ(outcome["d"].columns[19], outcome["c"].columns[19]);
+  EXPECT_EQ(outcome["d"].Row(19), outcome["c"].Row(19));
   EXPECT_TRUE(outcome.TonesBetween("c", "d").empty());
 }
 
@@ -70,7 +70,7 @@ TEST(Training, BackspaceOnTheFirstProblemOfARunDoesNothingEvenAfterAnEarlierRun)
         std::string("RET SPACE SPACE ESC RET wait=2 snap=a BS wait=1 snap=b")}) {
     SCOPED_TRACE(script);
     const Outcome outcome = RunScript(script);
-    EXPECT_EQ(outcome["a"].columns, outcome["b"].columns);
+    EXPECT_EQ(outcome["a"].Rows(), outcome["b"].Rows());
     EXPECT_TRUE(outcome.TonesBetween("a", "b").empty());
     EXPECT_EQ(outcome["b"].Text(19, 2, 1), " ");
   }
@@ -91,7 +91,7 @@ TEST(Training, BackspaceReplaysThePreviousProblemOnceUntilItIsFinishedAgain) {
   EXPECT_EQ(outcome["r1"].Text(19, 2, 1), "*");
   EXPECT_EQ(FirstTone(outcome, "p2", "r1"), kReplayFirstTone);
   // A second BS on the replayed problem does nothing.
-  EXPECT_EQ(outcome["r2"].columns, outcome["r1"].columns);
+  EXPECT_EQ(outcome["r2"].Rows(), outcome["r1"].Rows());
   EXPECT_TRUE(outcome.TonesBetween("r1", "r2").empty());
   // Finished again, the replayed problem is the previous one of the next problem.
   EXPECT_EQ(outcome["p3"].Text(19, 2, 1), " ");
@@ -119,7 +119,7 @@ TEST(Training, HomeAlternatesSortedAndOwnOrderOnlyForUnsortedProblems) {
   EXPECT_EQ(FirstTone(outcome, "space", "afterSpace"), kSortedFirstTone);
 
   const Outcome sortedRun = RunScript("RET wait=2 snap=a HOME wait=1 snap=b");
-  EXPECT_EQ(sortedRun["a"].columns, sortedRun["b"].columns);
+  EXPECT_EQ(sortedRun["a"].Rows(), sortedRun["b"].Rows());
   EXPECT_TRUE(sortedRun.TonesBetween("a", "b").empty());
 }
 
