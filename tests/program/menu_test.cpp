@@ -91,8 +91,8 @@ TEST(Menu, CursorHighlightsAndClicksFollowTheKeys) {
 
 TEST(Menu, ALetterRedrawsWithoutChangingAnything) {
   const Outcome outcome = RunScript("DOWN RIGHT snap=a 'q' snap=b");
-  EXPECT_EQ(outcome["a"].columns, outcome["b"].columns);
-  EXPECT_EQ(outcome["a"].colours, outcome["b"].colours);
+  EXPECT_EQ(outcome["a"].Rows(), outcome["b"].Rows());
+  EXPECT_EQ(outcome["a"].Colours(), outcome["b"].Colours());
   EXPECT_EQ(outcome["a"].pixels, outcome["b"].pixels);
 }
 
@@ -172,7 +172,7 @@ TEST(Menu, EscapeClosesTheProgramWithStatusZero) {
   ASSERT_FALSE(tones.empty());
   EXPECT_EQ(tones.front(), 330);
   const Shot& last = outcome["last"];
-  for (int row = 1; row <= 25; ++row) EXPECT_EQ(last.colours[row], std::string(80, '.'));
+  for (int row = 1; row <= 25; ++row) EXPECT_EQ(last.Colours(row), std::string(80, '.'));
 }
 
 }  // namespace

@@ -11,19 +11,12 @@
 #include "control/menu.h"
 #include "control/program.h"
 #include "tests/program/harness.h"
+#include "tests/support/text_reader.h"
 
 namespace program_test {
 namespace {
 
 constexpr int kProblemsPerMode = 400;
-
-std::string Text(const Machine& m, int row, int column, int width) {
-  std::string text;
-  for (int c = column; c < column + width; ++c) {
-    text += static_cast<char>(m.text[static_cast<std::size_t>((row - 1) * 80 + c - 1)].code);
-  }
-  return text;
-}
 
 class Soak {
  public:
@@ -96,9 +89,8 @@ class Soak {
     }
     previous_ = sorted;
     const std::string count = std::to_string(problem_);
-    if (Text(m, 5, 16, 5) != std::string(5 - count.size(), ' ') + count) {
-      Fail("timer count " + Text(m, 5, 16, 5));
-    }
+    const std::string timerCount = RowText(m, 5, 16, 20);
+    if (timerCount != std::string(5 - count.size(), ' ') + count) Fail("timer count " + timerCount);
   }
 
   void CheckAnswer(const Machine& m) {

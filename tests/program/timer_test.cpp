@@ -10,6 +10,7 @@
 
 #include "platform/console.h"
 #include "platform/headless.h"
+#include "tests/support/text_reader.h"
 
 namespace {
 
@@ -38,11 +39,7 @@ class TimerFigures : public ::testing::Test {
 
   std::string Line() {
     ShowTimerLine(timer_, 1);
-    std::string line;
-    for (int column = 15; column <= 65; ++column) {
-      line += static_cast<char>(machine_.machine.text[4 * 80 + column - 1].code);
-    }
-    return line;
+    return RowText(machine_.machine, 5, 15, 65);
   }
 
   HeadlessMachine machine_;
