@@ -37,6 +37,10 @@ TEST(HostOptions, TakesItsOwnOptionsAndLeavesTheRestToTheProgram) {
       {{"--scale="}, 0, false, false, false, "", true},
       {{"--aspect=16:9"}, 0, false, false, false, "", true},
       {{"--colour"}, 0, false, false, false, "", true},
+      {{"--scale", "3", "-C"}, 3, false, false, false, "-C", false},
+      {{"--aspect", "4:3"}, 0, true, false, false, "", false},
+      {{"--scale"}, 0, false, false, false, "", true},
+      {{"--mute=yes"}, 0, false, false, false, "", true},
   };
   for (const OptionsCase& c : cases) {
     std::string joined;
@@ -53,8 +57,11 @@ TEST(HostOptions, TakesItsOwnOptionsAndLeavesTheRestToTheProgram) {
   }
 }
 
-TEST(HostOptions, ErrorNamesTheOffendingText) {
+TEST(HostOptions, ErrorNamesTheOffendingTextAndTheAllowedValues) {
   EXPECT_NE(ParseHostOptions({"--scale=abc"}).error.find("abc"), std::string::npos);
+  EXPECT_NE(ParseHostOptions({"--scale=abc"}).error.find("from 1 to 16"), std::string::npos);
+  EXPECT_NE(ParseHostOptions({"--aspect=16:9"}).error.find("4:3 or 1:1"), std::string::npos);
+  EXPECT_TRUE(ParseHostOptions({"-h"}).options.help);
   EXPECT_NE(ParseHostOptions({"--frobnicate"}).error.find("--frobnicate"), std::string::npos);
 }
 
