@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "control/program.h"
+#include "hands/hand_modes.h"
 #include "hands/hand_state.h"
 #include "hands/wait_finder.h"
 #include "platform/console.h"
@@ -124,10 +125,11 @@ TEST_F(WindowTest, ThirteenTileProblemAndItsAnswerInColour) {
       WaitForMasked(*window, 1, HeadlessPicture(toProblem + " SPACE", "-C"), {19, 21}, last));
 
   // Read the hand off the tiles, find its waits, and draw both on the headless machine.
+  const HandMode mode = HandModeOf(13).value();
   HandState hand{};
-  hand.TileCount = 13;
-  hand.PairKind = 1;
-  hand.MeldCount = 4;
+  hand.TileCount = mode.TileCount;
+  hand.PairKind = mode.PairKind;
+  hand.MeldCount = mode.MeldCount;
   std::array<int, 14> shown{};
   for (int slot = 0; slot < 13; ++slot) {
     const int n = NumeralOnTile(last, slot);

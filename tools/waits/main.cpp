@@ -8,22 +8,44 @@
 #include <array>
 #include <cstdio>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "hands/hand_modes.h"
 #include "hands/hand_state.h"
 #include "hands/wait_finder.h"
 
 namespace {
 
+// The tile counts of the modes that `keep` accepts, as "4, 7, 10 and 13" with `last` for "and".
+template <typename Keep>
+std::string CountList(std::string_view last, Keep keep) {
+  std::vector<int> counts;
+  for (const HandMode& mode : kHandModes) {
+    if (keep(mode)) counts.push_back(mode.TileCount);
+  }
+  std::string list;
+  for (std::size_t i = 0; i < counts.size(); ++i) {
+    if (i > 0) list += i + 1 == counts.size() ? " " + std::string(last) + " " : ", ";
+    list += std::to_string(counts[i]);
+  }
+  return list;
+}
+
+std::string AllCounts() {
+  return CountList("or", [](const HandMode&) { return true; });
+}
+
+// The help text; the tile counts come from the modes in place of the names in braces.
 constexpr std::string_view kHelp =
     "Usage: tenpaku-waits [--explain] [HAND...]\n"
     "\n"
     "Prints the waits (the tile numbers that complete the hand) of one-suit hands.\n"
     "A hand is written as its tile numbers 1-9 in any order, e.g. 2344 or 1112345678999,\n"
-    "and has 4, 5, 7, 8, 10, 11 or 13 tiles. Hands of 4, 7, 10 and 13 tiles complete as one\n"
-    "pair and melds; hands of 5, 8 and 11 tiles complete as melds only. A number the hand\n"
+    "and has {counts} tiles. Hands of {pair counts} tiles complete as one\n"
+    "pair and melds; hands of {meld counts} tiles complete as melds only. A number the hand\n"
     "already holds four times is never a wait.\n"
     "\n"
     "For each hand one line \"HAND: W W ...\" is printed, the waits ascending; nothing follows\n"
@@ -37,31 +59,15 @@ constexpr std::string_view kHelp =
     "A bad hand prints \"HAND: error: REASON\" on standard error and the next hand is read.\n"
     "Exit status: 0 when every hand was good, 1 when some hand was bad, 2 for a bad option.\n";
 
-struct Shape {
-  int pairKind;
-  int meldCount;
-};
-
-// Pair kind and meld count of a hand size; meldCount 0 for a size that does not occur.
-Shape ShapeOf(int size) {
-  switch (size) {
-    case 4:
-      return {1, 1};
-    case 5:
-      return {2, 2};
-    case 7:
-      return {1, 2};
-    case 8:
-      return {2, 3};
-    case 10:
-      return {1, 3};
-    case 11:
-      return {2, 4};
-    case 13:
-      return {1, 4};
-    default:
-      return {0, 0};
-  }
+std::string HelpText() {
+  std::string text(kHelp);
+  const auto fill = [&text](std::string_view name, const std::string& counts) {
+    text.replace(text.find(name), name.size(), counts);
+  };
+  fill("{counts}", AllCounts());
+  fill("{pair counts}", CountList("and", [](const HandMode& mode) { return mode.PairKind == 1; }));
+  fill("{meld counts}", CountList("and", [](const HandMode& mode) { return mode.PairKind == 2; }));
+  return text;
 }
 
 std::string Shown(char c) {
@@ -80,10 +86,8 @@ std::string ReadHand(std::string_view text, bool fromLine, HandState& hand) {
     counts[static_cast<std::size_t>(c - '0')] += 1;
   }
   const int size = static_cast<int>(text.size());
-  const Shape shape = ShapeOf(size);
-  if (shape.meldCount == 0) {
-    return std::to_string(size) + " tiles; a hand has 4, 5, 7, 8, 10, 11 or 13 tiles";
-  }
+  const std::optional<HandMode> mode = HandModeOf(size);
+  if (!mode) return std::to_string(size) + " tiles; a hand has " + AllCounts() + " tiles";
   for (int t = 1; t <= 9; ++t) {
     if (counts[t] > 4) {
       return std::to_string(counts[t]) + " tiles of " + std::to_string(t) +
@@ -91,8 +95,8 @@ std::string ReadHand(std::string_view text, bool fromLine, HandState& hand) {
     }
   }
   hand.TileCount = size;
-  hand.PairKind = shape.pairKind;
-  hand.MeldCount = shape.meldCount;
+  hand.PairKind = mode->PairKind;
+  hand.MeldCount = mode->MeldCount;
   int at = 0;
   for (int t = 1; t <= 9; ++t) {
     for (int k = 0; k < counts[t]; ++k) hand.HandTiles[at++] = t;
@@ -215,7 +219,8 @@ int main(int argc, char** argv) {
     if (!optionsEnded && arg == "--") {
       optionsEnded = true;
     } else if (!optionsEnded && arg == "--help") {
-      std::fwrite(kHelp.data(), 1, kHelp.size(), stdout);
+      const std::string help = HelpText();
+      std::fwrite(help.data(), 1, help.size(), stdout);
       return 0;
     } else if (!optionsEnded && arg == "--explain") {
       explain = true;
