@@ -6,6 +6,8 @@
 #include <stdexcept>
 
 #include "control/program.h"
+#include "hands/hand_modes.h"
+#include "hands/meld_splitter.h"
 #include "platform/sjis.h"
 
 namespace program_test {
@@ -60,38 +62,6 @@ const std::array<std::uint16_t, 10>& NumeralCodes() {
     return result;
   }();
   return codes;
-}
-
-// Whether the counts split into melds only (counts[1..9]).
-bool MeldsOnly(std::array<int, 10>& counts) {
-  int lowest = 1;
-  while (lowest <= 9 && counts[lowest] == 0) ++lowest;
-  if (lowest > 9) return true;
-  if (counts[lowest] >= 3) {
-    counts[lowest] -= 3;
-    const bool ok = MeldsOnly(counts);
-    counts[lowest] += 3;
-    if (ok) return true;
-  }
-  if (lowest <= 7 && counts[lowest + 1] > 0 && counts[lowest + 2] > 0) {
-    for (int i = 0; i < 3; ++i) --counts[lowest + i];
-    const bool ok = MeldsOnly(counts);
-    for (int i = 0; i < 3; ++i) ++counts[lowest + i];
-    if (ok) return true;
-  }
-  return false;
-}
-
-bool Complete(std::array<int, 10>& counts, bool withPair) {
-  if (!withPair) return MeldsOnly(counts);
-  for (int q = 1; q <= 9; ++q) {
-    if (counts[q] < 2) continue;
-    counts[q] -= 2;
-    const bool ok = MeldsOnly(counts);
-    counts[q] += 2;
-    if (ok) return true;
-  }
-  return false;
 }
 
 }  // namespace
@@ -184,15 +154,15 @@ std::vector<int> AnswerNumerals(const Machine& machine) {
   return waits;
 }
 
-std::vector<int> ExhaustiveWaits(const std::vector<int>& hand) {
+std::vector<int> WaitsOf(const std::vector<int>& hand) {
+  const HandMode mode = HandModeOf(static_cast<int>(hand.size())).value();
   std::array<int, 10> counts{};
   for (const int t : hand) ++counts[t];
-  const bool withPair = (hand.size() + 1) % 3 == 2;
   std::vector<int> waits;
   for (int t = 1; t <= 9; ++t) {
     if (counts[t] >= 4) continue;
     ++counts[t];
-    if (Complete(counts, withPair)) waits.push_back(t);
+    if (SplitOf(counts, mode.PairKind, mode.MeldCount)) waits.push_back(t);
     --counts[t];
   }
   return waits;

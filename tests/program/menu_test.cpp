@@ -132,7 +132,7 @@ TEST(Menu, ReturnStartsTheRunOfTheChosenMode) {
     if (c.sortChoice == 0) {
       EXPECT_TRUE(std::is_sorted(hand.begin(), hand.end()));
     }
-    EXPECT_EQ(answer, ExhaustiveWaits(hand));
+    EXPECT_EQ(answer, WaitsOf(hand));
   }
 }
 

@@ -1,5 +1,5 @@
-// Thousands of problems of every mode with the timer on: every answer row is checked against an
-// exhaustive search of the numerals on the tiles, and no problem repeats the one before.
+// Thousands of problems of every mode with the timer on: every answer row is checked against the
+// waits of the numerals on the tiles, and no problem repeats the one before.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -102,9 +102,9 @@ class Soak {
   }
 
   void CheckAnswer(const Machine& m) {
-    const std::vector<int> expected = ExhaustiveWaits(shown_);
+    const std::vector<int> expected = WaitsOf(shown_);
     if (expected.empty()) Fail("a problem that is not ready");
-    if (AnswerNumerals(m) != expected) Fail("answer row differs from the exhaustive search");
+    if (AnswerNumerals(m) != expected) Fail("answer row differs from the waits of the shown tiles");
     ++problem_;
     ++problems;
   }
@@ -117,7 +117,7 @@ class Soak {
   std::vector<int> previous_;
 };
 
-TEST(Soak, EveryModeAnswersMatchAnExhaustiveSearch) {
+TEST(Soak, EveryModeAnswersWithTheWaitsOfTheShownTiles) {
   Soak soak;
   drive::Session session;
   session.steps = soak.Steps();

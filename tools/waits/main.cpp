@@ -5,6 +5,7 @@
 //
 // A hand is written as its tile numbers, e.g. 2344; it prints "2344: 1 4".
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <iostream>
@@ -15,6 +16,7 @@
 
 #include "hands/hand_modes.h"
 #include "hands/hand_state.h"
+#include "hands/meld_splitter.h"
 #include "hands/wait_finder.h"
 
 namespace {
@@ -104,51 +106,22 @@ std::string ReadHand(std::string_view text, bool fromLine, HandState& hand) {
   return "";
 }
 
-// Finds one split of the counts into melds, lowest number first; appends the melds to out.
-bool SplitMelds(std::array<int, 12>& counts, std::vector<std::string>& out) {
-  int p = 1;
-  while (p <= 9 && counts[p] == 0) ++p;
-  if (p > 9) return true;
-  const std::string number(1, static_cast<char>('0' + p));
-  if (counts[p] >= 3) {
-    counts[p] -= 3;
-    out.push_back(number + number + number);
-    const bool done = SplitMelds(counts, out);
-    counts[p] += 3;
-    if (done) return true;
-    out.pop_back();
-  }
-  if (p <= 7 && counts[p + 1] > 0 && counts[p + 2] > 0) {
-    for (int i = 0; i < 3; ++i) counts[p + i] -= 1;
-    out.push_back(number + std::to_string(p + 1) + std::to_string(p + 2));
-    const bool done = SplitMelds(counts, out);
-    for (int i = 0; i < 3; ++i) counts[p + i] += 1;
-    if (done) return true;
-    out.pop_back();
-  }
-  return false;
-}
-
-// One split of the hand plus tile t, as "44 234": the pair first, then the melds.
+// One split of the hand plus tile t, as "44 234": the pair first, then the melds from the lowest
+// number up, a triplet before a run from the same number.
 std::string Explain(const HandState& hand, int t) {
-  std::array<int, 12> counts{};
-  for (int p = 1; p <= 9; ++p) counts[p] = hand.TileCounts[p];
+  std::array<int, 10> counts = hand.TileCounts;
   counts[t] += 1;
-  std::vector<std::string> parts;
-  for (int q = hand.PairKind == 1 ? 1 : 0; q <= (hand.PairKind == 1 ? 9 : 0); ++q) {
-    parts.clear();
-    if (q > 0) {
-      if (counts[q] < 2) continue;
-      counts[q] -= 2;
-      parts.push_back(std::string(2, static_cast<char>('0' + q)));
-    }
-    const bool done = SplitMelds(counts, parts);
-    if (q > 0) counts[q] += 2;
-    if (done) break;
-    parts.clear();
-  }
+  std::optional<HandSplit> split = SplitOf(counts, hand.PairKind, hand.MeldCount);
+  if (!split) return "";
+  std::sort(split->melds.begin(), split->melds.end(), [](const Meld& a, const Meld& b) {
+    return a.number != b.number ? a.number < b.number : !a.run && b.run;
+  });
   std::string line;
-  for (const auto& part : parts) line += (line.empty() ? "" : " ") + part;
+  if (split->pair != 0) line = std::string(2, static_cast<char>('0' + split->pair));
+  for (const Meld& meld : split->melds) {
+    if (!line.empty()) line += ' ';
+    for (int i = 0; i < 3; ++i) line += static_cast<char>('0' + meld.number + (meld.run ? i : 0));
+  }
   return line;
 }
 
