@@ -21,6 +21,7 @@
 #include "platform/console.h"
 #include "platform/headless.h"
 #include "platform/sound.h"
+#include "platform/version.h"
 #include "screens/tiles.h"
 #include "tests/window/window_session.h"
 #include "tools/drive/drive.h"
@@ -403,7 +404,8 @@ TEST(WindowProcess, CommandLineErrorsHelpAndNoDisplay) {
   std::filesystem::remove_all(folder);
   const CommandResult help = RunCommand(BuiltProgram("tenpaku").string() + " --help");
   EXPECT_NE(help.out.find("Page Down      ROLL UP"), std::string::npos);
-  EXPECT_EQ(RunCommand(BuiltProgram("tenpaku").string() + " --version").out, "tenpaku 1.10\n");
+  EXPECT_EQ(RunCommand(BuiltProgram("tenpaku").string() + " --version").out,
+            "tenpaku " + std::string(kVersion) + "\n");
 }
 
 }  // namespace
