@@ -9,6 +9,7 @@
 #include "hands/hand_modes.h"
 #include "hands/meld_splitter.h"
 #include "platform/sjis.h"
+#include "screens/screen_layout.h"
 
 namespace program_test {
 namespace {
@@ -140,14 +141,17 @@ int NumeralAt(const Machine& machine, int row, int column) {
 
 std::vector<int> ShownNumerals(const Machine& machine, int tileCount) {
   std::vector<int> hand;
-  for (int i = 0; i < tileCount; ++i) hand.push_back(NumeralAt(machine, 21, 3 + 6 * i));
+  for (int i = 0; i < tileCount; ++i) {
+    hand.push_back(NumeralAt(machine, kNumeralRow, TileTextColumn(i)));
+  }
   return hand;
 }
 
 std::vector<int> AnswerNumerals(const Machine& machine) {
   std::vector<int> waits;
-  for (int column = 7; column <= 31; column += 3) {
-    const int t = NumeralAt(machine, 19, column);
+  // Each number is a blank and a numeral.
+  for (int k = 0; k < 9; ++k) {
+    const int t = NumeralAt(machine, kAnswerRow, kAnswerColumn + 1 + 3 * k);
     if (t == 0) break;
     waits.push_back(t);
   }

@@ -10,6 +10,7 @@
 
 #include "control/menu.h"
 #include "control/program.h"
+#include "screens/screen_layout.h"
 #include "tests/program/harness.h"
 
 namespace program_test {
@@ -88,7 +89,9 @@ class Soak {
     for (int t = 1; t <= 9; ++t) {
       if (counts[t] > 4) Fail("five tiles of one number");
     }
-    if (NumeralAt(m, 21, 3 + 6 * n) != 0 && n < 13) Fail("a numeral beyond the hand");
+    if (n < 13 && NumeralAt(m, kNumeralRow, TileTextColumn(n)) != 0) {
+      Fail("a numeral beyond the hand");
+    }
     if (row_.SortChoice == 0 && sorted != shown_) Fail("a sorted problem shown unsorted");
     if (previous_.size() >= static_cast<std::size_t>(n) &&
         std::equal(sorted.begin(), sorted.end(), previous_.begin())) {
