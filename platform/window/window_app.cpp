@@ -22,6 +22,7 @@
 #include "platform/window/key_map.h"
 #include "platform/window/layout.h"
 #include "platform/window/window_host.h"
+#include "screens/icon_tile.h"
 
 namespace {
 
@@ -143,7 +144,8 @@ bool WindowApp::OpenWindow() {
   if (window_ == nullptr) return false;
   SDL_SetWindowMinimumSize(window_, kScreenWidth, PictureHeight(1, options_.aspect43));
 
-  const std::vector<std::uint8_t> icon = IconRgba();
+  const IconTile tile = DrawIconTile(kIconSize);
+  const std::vector<std::uint8_t> icon = IconRgba(*tile.picture, tile.cropX, tile.cropY);
   SDL_Surface* iconSurface =
       SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(icon.data()), kIconSize,
                                          kIconSize, 32, kIconSize * 4, SDL_PIXELFORMAT_RGBA32);
