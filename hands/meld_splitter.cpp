@@ -2,8 +2,8 @@
 
 namespace {
 
-// The sweeps, calling took(meld) for each meld taken. The wait finder's calls record nothing,
-// and with a no-op `took` their loops stay as tight as without one.
+// The sweeps, calling took(meld) for each meld taken. Splitting records nothing until it has
+// found the pair, so its loops run with a no-op `took`.
 template <typename Took>
 int Sweep(std::span<int, 10> w, Took took) {
   int melds = 0;
@@ -34,6 +34,16 @@ int Sweep(std::span<int, 10> w, Took took) {
   return melds;
 }
 
+// Work 1..9 = counts less the pair q (none for 0), when the hand holds it; false when not.
+bool LoadWithout(std::span<const int, 10> counts, int q, std::span<int, 10> work) {
+  // Position 0 stays the empty number below 1.
+  for (int p = 1; p <= 9; ++p) work[p] = counts[p];
+  if (q == 0) return true;
+  if (work[q] < 2) return false;
+  work[q] -= 2;
+  return true;
+}
+
 }  // namespace
 
 int ExtractMelds(std::span<int, 10> counts, std::vector<Meld>* taken) {
@@ -46,18 +56,17 @@ bool SplitHand(std::span<const int, 10> counts, int pairKind, int meldCount,
   const int firstPair = pairKind == 1 ? 1 : 0;
   const int lastPair = pairKind == 1 ? 9 : 0;
   for (int q = firstPair; q <= lastPair; ++q) {
-    int melds = 0;
-    // Position 0 stays the empty number below 1.
-    for (int p = 1; p <= 9; ++p) work[p] = counts[p];
-    if (split != nullptr) split->melds.clear();
-    if (q == 0 || work[q] >= 2) {
-      if (q != 0) work[q] -= 2;
-      melds = ExtractMelds(work, split != nullptr ? &split->melds : nullptr);
+    const int melds = LoadWithout(counts, q, work) ? Sweep(work, [](const Meld&) {}) : 0;
+    if (melds != meldCount) continue;
+    if (split != nullptr) {
+      // The same sweeps again on a copy, this time keeping the melds.
+      std::array<int, 10> again{};
+      LoadWithout(counts, q, again);
+      split->pair = q;
+      split->melds.clear();
+      ExtractMelds(again, &split->melds);
     }
-    if (melds == meldCount) {
-      if (split != nullptr) split->pair = q;
-      return true;
-    }
+    return true;
   }
   return false;
 }
