@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/key_table.h"
+#include "platform/version.h"
 
 namespace {
 
@@ -129,5 +130,5 @@ std::string UsageText() {
 }
 
 std::string VersionText() {
-  return "tenpaku 1.10\n";
+  return "tenpaku " + std::string(kVersion) + "\n";
 }

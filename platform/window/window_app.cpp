@@ -41,7 +41,8 @@ constexpr int kMaxWindowSide = 16384;
 // of its own through RunProgram.
 class WindowApp final : public FrontEnd {
  public:
-  WindowApp(const HostOptions& options, WindowProbe* probe) : options_(options), probe_(probe) {}
+  WindowApp(const HostOptions& options, WindowProbe* probe, WindowLook look)
+      : options_(options), probe_(probe), look_(std::move(look)) {}
 
   int Open();
   [[noreturn]] void Run(const std::function<void()>& program);
@@ -65,6 +66,7 @@ class WindowApp final : public FrontEnd {
 
   HostOptions options_;
   WindowProbe* probe_;
+  WindowLook look_;
   KeyInbox keys_;
 
   SDL_Window* window_ = nullptr;
@@ -211,19 +213,20 @@ bool WindowApp::OpenWindow() {
   maxHeight_ = std::clamp(usable.h, PictureHeight(1, options_.aspect43), kMaxWindowSide);
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  window_ = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+  window_ = SDL_CreateWindow(look_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              kScreenWidth * scale, PictureHeight(scale, options_.aspect43), flags);
   if (window_ == nullptr) return false;
   SDL_SetWindowMinimumSize(window_, kScreenWidth, PictureHeight(1, options_.aspect43));
   SDL_SetWindowMaximumSize(window_, maxWidth_, maxHeight_);
 
-  const std::vector<std::uint8_t> icon = IconRgba();
-  SDL_Surface* iconSurface =
-      SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(icon.data()), kIconSize,
-                                         kIconSize, 32, kIconSize * 4, SDL_PIXELFORMAT_RGBA32);
-  if (iconSurface != nullptr) {
-    SDL_SetWindowIcon(window_, iconSurface);
-    SDL_FreeSurface(iconSurface);
+  if (look_.iconRgba.size() == static_cast<std::size_t>(kIconSize * kIconSize * 4)) {
+    SDL_Surface* iconSurface = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<std::uint8_t*>(look_.iconRgba.data()), kIconSize, kIconSize, 32,
+        kIconSize * 4, SDL_PIXELFORMAT_RGBA32);
+    if (iconSurface != nullptr) {
+      SDL_SetWindowIcon(window_, iconSurface);
+      SDL_FreeSurface(iconSurface);
+    }
   }
 
   renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
@@ -461,14 +464,15 @@ void WindowApp::Close(int status) {
 }  // namespace
 
 int RunWindow(const HostOptions& options, const std::function<void()>& program,
-              WindowProbe* probe) {
-  auto app = std::make_unique<WindowApp>(options, probe);
+              WindowProbe* probe, const WindowLook& look) {
+  auto app = std::make_unique<WindowApp>(options, probe, look);
   const int status = app->Open();
   if (status != 0) return status;
   app.release()->Run(program);
 }
 
-int WindowMain(int argc, char** argv, const std::function<void()>& program) {
+int WindowMain(int argc, char** argv, const std::function<void()>& program,
+               const WindowLook& look) {
   std::vector<std::string> args(argv + 1, argv + argc);
   const ParsedOptions parsed = ParseHostOptions(args);
   if (!parsed.error.empty()) {
@@ -483,5 +487,5 @@ int WindowMain(int argc, char** argv, const std::function<void()>& program) {
     std::fputs(VersionText().c_str(), stdout);
     return 0;
   }
-  return RunWindow(parsed.options, program);
+  return RunWindow(parsed.options, program, nullptr, look);
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "hands/hand_modes.h"
 #include "tests/hands/complete_hands.h"
 
 namespace {
@@ -191,7 +192,7 @@ TEST(WaitsToolTest, ExplainGivesAValidSplitForEachWait) {
         EXPECT_TRUE(triplet || run3) << line;
       }
     }
-    EXPECT_EQ(pairs, hand.size() % 3 == 1 ? 1 : 0) << line;
+    EXPECT_EQ(pairs, hands_test::PairKindOf(static_cast<int>(hand.size())) == 1 ? 1 : 0) << line;
     EXPECT_EQ(got, want) << hand << ": " << line;
     ++explained;
   }
@@ -204,13 +205,12 @@ TEST(WaitsToolTest, EveryHandOnStandardInput) {
   const hands_test::CompleteHands reference;
   std::string input;
   std::string expected;
-  for (int size : {4, 5, 7, 8, 10, 11, 13}) {
-    hands_test::ForEachHand(size, [&](const hands_test::Counts& counts) {
+  for (const HandMode& mode : kHandModes) {
+    hands_test::ForEachHand(mode.TileCount, [&](const hands_test::Counts& counts) {
       const std::string written = hands_test::Written(counts);
       input += written + "\n";
       expected += written + ":";
-      const auto waits =
-          reference.Waits(counts, hands_test::PairKindOf(size), hands_test::MeldCountOf(size));
+      const auto waits = reference.Waits(counts, mode.PairKind, mode.MeldCount);
       for (int t = 1; t <= 9; ++t) {
         if (waits[t - 1] == 1) expected += " " + std::to_string(t);
       }

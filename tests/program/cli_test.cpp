@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/version.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -80,7 +82,7 @@ TEST_F(DriveProcess, WritesSnapshotsAndTheSoundLogAndExitsWithTheProgramsStatus)
   }
   const std::vector<std::string> text = Lines(out_ / "menu.txt");
   ASSERT_EQ(text.size(), 51u);
-  EXPECT_NE(text[1].find("麻雀待牌鍛錬『テ ン 白』1.10"), std::string::npos);
+  EXPECT_NE(text[1].find("麻雀待牌鍛錬『テ ン 白』" + std::string(kVersion)), std::string::npos);
   EXPECT_EQ(text[25], "");
   for (std::size_t row = 26; row < 51; ++row) {
     EXPECT_TRUE(IsColourLine(text[row])) << row;

@@ -5,6 +5,10 @@
 #include <stdexcept>
 
 #include "control/program.h"
+#include "hands/hand_modes.h"
+#include "hands/meld_splitter.h"
+#include "platform/sjis.h"
+#include "screens/screen_layout.h"
 
 namespace program_test {
 namespace {
@@ -15,38 +19,6 @@ Shot TakeShot(const Machine& machine, std::size_t soundCount) {
   shot.pixels.assign(machine.pixels.begin(), machine.pixels.end());
   shot.soundCount = soundCount;
   return shot;
-}
-
-// Whether the counts split into melds only (counts[1..9]).
-bool MeldsOnly(std::array<int, 10>& counts) {
-  int lowest = 1;
-  while (lowest <= 9 && counts[lowest] == 0) ++lowest;
-  if (lowest > 9) return true;
-  if (counts[lowest] >= 3) {
-    counts[lowest] -= 3;
-    const bool ok = MeldsOnly(counts);
-    counts[lowest] += 3;
-    if (ok) return true;
-  }
-  if (lowest <= 7 && counts[lowest + 1] > 0 && counts[lowest + 2] > 0) {
-    for (int i = 0; i < 3; ++i) --counts[lowest + i];
-    const bool ok = MeldsOnly(counts);
-    for (int i = 0; i < 3; ++i) ++counts[lowest + i];
-    if (ok) return true;
-  }
-  return false;
-}
-
-bool Complete(std::array<int, 10>& counts, bool withPair) {
-  if (!withPair) return MeldsOnly(counts);
-  for (int q = 1; q <= 9; ++q) {
-    if (counts[q] < 2) continue;
-    counts[q] -= 2;
-    const bool ok = MeldsOnly(counts);
-    counts[q] += 2;
-    if (ok) return true;
-  }
-  return false;
 }
 
 }  // namespace
@@ -142,29 +114,32 @@ int NumeralAt(const Machine& machine, int row, int column) {
 
 std::vector<int> ShownNumerals(const Machine& machine, int tileCount) {
   std::vector<int> hand;
-  for (int i = 0; i < tileCount; ++i) hand.push_back(NumeralAt(machine, 21, 3 + 6 * i));
+  for (int i = 0; i < tileCount; ++i) {
+    hand.push_back(NumeralAt(machine, kNumeralRow, TileTextColumn(i)));
+  }
   return hand;
 }
 
 std::vector<int> AnswerNumerals(const Machine& machine) {
   std::vector<int> waits;
-  for (int column = 7; column <= 31; column += 3) {
-    const int t = NumeralAt(machine, 19, column);
+  // Each number is a blank and a numeral.
+  for (int k = 0; k < 9; ++k) {
+    const int t = NumeralAt(machine, kAnswerRow, kAnswerColumn + 1 + 3 * k);
     if (t == 0) break;
     waits.push_back(t);
   }
   return waits;
 }
 
-std::vector<int> ExhaustiveWaits(const std::vector<int>& hand) {
+std::vector<int> WaitsOf(const std::vector<int>& hand) {
+  const HandMode mode = HandModeOf(static_cast<int>(hand.size())).value();
   std::array<int, 10> counts{};
   for (const int t : hand) ++counts[t];
-  const bool withPair = (hand.size() + 1) % 3 == 2;
   std::vector<int> waits;
   for (int t = 1; t <= 9; ++t) {
     if (counts[t] >= 4) continue;
     ++counts[t];
-    if (Complete(counts, withPair)) waits.push_back(t);
+    if (SplitOf(counts, mode.PairKind, mode.MeldCount)) waits.push_back(t);
     --counts[t];
   }
   return waits;

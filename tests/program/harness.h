@@ -65,7 +65,8 @@ int NumeralAt(const Machine& machine, int row, int column);
 std::vector<int> ShownNumerals(const Machine& machine, int tileCount);
 // The winning numbers on the AnswerRow.
 std::vector<int> AnswerNumerals(const Machine& machine);
-// Every number t that completes the hand (fewer than four t held), by exhaustive search.
-std::vector<int> ExhaustiveWaits(const std::vector<int>& hand);
+// Every number t that completes the hand (fewer than four t held), as the meld splitter finds
+// them for the hand's tile count.
+std::vector<int> WaitsOf(const std::vector<int>& hand);
 
 }  // namespace program_test

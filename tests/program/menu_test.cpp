@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "control/program.h"
+#include "platform/version.h"
 #include "tests/program/harness.h"
 
 namespace program_test {
@@ -132,7 +133,7 @@ TEST(Menu, ReturnStartsTheRunOfTheChosenMode) {
     if (c.sortChoice == 0) {
       EXPECT_TRUE(std::is_sorted(hand.begin(), hand.end()));
     }
-    EXPECT_EQ(answer, ExhaustiveWaits(hand));
+    EXPECT_EQ(answer, WaitsOf(hand));
   }
 }
 
@@ -212,8 +213,14 @@ TEST(Menu, TitleAndCreditLinesHaveTheirWidths) {
   for (const char c : CreditLine()) EXPECT_TRUE(c >= 0x20 && c <= 0x7E) << c;
   // As the menu shows them after the opening: rows 2 and 3 from column 5.
   const Outcome outcome = RunScript("snap=m");
-  EXPECT_EQ(outcome["m"].Text(2, 5, 29), "麻雀待牌鍛錬『テ ン 白』1.10 ");
+  EXPECT_EQ(outcome["m"].Text(2, 5, 29), "麻雀待牌鍛錬『テ ン 白』" + std::string(kVersion) + " ");
   EXPECT_EQ(outcome["m"].Text(3, 5, 29), CreditLine());
+}
+
+TEST(Menu, TheTitleLineCarriesTheBuildsVersion) {
+  const std::string version = TENPAKU_PROJECT_VERSION;
+  EXPECT_EQ(kVersion, version);
+  EXPECT_TRUE(TitleLine().ends_with(version + " ")) << TitleLine();
 }
 
 }  // namespace

@@ -47,7 +47,7 @@ TEST(Training, HelpShowsTheWaitCountOncePerProblem) {
   Append(steps, Script("wait=2 snap=a HELP wait=1 snap=b HELP wait=1 snap=c SPACE wait=1 snap=d "
                        "HELP wait=1 snap=e"));
   const Outcome outcome = RunSteps(std::move(steps));
-  const std::size_t waits = ExhaustiveWaits(recorder.hands["p"]).size();
+  const std::size_t waits = WaitsOf(recorder.hands["p"]).size();
   EXPECT_EQ(outcome["b"].Text(19, 6, 9), " " + std::to_string(waits) + " 面待ち");
   EXPECT_EQ(FirstTone(outcome, "a", "b"), kHintFirstTone);
   EXPECT_EQ(outcome.TonesBetween("b", "c").size(), 0u);

@@ -51,11 +51,11 @@ class PauseRecorder : public HeadlessHost {
   std::int64_t last_ = 0;
 };
 
+// Installed for the object's lifetime, like a headless machine.
 struct RecordedMachine {
-  RecordedMachine() : machine(host) { InstallMachine(&machine); }
-  ~RecordedMachine() { InstallMachine(nullptr); }
   PauseRecorder host;
-  Machine machine;
+  Machine machine{host};
+  ScopedInstall install{machine};
 };
 
 // The row shows `text` from `column` and nothing else.

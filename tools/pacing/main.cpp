@@ -13,6 +13,7 @@
 #include "screens/help_pages.h"
 #include "screens/menu_screen.h"
 #include "screens/opening.h"
+#include "screens/screen_layout.h"
 #include "screens/tiles.h"
 #include "training/problem_screen.h"
 
@@ -51,7 +52,7 @@ int main() {
   for (const char* commandLine : {"", "-C"}) {
     const std::string style = *commandLine ? " (-C)" : "";
     Row("one tile picture" + style, Seconds(commandLine, Nothing, [](HeadlessMachine&) {
-          DrawTilePicture(6, 316, CurrentTileStyle());
+          DrawTilePicture(ProblemTileX(0), kProblemTileY, CurrentTileStyle());
         }));
     Row("menu screen with cursor" + style, Seconds(commandLine, Nothing, [](HeadlessMachine&) {
           DrawMenuScreen(TitleLine(), CreditLine());

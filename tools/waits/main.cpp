@@ -5,25 +5,49 @@
 //
 // A hand is written as its tile numbers, e.g. 2344; it prints "2344: 1 4".
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "hands/hand_modes.h"
 #include "hands/hand_state.h"
+#include "hands/meld_splitter.h"
 #include "hands/wait_finder.h"
 
 namespace {
 
+// The tile counts of the modes that `keep` accepts, as "4, 7, 10 and 13" with `last` for "and".
+template <typename Keep>
+std::string CountList(std::string_view last, Keep keep) {
+  std::vector<int> counts;
+  for (const HandMode& mode : kHandModes) {
+    if (keep(mode)) counts.push_back(mode.TileCount);
+  }
+  std::string list;
+  for (std::size_t i = 0; i < counts.size(); ++i) {
+    if (i > 0) list += i + 1 == counts.size() ? " " + std::string(last) + " " : ", ";
+    list += std::to_string(counts[i]);
+  }
+  return list;
+}
+
+std::string AllCounts() {
+  return CountList("or", [](const HandMode&) { return true; });
+}
+
+// The help text; the tile counts come from the modes in place of the names in braces.
 constexpr std::string_view kHelp =
     "Usage: tenpaku-waits [--explain] [HAND...]\n"
     "\n"
     "Prints the waits (the tile numbers that complete the hand) of one-suit hands.\n"
     "A hand is written as its tile numbers 1-9 in any order, e.g. 2344 or 1112345678999,\n"
-    "and has 4, 5, 7, 8, 10, 11 or 13 tiles. Hands of 4, 7, 10 and 13 tiles complete as one\n"
-    "pair and melds; hands of 5, 8 and 11 tiles complete as melds only. A number the hand\n"
+    "and has {counts} tiles. Hands of {pair counts} tiles complete as one\n"
+    "pair and melds; hands of {meld counts} tiles complete as melds only. A number the hand\n"
     "already holds four times is never a wait.\n"
     "\n"
     "For each hand one line \"HAND: W W ...\" is printed, the waits ascending; nothing follows\n"
@@ -37,31 +61,15 @@ constexpr std::string_view kHelp =
     "A bad hand prints \"HAND: error: REASON\" on standard error and the next hand is read.\n"
     "Exit status: 0 when every hand was good, 1 when some hand was bad, 2 for a bad option.\n";
 
-struct Shape {
-  int pairKind;
-  int meldCount;
-};
-
-// Pair kind and meld count of a hand size; meldCount 0 for a size that does not occur.
-Shape ShapeOf(int size) {
-  switch (size) {
-    case 4:
-      return {1, 1};
-    case 5:
-      return {2, 2};
-    case 7:
-      return {1, 2};
-    case 8:
-      return {2, 3};
-    case 10:
-      return {1, 3};
-    case 11:
-      return {2, 4};
-    case 13:
-      return {1, 4};
-    default:
-      return {0, 0};
-  }
+std::string HelpText() {
+  std::string text(kHelp);
+  const auto fill = [&text](std::string_view name, const std::string& counts) {
+    text.replace(text.find(name), name.size(), counts);
+  };
+  fill("{counts}", AllCounts());
+  fill("{pair counts}", CountList("and", [](const HandMode& mode) { return mode.PairKind == 1; }));
+  fill("{meld counts}", CountList("and", [](const HandMode& mode) { return mode.PairKind == 2; }));
+  return text;
 }
 
 std::string Shown(char c) {
@@ -80,10 +88,8 @@ std::string ReadHand(std::string_view text, bool fromLine, HandState& hand) {
     counts[static_cast<std::size_t>(c - '0')] += 1;
   }
   const int size = static_cast<int>(text.size());
-  const Shape shape = ShapeOf(size);
-  if (shape.meldCount == 0) {
-    return std::to_string(size) + " tiles; a hand has 4, 5, 7, 8, 10, 11 or 13 tiles";
-  }
+  const std::optional<HandMode> mode = HandModeOf(size);
+  if (!mode) return std::to_string(size) + " tiles; a hand has " + AllCounts() + " tiles";
   for (int t = 1; t <= 9; ++t) {
     if (counts[t] > 4) {
       return std::to_string(counts[t]) + " tiles of " + std::to_string(t) +
@@ -91,8 +97,8 @@ std::string ReadHand(std::string_view text, bool fromLine, HandState& hand) {
     }
   }
   hand.TileCount = size;
-  hand.PairKind = shape.pairKind;
-  hand.MeldCount = shape.meldCount;
+  hand.PairKind = mode->PairKind;
+  hand.MeldCount = mode->MeldCount;
   int at = 0;
   for (int t = 1; t <= 9; ++t) {
     for (int k = 0; k < counts[t]; ++k) hand.HandTiles[at++] = t;
@@ -100,51 +106,22 @@ std::string ReadHand(std::string_view text, bool fromLine, HandState& hand) {
   return "";
 }
 
-// Finds one split of the counts into melds, lowest number first; appends the melds to out.
-bool SplitMelds(std::array<int, 12>& counts, std::vector<std::string>& out) {
-  int p = 1;
-  while (p <= 9 && counts[p] == 0) ++p;
-  if (p > 9) return true;
-  const std::string number(1, static_cast<char>('0' + p));
-  if (counts[p] >= 3) {
-    counts[p] -= 3;
-    out.push_back(number + number + number);
-    const bool done = SplitMelds(counts, out);
-    counts[p] += 3;
-    if (done) return true;
-    out.pop_back();
-  }
-  if (p <= 7 && counts[p + 1] > 0 && counts[p + 2] > 0) {
-    for (int i = 0; i < 3; ++i) counts[p + i] -= 1;
-    out.push_back(number + std::to_string(p + 1) + std::to_string(p + 2));
-    const bool done = SplitMelds(counts, out);
-    for (int i = 0; i < 3; ++i) counts[p + i] += 1;
-    if (done) return true;
-    out.pop_back();
-  }
-  return false;
-}
-
-// One split of the hand plus tile t, as "44 234": the pair first, then the melds.
+// One split of the hand plus tile t, as "44 234": the pair first, then the melds from the lowest
+// number up, a triplet before a run from the same number.
 std::string Explain(const HandState& hand, int t) {
-  std::array<int, 12> counts{};
-  for (int p = 1; p <= 9; ++p) counts[p] = hand.TileCounts[p];
+  std::array<int, 10> counts = hand.TileCounts;
   counts[t] += 1;
-  std::vector<std::string> parts;
-  for (int q = hand.PairKind == 1 ? 1 : 0; q <= (hand.PairKind == 1 ? 9 : 0); ++q) {
-    parts.clear();
-    if (q > 0) {
-      if (counts[q] < 2) continue;
-      counts[q] -= 2;
-      parts.push_back(std::string(2, static_cast<char>('0' + q)));
-    }
-    const bool done = SplitMelds(counts, parts);
-    if (q > 0) counts[q] += 2;
-    if (done) break;
-    parts.clear();
-  }
+  std::optional<HandSplit> split = SplitOf(counts, hand.PairKind, hand.MeldCount);
+  if (!split) return "";
+  std::sort(split->melds.begin(), split->melds.end(), [](const Meld& a, const Meld& b) {
+    return a.number != b.number ? a.number < b.number : !a.run && b.run;
+  });
   std::string line;
-  for (const auto& part : parts) line += (line.empty() ? "" : " ") + part;
+  if (split->pair != 0) line = std::string(2, static_cast<char>('0' + split->pair));
+  for (const Meld& meld : split->melds) {
+    if (!line.empty()) line += ' ';
+    for (int i = 0; i < 3; ++i) line += static_cast<char>('0' + meld.number + (meld.run ? i : 0));
+  }
   return line;
 }
 
@@ -215,7 +192,8 @@ int main(int argc, char** argv) {
     if (!optionsEnded && arg == "--") {
       optionsEnded = true;
     } else if (!optionsEnded && arg == "--help") {
-      std::fwrite(kHelp.data(), 1, kHelp.size(), stdout);
+      const std::string help = HelpText();
+      std::fwrite(help.data(), 1, help.size(), stdout);
       return 0;
     } else if (!optionsEnded && arg == "--explain") {
       explain = true;
