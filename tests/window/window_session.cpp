@@ -183,7 +183,7 @@ void Window::Keys(const std::string& keys) {
 }
 
 void Window::Resize(int width, int height) const {
-  RunCommand("DISPLAY=" + display_ + " xdotool windowsize --sync " + windowId_ + " " +
+  RunCommand("DISPLAY=" + display_ + " timeout 5 xdotool windowsize " + windowId_ + " " +
              std::to_string(width) + " " + std::to_string(height) + " 2>/dev/null");
 }
 

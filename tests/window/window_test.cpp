@@ -237,9 +237,14 @@ TEST_F(WindowTest, AScaleBeyondTheDesktopIsLoweredAndNoSizeBreaksTheWindow) {
             std::string::npos)
       << err;
   window->Resize(30000, 30000);
-  std::this_thread::sleep_for(500ms);
+  // The window grows from 1280 x 800 to what the bound lets it have.
+  Shot shot = window->Screenshot();
+  for (int i = 0; i < 50 && shot.height == 800; ++i) {
+    std::this_thread::sleep_for(100ms);
+    shot = window->Screenshot();
+  }
   EXPECT_FALSE(window->process().WaitFor(0ms).has_value()) << "the window ended";
-  const Shot shot = window->Screenshot();
+  EXPECT_GT(shot.height, 800);
   EXPECT_LE(shot.width, 1280);
   EXPECT_LE(shot.height, 1024);
   window->Resize(1280, 800);
