@@ -168,6 +168,7 @@ void KeyInbox::DeliverTo(Machine& machine) {
 int RunProgram(FrontEnd& front, const RunOptions& options, const std::function<void()>& program) {
   FrontEndHost host(front, options.machineClock);
   auto machine = std::make_unique<Machine>(host, options.commandLine);
+  machine->options = options.program;
   ScopedInstall installed(*machine);
   if (!options.machineClock && front.OpenAudio(machine->beeper)) {
     machine->beeper.SetDevicePlayback(true);

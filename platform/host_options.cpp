@@ -78,8 +78,22 @@ ParsedOptions ParseHostOptions(const std::vector<std::string>& args) {
     const std::string_view name = a.substr(0, equals);
     const OptionSpec* option = FindOption(name);
     if (option == nullptr) {
-      parsed.error = "unknown option " + args[i];
-      return parsed;
+      // The program's own options.
+      std::string_view value;
+      const bool hasValue = equals != std::string_view::npos ||
+                            (ProgramOptionTakesValue(name) && i + 1 < args.size());
+      if (equals != std::string_view::npos) {
+        value = a.substr(equals + 1);
+      } else if (hasValue) {
+        value = args[i + 1];
+      }
+      if (!ParseProgramOption(name, value, hasValue, options.program, parsed.error)) {
+        parsed.error = "unknown option " + args[i];
+        return parsed;
+      }
+      if (!parsed.error.empty()) return parsed;
+      if (equals == std::string_view::npos && hasValue) ++i;
+      continue;
     }
     std::string_view value;
     if (option->takesValue) {
@@ -120,7 +134,8 @@ std::string UsageText() {
          "  --fullscreen   start in full screen\n"
          "  --mute         run without sound (the timing stays the same)\n"
          "  --help, -h     show this text\n"
-         "  --version      show the version\n"
+         "  --version      show the version\n" +
+         ProgramOptionsHelp() +
          "\n"
          "Keys (PC key: key of the program):\n" +
          KeyHelpLines() +

@@ -148,7 +148,8 @@ std::string Usage() {
          "                   midnight (0 <= SECONDS < 86400; default 43200, noon); it runs on\n"
          "                   with machine time, so runs with the same clock and keys are the same\n"
          "  --keys SCRIPT    the script (once); --keys-file FILE reads it from FILE (- is\n"
-         "                   standard input), for scripts of any length\n"
+         "                   standard input), for scripts of any length\n" +
+         ProgramOptionsHelp() +
          "  SCRIPT: blank-separated tokens, done in order:\n"
          "    " + KeyTokenList() + " 'x'\n"
          "               a key, pressed at the program's next poll of an empty key queue; the\n"
@@ -249,14 +250,15 @@ StepSource StepsFrom(std::vector<Step> steps) {
 
 int Session::Run(const std::function<void()>& program) {
   ScriptFrontEnd front(steps, onSnapshot);
-  RunOptions options;
-  options.commandLine = commandLine;
-  options.machineClock = clock;
-  options.prepare = [this, &front](Machine& machine) {
+  RunOptions run;
+  run.commandLine = commandLine;
+  run.program = options;
+  run.machineClock = clock;
+  run.prepare = [this, &front](Machine& machine) {
     front.machine = &machine;
     if (onSound) machine.beeper.SetLogSink(onSound);
   };
-  return RunProgram(front, options, program);
+  return RunProgram(front, run, program);
 }
 
 std::string TextSnapshot(const Machine& machine) {
@@ -365,6 +367,7 @@ int DriveMain(int argc, char** argv) {
   std::optional<std::string> keys;
   std::string commandLine;
   double clock = 43200;
+  ProgramOptions program;
   const auto fail = [](const std::string& message) {
     std::cerr << "tenpaku-drive: " << message << "\n" << Usage();
     return 2;
@@ -391,7 +394,16 @@ int DriveMain(int argc, char** argv) {
     }
     if (option != "--out" && option != "--clock" && option != "--keys" &&
         option != "--keys-file") {
-      return fail("unknown option \"" + std::string(argument) + "\"");
+      // The program's own options, as tenpaku takes them.
+      const bool hasValue =
+          value.has_value() || (ProgramOptionTakesValue(option) && i + 1 < argc);
+      if (!value && hasValue) value = argv[++i];
+      std::string error;
+      if (!ParseProgramOption(option, value.value_or(""), hasValue, program, error)) {
+        return fail("unknown option \"" + std::string(argument) + "\"");
+      }
+      if (!error.empty()) return fail(error);
+      continue;
     }
     if (!value) {
       if (i + 1 >= argc) return fail("option " + std::string(option) + " needs a value");
@@ -431,6 +443,7 @@ int DriveMain(int argc, char** argv) {
   session.steps = StepsFrom(std::move(steps));
   session.clock = clock;
   session.commandLine = commandLine;
+  session.options = program;
   session.onSnapshot = [&outDir](const Machine& machine, const std::string& name) {
     WriteSnapshot(machine, outDir, name);
   };
