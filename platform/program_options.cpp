@@ -5,7 +5,7 @@
 #include "platform/machine.h"
 
 bool ProgramOptionTakesValue(std::string_view name) {
-  return name == "--min-waits";
+  return name == "--min-waits" || name == "--lang";
 }
 
 bool ParseProgramOption(std::string_view name, std::string_view value, bool hasValue,
@@ -26,12 +26,23 @@ bool ParseProgramOption(std::string_view name, std::string_view value, bool hasV
     options.minWaits = k;
     return true;
   }
+  if (name == "--lang") {
+    if (hasValue && value == "ja") {
+      options.language = Language::kJapanese;
+    } else if (hasValue && value == "en") {
+      options.language = Language::kEnglish;
+    } else {
+      error = "--lang wants ja or en, not \"" + std::string(value) + "\"";
+    }
+    return true;
+  }
   return false;
 }
 
 std::string ProgramOptionsHelp() {
   return "  --answer       answer mode: enter the waits with 1..9, Space judges them\n"
-         "  --min-waits=K  every problem has at least K waits (1..9; as many as the size can)\n";
+         "  --min-waits=K  every problem has at least K waits (1..9; as many as the size can)\n"
+         "  --lang=ja|en   the language of the screens (default ja)\n";
 }
 
 const ProgramOptions& TheOptions() {
