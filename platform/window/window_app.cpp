@@ -63,6 +63,7 @@ class WindowApp final : public FrontEnd {
   bool PushEvent(Uint32 type);
   [[noreturn]] void Close(int status);
   static void AudioCallback(void* self, Uint8* stream, int bytes);
+  static int SizeFilter(void* self, SDL_Event* event);
 
   HostOptions options_;
   WindowProbe* probe_;
@@ -90,7 +91,9 @@ class WindowApp final : public FrontEnd {
 
   int maxWidth_ = kMaxWindowSide;
   int maxHeight_ = kMaxWindowSide;
-  bool oversized_ = false;  // the window manager gave a size beyond the bound: not drawn
+  // The window manager gave a size beyond the bound: not drawn until it is back within it.
+  // Set by SizeFilter on the thread that pumps the events (the main thread).
+  std::atomic<bool> oversized_{false};
   bool quit_ = false;
   int quitStatus_ = 0;
   bool redraw_ = false;
@@ -218,6 +221,7 @@ bool WindowApp::OpenWindow() {
   if (window_ == nullptr) return false;
   SDL_SetWindowMinimumSize(window_, kScreenWidth, PictureHeight(1, options_.aspect43));
   SDL_SetWindowMaximumSize(window_, maxWidth_, maxHeight_);
+  SDL_SetEventFilter(&WindowApp::SizeFilter, this);
 
   if (look_.iconRgba.size() == static_cast<std::size_t>(kIconSize * kIconSize * 4)) {
     SDL_Surface* iconSurface = SDL_CreateRGBSurfaceWithFormatFrom(
@@ -364,17 +368,7 @@ void WindowApp::Handle(const SDL_Event& event) {
       quitStatus_ = 0;
       break;
     case SDL_WINDOWEVENT:
-      if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
-          event.window.event == SDL_WINDOWEVENT_RESIZED) {
-        // A size beyond the bound is asked back to the bound and not drawn meanwhile: the
-        // renderer's frame buffer would overflow.
-        const int w = event.window.data1;
-        const int h = event.window.data2;
-        oversized_ = w > maxWidth_ || h > maxHeight_;
-        if (oversized_) {
-          SDL_SetWindowSize(window_, std::min(w, maxWidth_), std::min(h, maxHeight_));
-        }
-      }
+      if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) oversized_ = false;
       if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
           event.window.event == SDL_WINDOWEVENT_EXPOSED ||
           event.window.event == SDL_WINDOWEVENT_RESTORED) {
@@ -398,6 +392,19 @@ void WindowApp::Handle(const SDL_Event& event) {
   }
 }
 
+// SDL's renderer makes its frame buffer for a new size as soon as the size event is pushed, and
+// a size such as 30000 x 30000 overflows its int arithmetic. The filter runs before that and
+// drops size events beyond the bound, so the renderer never sees them; the window is asked back.
+int WindowApp::SizeFilter(void* self, SDL_Event* event) {
+  auto* app = static_cast<WindowApp*>(self);
+  if (event->type != SDL_WINDOWEVENT) return 1;
+  const Uint8 what = event->window.event;
+  if (what != SDL_WINDOWEVENT_SIZE_CHANGED && what != SDL_WINDOWEVENT_RESIZED) return 1;
+  if (event->window.data1 <= app->maxWidth_ && event->window.data2 <= app->maxHeight_) return 1;
+  app->oversized_.store(true);
+  return 0;
+}
+
 void WindowApp::ToggleFullscreen() {
   const bool on = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
   SDL_SetWindowFullscreen(window_, on ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
@@ -416,7 +423,14 @@ void WindowApp::Show() {
   }
   const bool changed = frame_->version != shownVersion_;
   if (!changed && !redraw_) return;
-  if (oversized_) return;
+  if (oversized_) {
+    // Asked back to the bound; drawn again when a size within it arrives.
+    int w = 0;
+    int h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    SDL_SetWindowSize(window_, std::min(w, maxWidth_), std::min(h, maxHeight_));
+    return;
+  }
   if (changed) {
     ComposeLayers(frame_->text, frame_->pixels, picture_);
     std::array<Uint32, 8> palette{};
