@@ -54,4 +54,19 @@ TEST(GalleryTool, FailsWithoutADirectoryItCanWrite) {
   EXPECT_EQ(RunGallery((file / "sub").string()), 1);
 }
 
+TEST(GalleryTool, HelpAndUnknownOptions) {
+  EXPECT_EQ(RunGallery("--help"), 0);
+  EXPECT_EQ(RunGallery("-h"), 0);
+  EXPECT_EQ(RunGallery("--frobnicate"), 2);
+  // An option is never taken for the output folder.
+  EXPECT_FALSE(std::filesystem::exists("--frobnicate"));
+  const std::string pacing = std::string(TENPAKU_BINARY_DIR) + "/tenpaku-pacing";
+  const auto run = [](const std::string& command) {
+    const int status = std::system((command + " >/dev/null 2>&1").c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  };
+  EXPECT_EQ(run(pacing + " --help"), 0);
+  EXPECT_EQ(run(pacing + " --fast"), 2);
+}
+
 }  // namespace

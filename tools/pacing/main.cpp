@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "control/menu.h"
 #include "control/program.h"
@@ -37,7 +38,18 @@ void Nothing(HeadlessMachine&) {}
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  constexpr const char* kUsage =
+      "usage: tenpaku-pacing\n"
+      "Prints the machine time the pacing model gives the opening, the bands and each screen.\n";
+  if (argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  if (argc > 1) {
+    std::fprintf(stderr, "tenpaku-pacing: unknown argument %s\n%s", argv[1], kUsage);
+    return 2;
+  }
   Row("opening (start-up tone, ShowOpening)", Seconds("", Nothing, [](HeadlessMachine&) {
         ClearScreen();
         PlayTone(131, 1000);
