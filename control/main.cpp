@@ -7,8 +7,11 @@
 
 #include "control/program.h"
 #include "platform/host_options.h"
+#include "platform/sjis.h"
 #include "platform/terminal/terminal_front_end.h"
+#include "platform/window/icon.h"
 #include "platform/window/window_app.h"
+#include "screens/icon_tile.h"
 
 namespace {
 
@@ -37,5 +40,11 @@ int main(int argc, char** argv) {
       return RunTerminal(options, program);
     }
   }
-  return WindowMain(argc, argv, program);
+  WindowLook look;
+  // The title line without its closing blank, and the first tile of the problem screen.
+  const std::string title = Utf8FromSjis(TitleLine());
+  look.title = title.substr(0, title.find_last_not_of(' ') + 1);
+  const IconTile tile = DrawIconTile(kIconSize);
+  look.iconRgba = IconRgba(*tile.picture, tile.cropX, tile.cropY);
+  return WindowMain(argc, argv, program, look);
 }

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/program_options.h"
+
 struct HostOptions {
   int scale = 0;  // 0: the largest whole number that fits the desktop
   bool aspect43 = false;
@@ -15,6 +17,7 @@ struct HostOptions {
   bool help = false;
   bool version = false;
   std::string commandLine;  // the program's command line
+  ProgramOptions program;   // the program's own options (--answer, ...)
 };
 
 struct ParsedOptions {

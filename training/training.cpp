@@ -8,6 +8,7 @@
 #include "platform/console.h"
 #include "platform/music.h"
 #include "platform/sjis.h"
+#include "screens/screen_layout.h"
 #include "screens/tiles.h"
 #include "training/problem_screen.h"
 #include "training/timer.h"
@@ -19,13 +20,6 @@ constexpr std::string_view kHintSound = "MBL32<G>G<G>G<G>";
 constexpr std::string_view kReplaySound = "L32<D#GDF#C#FCE>";
 constexpr std::string_view kSortedSound = "MBL32<<F>CFA>C<AFC<F>>";
 constexpr std::string_view kOwnOrderSound = "MBL32C<AFC<F>>";
-
-// The answer row: hint, answer and replay mark on row 19.
-constexpr int kAnswerRow = 19;
-constexpr int kAnswerColumn = 6;
-constexpr int kReplayMarkColumn = 2;
-// The widest answer (all nine numbers, 萬 and its trailing blanks) ends at column 49.
-constexpr int kAnswerRowEnd = 49;
 
 struct Run {
   HandState& hands;  // its TileCount and SortChoice are the run's
@@ -108,7 +102,7 @@ bool SpaceStep(Run& run) {
   ++run.state.AnswerStage;
   if (run.state.AnswerStage < 2) return false;
   PrintAt(kAnswerRow, kReplayMarkColumn, " ");
-  PrintAt(kAnswerRow, kAnswerColumn, std::string(41, ' '));
+  PrintAt(kAnswerRow, kAnswerColumn, std::string(kAnswerBlankWidth, ' '));
   CopyTiles(run.hands.PreviousHand, run.hands.HandTiles, run.hands.TileCount);
   CopyTiles(run.hands.PreviousShuffledHand, run.hands.ShuffledHand, run.hands.TileCount);
   run.state.HasPrevious = 1;

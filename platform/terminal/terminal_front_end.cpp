@@ -863,6 +863,7 @@ int RunTerminal(const HostOptions& options, const std::function<void()>& program
   if (!front->Open()) return 1;
   RunOptions run;
   run.commandLine = options.commandLine;
+  run.program = options.program;
   try {
     return RunProgram(*front, run, program);
   } catch (const std::exception& error) {

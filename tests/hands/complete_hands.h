@@ -6,16 +6,18 @@
 #include <string>
 #include <vector>
 
+#include "hands/hand_modes.h"
+
 namespace hands_test {
 
 // Counts of numbers 1..9 at positions 1..9.
 using Counts = std::array<int, 10>;
 
 inline int PairKindOf(int size) {
-  return size % 3 == 1 ? 1 : 2;
+  return HandModeOf(size).value().PairKind;
 }
 inline int MeldCountOf(int size) {
-  return PairKindOf(size) == 1 ? (size - 1) / 3 : (size + 1) / 3;
+  return HandModeOf(size).value().MeldCount;
 }
 
 // Base-5 code of counts that are each 0..4.

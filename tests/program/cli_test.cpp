@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/version.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -80,7 +82,7 @@ TEST_F(DriveProcess, WritesSnapshotsAndTheSoundLogAndExitsWithTheProgramsStatus)
   }
   const std::vector<std::string> text = Lines(out_ / "menu.txt");
   ASSERT_EQ(text.size(), 51u);
-  EXPECT_NE(text[1].find("麻雀待牌鍛錬『テ ン 白』1.10"), std::string::npos);
+  EXPECT_NE(text[1].find("麻雀待牌鍛錬『テ ン 白』" + std::string(kVersion)), std::string::npos);
   EXPECT_EQ(text[25], "");
   for (std::size_t row = 26; row < 51; ++row) {
     EXPECT_TRUE(IsColourLine(text[row])) << row;
@@ -133,6 +135,13 @@ TEST_F(DriveProcess, BadArgumentsAreRefusedBeforeAnythingRuns) {
       {"--out", "OUT", "--clock", "noon"},
       {"--out", "OUT", "--speed", "2"},
       {"--out"},
+      {"--out", "OUT", "--keys", "RET wait=1e10"},
+      {"--out", "OUT", "--keys", "RET wait=1e9"},
+      {"--out", "OUT", "--keys", "snap=last"},
+      {"--out", "OUT", "--keys", "snap=" + std::string(201, 'a')},
+      {"--out", "OUT", "--keys", "RET", "--keys", "ESC"},
+      {"--out", "OUT", "--keys", "RET", "--keys-file", "-"},
+      {"--out", "OUT", "--keys-file", "NO-SUCH-FILE"},
   };
   for (std::vector<std::string> arguments : cases) {
     for (std::string& argument : arguments) {
@@ -145,6 +154,54 @@ TEST_F(DriveProcess, BadArgumentsAreRefusedBeforeAnythingRuns) {
   }
   EXPECT_EQ(Drive({"--out", out_.string(), "--keys", "RET FOO"}), 2);
   EXPECT_NE(Stderr().find("\"FOO\""), std::string::npos);
+  EXPECT_EQ(Drive({"--out", out_.string(), "--keys", "RET wait=1e10"}), 2);
+  EXPECT_NE(Stderr().find("beyond a year"), std::string::npos);
+}
+
+TEST_F(DriveProcess, HelpExplainsTheClockAndTheScript) {
+  EXPECT_EQ(Drive({"--help"}), 0);
+  std::ifstream file(dir_ / "stdout");
+  std::stringstream help;
+  help << file.rdbuf();
+  for (const char* text : {"--clock SECONDS", "since", "midnight", "--keys-file", "ROLLDOWN",
+                           "wait=S", "snap=NAME", "PageDown"}) {
+    EXPECT_NE(help.str().find(text), std::string::npos) << text;
+  }
+}
+
+TEST_F(DriveProcess, AScriptOfAnyLengthFromAFileOrStandardInput) {
+  // Longer than a command line may be: 200,000 waits, then ESC twice.
+  std::string script;
+  for (int i = 0; i < 200'000; ++i) script += "wait=0 ";
+  script += "ESC ESC";
+  const fs::path file = dir_ / "script.txt";
+  std::ofstream(file) << script;
+  EXPECT_EQ(Drive({"--out", out_.string(), "--keys-file", file.string()}), 0);
+  EXPECT_TRUE(fs::exists(out_ / "last.txt"));
+  const std::string command = std::string("'") + TENPAKU_DRIVE_PATH + "' --out '" +
+                              (dir_ / "out2").string() + "' --keys-file - <'" + file.string() +
+                              "' >/dev/null 2>&1";
+  const int status = std::system(command.c_str());
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_TRUE(fs::exists(dir_ / "out2" / "last.txt"));
+}
+
+TEST_F(DriveProcess, AFailedWriteEndsWithAClearMessageAndStatusTwo) {
+  struct Case {
+    const char* file;
+    const char* keys;
+  };
+  for (const Case& c : {Case{"sound.log", "ESC ESC"}, Case{"menu.png", "snap=menu ESC ESC"},
+                        Case{"menu.txt", "snap=menu ESC ESC"}}) {
+    SCOPED_TRACE(c.file);
+    fs::remove_all(out_);
+    fs::create_directories(out_);
+    fs::create_symlink("/dev/full", out_ / c.file);
+    EXPECT_EQ(Drive({"--out", out_.string(), "--keys", c.keys}), 2);
+    EXPECT_NE(Stderr().find(std::string("cannot write ") + (out_ / c.file).string()),
+              std::string::npos)
+        << Stderr();
+  }
 }
 
 }  // namespace

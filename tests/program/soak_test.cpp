@@ -1,5 +1,5 @@
-// Thousands of problems of every mode with the timer on: every answer row is checked against an
-// exhaustive search of the numerals on the tiles, and no problem repeats the one before.
+// Thousands of problems of every mode with the timer on: every answer row is checked against the
+// waits of the numerals on the tiles, and no problem repeats the one before.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,20 +10,14 @@
 
 #include "control/menu.h"
 #include "control/program.h"
+#include "screens/screen_layout.h"
 #include "tests/program/harness.h"
+#include "tests/support/text_reader.h"
 
 namespace program_test {
 namespace {
 
 constexpr int kProblemsPerMode = 400;
-
-std::string Text(const Machine& m, int row, int column, int width) {
-  std::string text;
-  for (int c = column; c < column + width; ++c) {
-    text += static_cast<char>(m.text[static_cast<std::size_t>((row - 1) * 80 + c - 1)].code);
-  }
-  return text;
-}
 
 class Soak {
  public:
@@ -88,7 +82,9 @@ class Soak {
     for (int t = 1; t <= 9; ++t) {
       if (counts[t] > 4) Fail("five tiles of one number");
     }
-    if (NumeralAt(m, 21, 3 + 6 * n) != 0 && n < 13) Fail("a numeral beyond the hand");
+    if (n < 13 && NumeralAt(m, kNumeralRow, TileTextColumn(n)) != 0) {
+      Fail("a numeral beyond the hand");
+    }
     if (row_.SortChoice == 0 && sorted != shown_) Fail("a sorted problem shown unsorted");
     if (previous_.size() >= static_cast<std::size_t>(n) &&
         std::equal(sorted.begin(), sorted.end(), previous_.begin())) {
@@ -96,15 +92,14 @@ class Soak {
     }
     previous_ = sorted;
     const std::string count = std::to_string(problem_);
-    if (Text(m, 5, 16, 5) != std::string(5 - count.size(), ' ') + count) {
-      Fail("timer count " + Text(m, 5, 16, 5));
-    }
+    const std::string timerCount = RowText(m, 5, 16, 20);
+    if (timerCount != std::string(5 - count.size(), ' ') + count) Fail("timer count " + timerCount);
   }
 
   void CheckAnswer(const Machine& m) {
-    const std::vector<int> expected = ExhaustiveWaits(shown_);
+    const std::vector<int> expected = WaitsOf(shown_);
     if (expected.empty()) Fail("a problem that is not ready");
-    if (AnswerNumerals(m) != expected) Fail("answer row differs from the exhaustive search");
+    if (AnswerNumerals(m) != expected) Fail("answer row differs from the waits of the shown tiles");
     ++problem_;
     ++problems;
   }
@@ -117,7 +112,7 @@ class Soak {
   std::vector<int> previous_;
 };
 
-TEST(Soak, EveryModeAnswersMatchAnExhaustiveSearch) {
+TEST(Soak, EveryModeAnswersWithTheWaitsOfTheShownTiles) {
   Soak soak;
   drive::Session session;
   session.steps = soak.Steps();

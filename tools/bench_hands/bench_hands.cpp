@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "hands/generators.h"
+#include "hands/hand_modes.h"
 #include "hands/hand_state.h"
 #include "hands/wait_finder.h"
 #include "platform/headless.h"
@@ -19,9 +20,22 @@
 namespace {
 
 void SetSize(HandState& hand, int size) {
-  hand.TileCount = size;
-  hand.PairKind = size % 3 == 1 ? 1 : 2;
-  hand.MeldCount = hand.PairKind == 1 ? (size - 1) / 3 : (size + 1) / 3;
+  const HandMode mode = HandModeOf(size).value();
+  hand.TileCount = mode.TileCount;
+  hand.PairKind = mode.PairKind;
+  hand.MeldCount = mode.MeldCount;
+}
+
+// One benchmark run for each tile count.
+void EachTileCount(benchmark::internal::Benchmark* benchmark) {
+  for (const HandMode& mode : kHandModes) benchmark->Arg(mode.TileCount);
+}
+
+// One benchmark run for each tile count and sort choice.
+void EachTileCountAndSort(benchmark::internal::Benchmark* benchmark) {
+  for (int sortChoice : {0, 1}) {
+    for (const HandMode& mode : kHandModes) benchmark->Args({mode.TileCount, sortChoice});
+  }
 }
 
 // Every ready hand of a size (at most four of a number), each as its ascending tiles.
@@ -72,7 +86,7 @@ void BM_FindWaits(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_FindWaits)->Arg(4)->Arg(5)->Arg(7)->Arg(8)->Arg(10)->Arg(11)->Arg(13);
+BENCHMARK(BM_FindWaits)->Apply(EachTileCount);
 
 // As the training loop makes them: each problem is compared with the one before.
 void BM_GenerateProblem(benchmark::State& state) {
@@ -87,7 +101,7 @@ void BM_GenerateProblem(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_GenerateProblem)->ArgsProduct({{4, 5, 7, 8, 10, 11, 13}, {0, 1}});
+BENCHMARK(BM_GenerateProblem)->Apply(EachTileCountAndSort);
 
 // The whole process: start, read every ready 13-tile hand, answer each, exit.
 void BM_WaitsToolAllReady13(benchmark::State& state) {
