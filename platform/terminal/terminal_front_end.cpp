@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <curses.h>
+#include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
 #include <signal.h>
@@ -573,6 +574,13 @@ bool TerminalFrontEnd::OpenAudio(Beeper& beeper) {
   if (options_.mute) return false;
   beeper_ = &beeper;
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // The sound libraries' own chatter while SDL probes them goes nowhere; the notice below says
+  // what matters in one line, as the window does.
+  std::fflush(stderr);
+  const int stderrCopy = dup(STDERR_FILENO);
+  const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (stderrCopy >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+  if (null >= 0) close(null);
   audioStarted_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
   if (audioStarted_) {
     SDL_AudioSpec want{};
@@ -588,6 +596,11 @@ bool TerminalFrontEnd::OpenAudio(Beeper& beeper) {
     SDL_AudioSpec have{};
     // No changes allowed: SDL converts, so the player's clock stays exactly 48 kHz.
     audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  }
+  std::fflush(stderr);
+  if (stderrCopy >= 0) {
+    dup2(stderrCopy, STDERR_FILENO);
+    close(stderrCopy);
   }
   if (audio_ == 0) {
     std::fprintf(stderr, "tenpaku: no audio device (%s); running without sound\n", SDL_GetError());
