@@ -490,7 +490,8 @@ bool TerminalFrontEnd::Open() {
     std::fprintf(stderr, "tenpaku: --terminal needs a terminal on standard input and output\n");
     return false;
   }
-  // Only the character type: numbers keep the C locale's decimal point.
+  // Only the character type: numbers keep the C locale's decimal point. A locale that is not
+  // UTF-8 (none set, as over many ssh connections) gives way to C.UTF-8.
   std::setlocale(LC_CTYPE, "");
   if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0 &&
       std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr) {
