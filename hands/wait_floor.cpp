@@ -8,7 +8,7 @@
 
 namespace {
 
-// Counts of the numbers 1..9 at positions 1..9.
+// Counts of the numbers 1..9 at positions 1..9; position 0 stays 0.
 using Counts = std::array<int, 10>;
 
 // Each count 0..4 as a base-5 digit, number 1 the lowest.
@@ -102,8 +102,9 @@ class HandsByCode {
       const MeldShape& meld = kMelds[static_cast<std::size_t>(m)];
       if (Add(counts, meld, 1)) {
         std::array<bool, 10> withRun = inRun;
-        if (meld.run)
-          withRun[meld.number] = withRun[meld.number + 1] = withRun[meld.number + 2] = true;
+        if (meld.run) {
+          for (int i = 0; i < 3; ++i) withRun[meld.number + i] = true;
+        }
         AddMelds(m, used + 1, counts, withRun);
       }
       Add(counts, meld, -1);
