@@ -87,7 +87,7 @@ void DrawVerdict(bool right, bool hintShown) {
   SetTextColour(right ? kGreen : kRed);
   PrintPadded(kGuessRow, kGuessLabelColumn, right ? texts.right : texts.wrong, LabelWidth(texts));
   if (hintShown) {
-    SetTextColour(kYellow);
+    SetTextColour(kCyan);
     PrintPadded(kHintNoteRow, kGuessLabelColumn, texts.hintNote, 0);
   }
   SetTextColour(kWhite);

@@ -131,7 +131,7 @@ TEST(AnswerMode, AJudgedGuessMarksEachNumberByColourAndByMark) {
   // Judged: 2 and 8 right, 3 a wrong pick, 5 a missed wait; the hint was shown.
   const Shot& judged = outcome["judged"];
   EXPECT_EQ(ShownText(judged.text, kHintNoteRow), std::string(43, ' ') + "ヒント");
-  EXPECT_EQ(judged.Colours(kHintNoteRow).substr(43, 6), "666666");
+  EXPECT_EQ(judged.Colours(kHintNoteRow).substr(43, 6), "333333");
   EXPECT_EQ(ShownText(judged.text, kGuessRow, 44), "不正解     二 三    五       八");
   EXPECT_EQ(judged.Colours(kGuessRow).substr(43), "444444.....22.44....66.......22......");
   EXPECT_EQ(ShownText(judged.text, kGuessMarkRow, 50), "     ◯ Ｘ    ＋       ◯");
