@@ -20,9 +20,6 @@ namespace {
 
 using hands_test::Counts;
 
-// The most waits a problem hand of each size can have.
-const std::map<int, int> kMostWaits{{4, 3}, {5, 3}, {7, 5}, {8, 3}, {10, 8}, {11, 3}, {13, 9}};
-
 const hands_test::CompleteHands& Oracle() {
   static const hands_test::CompleteHands oracle;
   return oracle;
@@ -63,7 +60,7 @@ HandMode ModeOf(int size) {
 }
 
 TEST(WaitFloorTable, HoldsEveryMadeHandWithAtLeastTheFloorInForce) {
-  for (const auto& [size, most] : kMostWaits) {
+  for (const auto& [size, most] : hands_test::kMostWaits) {
     // Every hand of the size, by the oracle's count of its waits.
     std::map<int, std::set<std::string>> byWaits;
     hands_test::ForEachHand(size, [&](const Counts& counts) {

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "hands/hand_modes.h"
 #include "screens/screen_layout.h"
 #include "tests/program/harness.h"
 
@@ -26,11 +25,9 @@ ProgramOptions Options(bool answer, int minWaits = 1) {
   return options;
 }
 
-// The menu keys that start a run of `size` tiles, and the time for its entry melody.
-std::string StartRun(int size, bool unsorted = false) {
-  std::string keys;
-  for (std::size_t i = 0; kHandModes[i].TileCount != size; ++i) keys += "RIGHT ";
-  return keys + (unsorted ? "DOWN RIGHT RET wait=3 " : "RET wait=3 ");
+// The menu keys that start a run of `size` tiles, and the time for its entry melody to end.
+std::string StartQuietRun(int size) {
+  return StartRun(size) + "wait=3 ";
 }
 
 std::vector<int> Without(std::vector<int> numbers, int t) {
@@ -185,7 +182,7 @@ TEST(AnswerMode, AGuessIsRightExactlyWhenItHoldsTheWaits) {
     SCOPED_TRACE(c.what);
     // At least three waits, so that a guess less one wait still holds some.
     Guesser guesser{13, {}, {}};
-    std::vector<drive::Step> steps = Script(StartRun(13));
+    std::vector<drive::Step> steps = Script(StartQuietRun(13));
     Append(steps, guesser.Enter(c.presses));
     Append(steps, Script("snap=entered SPACE wait=0.5 snap=judged"));
     const Outcome outcome = RunSteps(std::move(steps), "", 43200, {}, Options(true, 3));
@@ -201,7 +198,7 @@ TEST(AnswerMode, AGuessIsRightExactlyWhenItHoldsTheWaits) {
 }
 
 TEST(AnswerMode, DigitsClickInAndOutAndOtherKeysLeaveTheGuessAlone) {
-  const Outcome outcome = RunScript(StartRun(7) +
+  const Outcome outcome = RunScript(StartQuietRun(7) +
                                         "wait=1 snap=a '5' wait=0.1 snap=in '5' wait=0.1 snap=out "
                                         "'0' 'a' '+' wait=0.1 snap=other",
                                     "", 43200, {}, Options(true));
@@ -214,9 +211,10 @@ TEST(AnswerMode, DigitsClickInAndOutAndOtherKeysLeaveTheGuessAlone) {
 }
 
 TEST(AnswerMode, DigitsWhileTheAnswerShowsDoNothing) {
-  const Outcome outcome = RunScript(
-      StartRun(10) + "'3' SPACE wait=1 snap=a '1' '2' '3' '4' '5' '6' '7' '8' '9' wait=0.1 snap=b",
-      "", 43200, {}, Options(true));
+  const Outcome outcome =
+      RunScript(StartQuietRun(10) +
+                    "'3' SPACE wait=1 snap=a '1' '2' '3' '4' '5' '6' '7' '8' '9' wait=0.1 snap=b",
+                "", 43200, {}, Options(true));
   EXPECT_EQ(outcome["b"].Rows(), outcome["a"].Rows());
   EXPECT_EQ(outcome["b"].Colours(), outcome["a"].Colours());
   EXPECT_TRUE(outcome.TonesBetween("a", "b").empty());
@@ -230,7 +228,7 @@ TEST(AnswerMode, TheTallyCountsTheRunsJudgementsAndStartsAgainWithTheNextRun) {
   };
   const Presses nothing = [](const std::vector<int>&) { return std::vector<int>{}; };
   Guesser guesser{4, {}, {}};
-  std::vector<drive::Step> steps = Script(StartRun(4));
+  std::vector<drive::Step> steps = Script(StartQuietRun(4));
   int k = 0;
   for (const Presses& presses : {waits, tooMany, waits, nothing}) {
     Append(steps, guesser.Enter(presses));
@@ -247,7 +245,7 @@ TEST(AnswerMode, TheTallyCountsTheRunsJudgementsAndStartsAgainWithTheNextRun) {
 
 TEST(AnswerMode, BackspaceBringsThePreviousProblemBackToBeJudgedAgain) {
   Guesser guesser{8, {}, {}};
-  std::vector<drive::Step> steps = Script(StartRun(8));
+  std::vector<drive::Step> steps = Script(StartQuietRun(8));
   Append(steps, guesser.Enter([](const std::vector<int>& w) { return w; }));
   Append(steps, Script("SPACE SPACE '1' '2' wait=0.1 snap=dropped BS wait=0.1 snap=replay"));
   const std::vector<int> firstWaits = guesser.waits;
@@ -282,7 +280,7 @@ TEST(AnswerMode, TheJudgedProblemSaysWhetherItsNumberOfWaitsWasShown) {
   for (const HintCase& c : cases) {
     SCOPED_TRACE(c.what);
     const Outcome outcome =
-        RunScript(StartRun(5) + c.keys + " snap=judged", "", 43200, {}, Options(true));
+        RunScript(StartQuietRun(5) + c.keys + " snap=judged", "", 43200, {}, Options(true));
     EXPECT_EQ(ShownText(outcome["judged"].text, kHintNoteRow),
               c.note ? std::string(43, ' ') + "ヒント" : "");
   }
@@ -290,7 +288,8 @@ TEST(AnswerMode, TheJudgedProblemSaysWhetherItsNumberOfWaitsWasShown) {
 
 TEST(AnswerMode, TheTimerAndItsFiguresAreTheSameAsWithoutIt) {
   const std::string script =
-      StartRun(13) + "ROLLUP wait=4 '1' SPACE wait=1 SPACE wait=6.5 '2' '3' SPACE wait=1 snap=s";
+      StartQuietRun(13) +
+      "ROLLUP wait=4 '1' SPACE wait=1 SPACE wait=6.5 '2' '3' SPACE wait=1 snap=s";
   const Outcome plain = RunScript(script);
   const Outcome answer = RunScript(script, "", 43200, {}, Options(true));
   for (const int row : {2, 4, 5}) {

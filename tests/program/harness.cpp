@@ -132,6 +132,12 @@ std::vector<drive::Step> StepsWithWaits(std::string_view script, HandState& hand
   return steps;
 }
 
+std::string StartRun(int size, bool unsorted) {
+  std::string keys;
+  for (std::size_t i = 0; kHandModes.at(i).TileCount != size; ++i) keys += "RIGHT ";
+  return keys + (unsorted ? "DOWN RIGHT RET " : "RET ");
+}
+
 int NumeralAt(const Machine& machine, int row, int column) {
   if (CellAt(machine, row, column).part != TextCell::kLeftHalf) return 0;
   const std::string shown = RowText(machine, row, column, column + 1);

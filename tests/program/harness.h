@@ -71,6 +71,9 @@ struct OwnedRun {
 // the screen, for the hint and the answer.
 std::vector<drive::Step> StepsWithWaits(std::string_view script, HandState& hands);
 
+// The menu keys that start a run of `size` tiles from the menu as the program opens it.
+std::string StartRun(int size, bool unsorted = false);
+
 // The tile number of the numeral at (row, column) of a machine's text layer, 0 if none.
 int NumeralAt(const Machine& machine, int row, int column);
 // The tile numbers of the NumeralRow of an N-tile problem, left to right.

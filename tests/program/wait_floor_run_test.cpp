@@ -9,16 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "hands/hand_modes.h"
 #include "screens/screen_layout.h"
 #include "tests/hands/complete_hands.h"
 #include "tests/program/harness.h"
 
 namespace program_test {
 namespace {
-
-// The most waits a problem hand of each size can have.
-const std::map<int, int> kMostWaits{{4, 3}, {5, 3}, {7, 5}, {8, 3}, {10, 8}, {11, 3}, {13, 9}};
 
 int WaitCount(const hands_test::CompleteHands& oracle, const std::vector<int>& hand) {
   hands_test::Counts counts{};
@@ -29,16 +25,10 @@ int WaitCount(const hands_test::CompleteHands& oracle, const std::vector<int>& h
   return std::accumulate(waits.begin(), waits.end(), 0);
 }
 
-std::string StartRun(int size, bool unsorted) {
-  std::string keys;
-  for (std::size_t i = 0; kHandModes[i].TileCount != size; ++i) keys += "RIGHT ";
-  return keys + (unsorted ? "DOWN RIGHT RET " : "RET ");
-}
-
 TEST(WaitFloorRun, EveryProblemHasAtLeastTheFloorInForceForEverySize) {
   const hands_test::CompleteHands oracle;
   constexpr int kProblems = 12;
-  for (const auto& [size, most] : kMostWaits) {
+  for (const auto& [size, most] : hands_test::kMostWaits) {
     for (int k = 1; k <= 9; ++k) {
       const int floor = std::min(k, most);
       SCOPED_TRACE(std::to_string(size) + " tiles, --min-waits=" + std::to_string(k));
