@@ -1,7 +1,6 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -13,20 +12,6 @@
 #include "platform/window/window_app.h"
 #include "screens/icon_tile.h"
 
-namespace {
-
-bool Unset(const char* name) {
-  const char* value = std::getenv(name);
-  return value == nullptr || *value == '\0';
-}
-
-// No desktop to open a window on, as the window sees it; SDL_VIDEODRIVER still asks for one.
-bool NoDesktop() {
-  return Unset("DISPLAY") && Unset("WAYLAND_DISPLAY") && Unset("SDL_VIDEODRIVER");
-}
-
-}  // namespace
-
 // The window, or the terminal when asked for or when there is no desktop but a terminal. The
 // window's main() answers bad options, --help and --version.
 int main(int argc, char** argv) {
@@ -35,7 +20,7 @@ int main(int argc, char** argv) {
   const HostOptions& options = parsed.options;
   if (parsed.error.empty() && !options.help && !options.version) {
     if (options.terminal) return RunTerminal(options, program);
-    if (NoDesktop() && isatty(STDIN_FILENO) != 0 && isatty(STDOUT_FILENO) != 0) {
+    if (!DesktopNamed() && isatty(STDIN_FILENO) != 0 && isatty(STDOUT_FILENO) != 0) {
       std::fputs("tenpaku: no display; running in the terminal (--terminal)\n", stderr);
       return RunTerminal(options, program);
     }

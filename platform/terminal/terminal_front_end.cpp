@@ -1,5 +1,7 @@
 #include "platform/terminal/terminal_front_end.h"
 
+#include "platform/window/beeper_audio.h"
+
 #include <SDL.h>
 #include <curses.h>
 #include <fcntl.h>
@@ -34,7 +36,6 @@ namespace {
 
 constexpr int kCellWidth = 8;
 constexpr int kCellHeight = 16;
-constexpr int kAudioBufferSamples = 1024;
 // How often a program that never waits still looks at the terminal's input.
 constexpr auto kInputCheckPeriod = std::chrono::milliseconds(10);
 // Escape on its own reaches the program after this long, unless ESCDELAY says otherwise.
@@ -471,9 +472,7 @@ class TerminalFrontEnd final : public FrontEnd {
   sigset_t oldMask_{};
   int savedStderr_ = -1;
   std::FILE* stderrCapture_ = nullptr;
-  bool audioStarted_ = false;  // SDL's audio subsystem
-  SDL_AudioDeviceID audio_ = 0;
-  Beeper* beeper_ = nullptr;
+  BeeperAudio audio_;
 
   Clock::time_point nextInputCheck_{};
   int emptyReads_ = 0;
@@ -573,42 +572,8 @@ void TerminalFrontEnd::SetUpColours() {
 
 bool TerminalFrontEnd::OpenAudio(Beeper& beeper) {
   if (options_.mute) return false;
-  beeper_ = &beeper;
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  // The sound libraries' own chatter while SDL probes them goes nowhere; the notice below says
-  // what matters in one line, as the window does.
-  std::fflush(stderr);
-  const int stderrCopy = dup(STDERR_FILENO);
-  const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
-  if (stderrCopy >= 0 && null >= 0) dup2(null, STDERR_FILENO);
-  if (null >= 0) close(null);
-  audioStarted_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-  if (audioStarted_) {
-    SDL_AudioSpec want{};
-    want.freq = Beeper::kSampleRate;
-    want.format = AUDIO_S16SYS;
-    want.channels = 1;
-    want.samples = kAudioBufferSamples;
-    want.callback = [](void* self, Uint8* stream, int bytes) {
-      static_cast<TerminalFrontEnd*>(self)->beeper_->RenderSamples(
-          reinterpret_cast<std::int16_t*>(stream), bytes / static_cast<int>(sizeof(std::int16_t)));
-    };
-    want.userdata = this;
-    SDL_AudioSpec have{};
-    // No changes allowed: SDL converts, so the player's clock stays exactly 48 kHz.
-    audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-  }
-  std::fflush(stderr);
-  if (stderrCopy >= 0) {
-    dup2(stderrCopy, STDERR_FILENO);
-    close(stderrCopy);
-  }
-  if (audio_ == 0) {
-    std::fprintf(stderr, "tenpaku: no audio device (%s); running without sound\n", SDL_GetError());
-    return false;
-  }
-  SDL_PauseAudioDevice(audio_, 0);
-  return true;
+  return audio_.Open(beeper);
 }
 
 void TerminalFrontEnd::DeliverKeys(Machine& machine) {
@@ -827,16 +792,8 @@ void TerminalFrontEnd::Quit() {
 }
 
 void TerminalFrontEnd::Close() {
-  if (audio_ != 0) {
-    SDL_PauseAudioDevice(audio_, 1);
-    SDL_CloseAudioDevice(audio_);
-    audio_ = 0;
-  }
-  if (audioStarted_) {
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    SDL_Quit();
-    audioStarted_ = false;
-  }
+  audio_.Close();
+  SDL_Quit();
   if (screen_ != nullptr) {
     flushinp();  // typed-ahead keys were the program's, not the shell's
     endwin();

@@ -24,13 +24,14 @@
 #include "platform/front_end.h"
 #include "platform/machine.h"
 #include "platform/picture.h"
+#include "platform/quiet_stderr.h"
+#include "platform/window/beeper_audio.h"
 #include "platform/window/icon.h"
 #include "platform/window/key_map.h"
 #include "platform/window/layout.h"
 
 namespace {
 
-constexpr int kAudioBufferSamples = 1024;
 constexpr Uint32 kIdleWaitMs = 100;
 // The longest side of the window's frame buffer: far beyond any display, and small enough that
 // its size in bytes never overflows the renderer's int arithmetic.
@@ -62,7 +63,6 @@ class WindowApp final : public FrontEnd {
   void ToggleFullscreen();
   bool PushEvent(Uint32 type);
   [[noreturn]] void Close(int status);
-  static void AudioCallback(void* self, Uint8* stream, int bytes);
   static int SizeFilter(void* self, SDL_Event* event);
 
   HostOptions options_;
@@ -74,8 +74,7 @@ class WindowApp final : public FrontEnd {
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
   std::chrono::nanoseconds framePeriod_{16'666'667};
-  SDL_AudioDeviceID audio_ = 0;
-  std::atomic<Beeper*> beeper_{nullptr};
+  BeeperAudio audio_;
   Uint32 frameEvent_ = 0;
   Uint32 endEvent_ = 0;
 
@@ -109,34 +108,11 @@ bool Unset(const char* name) {
 }
 
 void ReportNoDisplay(const std::string& what) {
-  std::fprintf(stderr, "tenpaku: %s; tenpaku-drive runs the program without a display\n",
+  std::fprintf(stderr,
+               "tenpaku: %s; tenpaku --terminal runs it in a terminal, tenpaku-drive without "
+               "either\n",
                what.c_str());
 }
-
-// Keeps what libraries print on standard error (the sound and display libraries' own chatter
-// while SDL probes them) off the terminal for the object's lifetime; the program reports in one
-// line of its own instead.
-class QuietStderr {
- public:
-  QuietStderr() {
-    std::fflush(stderr);
-    saved_ = dup(STDERR_FILENO);
-    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
-    if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
-    if (null >= 0) close(null);
-  }
-  ~QuietStderr() {
-    std::fflush(stderr);
-    if (saved_ < 0) return;
-    dup2(saved_, STDERR_FILENO);
-    close(saved_);
-  }
-  QuietStderr(const QuietStderr&) = delete;
-  QuietStderr& operator=(const QuietStderr&) = delete;
-
- private:
-  int saved_ = -1;
-};
 
 // Xlib calls this when the connection to the X server breaks (the server ended); it must not
 // return. Async-signal-safe output only: the program thread may be anywhere.
@@ -254,38 +230,9 @@ bool WindowApp::OpenWindow() {
 // Program thread, before the program starts.
 bool WindowApp::OpenAudio(Beeper& beeper) {
   if (options_.mute) return false;
-  beeper_.store(&beeper);
-  std::string error;
-  {
-    QuietStderr quiet;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
-      SDL_AudioSpec want{};
-      want.freq = Beeper::kSampleRate;
-      want.format = AUDIO_S16SYS;
-      want.channels = 1;
-      want.samples = kAudioBufferSamples;
-      want.callback = &WindowApp::AudioCallback;
-      want.userdata = this;
-      SDL_AudioSpec have{};
-      // No changes allowed: SDL converts to whatever the device wants, so the player's sample
-      // clock stays exactly 48 kHz.
-      audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-    }
-    if (audio_ == 0) error = SDL_GetError();
-  }
-  if (audio_ == 0) {
-    std::fprintf(stderr, "tenpaku: no audio device (%s); running without sound\n", error.c_str());
-    return false;
-  }
-  SDL_PauseAudioDevice(audio_, 0);
-  return true;
-}
-
-void WindowApp::AudioCallback(void* self, Uint8* stream, int bytes) {
-  auto* app = static_cast<WindowApp*>(self);
-  const int samples = bytes / static_cast<int>(sizeof(std::int16_t));
-  app->beeper_.load()->RenderSamples(reinterpret_cast<std::int16_t*>(stream), samples);
-  if (app->probe_ != nullptr && app->probe_->onAudio) app->probe_->onAudio(samples);
+  std::function<void(int)> onPull;
+  if (probe_ != nullptr && probe_->onAudio) onPull = probe_->onAudio;
+  return audio_.Open(beeper, std::move(onPull));
 }
 
 // Pushes an event of `type` unless the window is closing; false when a full event queue dropped
@@ -461,10 +408,7 @@ void WindowApp::Close(int status) {
     std::lock_guard lock(pushMutex_);
     closing_ = true;
   }
-  if (audio_ != 0) {
-    SDL_PauseAudioDevice(audio_, 1);
-    SDL_CloseAudioDevice(audio_);
-  }
+  audio_.Close();
   SDL_DestroyTexture(texture_);
   SDL_DestroyRenderer(renderer_);
   SDL_DestroyWindow(window_);
@@ -477,6 +421,10 @@ void WindowApp::Close(int status) {
 }
 
 }  // namespace
+
+bool DesktopNamed() {
+  return !Unset("DISPLAY") || !Unset("WAYLAND_DISPLAY") || !Unset("SDL_VIDEODRIVER");
+}
 
 int RunWindow(const HostOptions& options, const std::function<void()>& program,
               WindowProbe* probe, const WindowLook& look) {

@@ -42,6 +42,10 @@ struct WindowLook {
 int RunWindow(const HostOptions& options, const std::function<void()>& program,
               WindowProbe* probe = nullptr, const WindowLook& look = {});
 
+// Whether the environment names a desktop to open the window on: DISPLAY, WAYLAND_DISPLAY, or
+// SDL_VIDEODRIVER asking for a driver on purpose.
+bool DesktopNamed();
+
 // main() of tenpaku: the host options, then RunWindow with the program.
 int WindowMain(int argc, char** argv, const std::function<void()>& program,
                const WindowLook& look = {});
