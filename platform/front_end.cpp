@@ -33,7 +33,7 @@ class FrontEndHost final : public Host {
   void Pace(Machine& machine) override {
     if (machineClock_) return;
     const Clock::time_point now = Clock::now();
-    if (devicePlayback) WatchDevice(machine, now);
+    if (devicePlayback) WatchDevice(machine, now, false);
     if (const std::optional<Clock::time_point> until = pacer_.Check(machine.nanos, now)) {
       Wait(machine, *until);
     } else {
@@ -56,7 +56,7 @@ class FrontEndHost final : public Host {
     }
     while (!done()) {
       const Clock::time_point now = Clock::now();
-      WatchDevice(machine, now);
+      WatchDevice(machine, now, true);
       if (machine.beeper.TakenOver()) {
         // The device has stalled: the queue plays on machine time, paced as ever.
         Host::WaitForSound(machine, done);
@@ -69,8 +69,10 @@ class FrontEndHost final : public Host {
     if (behind > 0) machine.Spend(behind);
   }
 
-  // A device that has not pulled for kStallTime has stalled: the program thread plays the
-  // queue until the device pulls again.
+  // A device that has not pulled for kStallTime while the program waits for the sound has
+  // stalled: the program thread plays the queue until the device pulls again. Only a wait
+  // decides it, so that an audio thread that is merely late while the program draws keeps
+  // its sound.
   static constexpr std::chrono::milliseconds kStallTime{250};
 
   [[noreturn]] void End(Machine& machine, int status) override {
@@ -79,13 +81,13 @@ class FrontEndHost final : public Host {
   }
 
  private:
-  void WatchDevice(Machine& machine, Clock::time_point now) {
+  void WatchDevice(Machine& machine, Clock::time_point now, bool waiting) {
     const std::uint64_t pulls = machine.beeper.Pulls();
     if (pulls != seenPulls_) {
       seenPulls_ = pulls;
       lastPull_ = now;
       if (machine.beeper.TakenOver()) machine.beeper.HandBack();
-    } else if (!machine.beeper.TakenOver() && now - lastPull_ > kStallTime) {
+    } else if (waiting && !machine.beeper.TakenOver() && now - lastPull_ > kStallTime) {
       machine.beeper.TakeOver(machine.nanos);
     }
   }
