@@ -117,7 +117,7 @@ constexpr std::array<PageSource, kHelpPageCount> kEnglishPages = {{
       "      [HOME]  ... sorts the hand, and back again (unsorted hands only)",
       "  [SPACE] shows the answer: check yours against it. [SPACE] again brings the",
       "  next hand. Practise until you see the waits at a glance. If you went on",
-      "  without studying a mistake,",
+      "  without studying a mistake, one key takes you back to it:",
       "      [BS]    ... replays the previous problem.",
       "  [ROLL UP] starts the timer, [ROLL DOWN] stops it. [ESC] returns to the",
       "  menu, and [ESC] on the menu ends the program."}},
@@ -182,7 +182,8 @@ ScreenTexts English() {
   t.menuHeading = "  [ MENU ]  ";
   t.countLabels = {" 4 ", " 5 ", " 7 ", " 8 ", " 10 ", " 11 ", " 13 "};
   t.menuCounts = "Tiles     ";
-  for (const std::string& label : t.countLabels) t.menuCounts += label + std::string(6 - label.size(), ' ');
+  for (const std::string& label : t.countLabels)
+    t.menuCounts += label + std::string(6 - label.size(), ' ');
   t.menuSortLabel = "Sorted";
   t.menuStart = "Retn    Start";
   t.menuHelp = "HELP    Instructions";

@@ -20,20 +20,20 @@ inline constexpr int kHelpPageCount = 4;
 inline constexpr int kHelpBodyLines = 10;
 
 struct HelpPageText {
-  std::string heading;                             // row 3 from column 1
-  std::array<std::string, kHelpBodyLines> body;    // line k on row 3 + 2k, padded to column 80
+  std::string heading;                           // row 3 from column 1
+  std::array<std::string, kHelpBodyLines> body;  // line k on row 3 + 2k, padded to column 80
 };
 
 struct ScreenTexts {
   // The menu screen, from column 14 on rows 7 (heading), 10 (the counts) and 13 (the sort row),
   // and from column 7 and 43 on rows 17, 19 and 21 (the key legend).
-  std::string menuHeading;   // row 7, column 33
-  std::string menuCounts;    // the label, then count i from column 24 + 6i
+  std::string menuHeading;  // row 7, column 33
+  std::string menuCounts;   // the label, then count i from column 24 + 6i
   std::string menuSortLabel;
-  std::string menuStart;     // behind the Retn, HELP and ESC key caps
+  std::string menuStart;  // behind the Retn, HELP and ESC key caps
   std::string menuHelp;
   std::string menuQuit;
-  std::string menuChoose;    // behind the up arrow
+  std::string menuChoose;  // behind the up arrow
   // The menu loop: each count reprinted from column 24 + 6i (over the same columns of
   // menuCounts), the sort words from columns 24 and 30 of row 13.
   std::array<std::string, kHandModes.size()> countLabels;

@@ -28,9 +28,9 @@ TEST(GalleryTool, WritesOnePictureOfEachScreen) {
       names.push_back(std::string(page) + language);
     }
     for (const char* style : {"plain", "colour"}) {
-      for (const char* screen : {"menu-opening-", "menu-", "problem-4-sorted-",
-                                 "problem-4-unsorted-", "problem-13-sorted-",
-                                 "problem-13-unsorted-"}) {
+      for (const char* screen :
+           {"menu-opening-", "menu-", "problem-4-sorted-", "problem-4-unsorted-",
+            "problem-13-sorted-", "problem-13-unsorted-"}) {
         names.push_back(std::string(screen) + style + language);
       }
     }
