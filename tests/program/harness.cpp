@@ -83,13 +83,6 @@ Outcome RunScript(std::string_view script, std::string commandLine, double clock
   return RunSteps(Script(script), std::move(commandLine), clock, program, options);
 }
 
-std::function<void()> OwnedRun::Program(int tileCount, int sortChoice, int pairKind,
-                                        int meldCount) {
-  return [=, this] {
-    RunTraining(hands, tileCount, sortChoice, pairKind, meldCount, TitleLine(), CreditLine());
-  };
-}
-
 drive::Step Call(std::function<void(Machine&)> call) {
   drive::Step step;
   step.kind = drive::Step::kCall;
@@ -111,6 +104,13 @@ std::string Repeat(const std::string& token, int times) {
   return script;
 }
 
+std::function<void()> OwnedRun::Program(int tileCount, int sortChoice, int pairKind,
+                                        int meldCount) {
+  return [=, this] {
+    RunTraining(hands, tileCount, sortChoice, pairKind, meldCount, TitleLine(), CreditLine());
+  };
+}
+
 std::vector<drive::Step> StepsWithWaits(std::string_view script, HandState& hands) {
   std::vector<drive::Step> steps;
   std::string keys;
@@ -130,6 +130,12 @@ std::vector<drive::Step> StepsWithWaits(std::string_view script, HandState& hand
   }
   Append(steps, Script(keys));
   return steps;
+}
+
+std::string StartRun(int size, bool unsorted) {
+  std::string keys;
+  for (std::size_t i = 0; kHandModes.at(i).TileCount != size; ++i) keys += "RIGHT ";
+  return keys + (unsorted ? "DOWN RIGHT RET " : "RET ");
 }
 
 int NumeralAt(const Machine& machine, int row, int column) {
