@@ -105,7 +105,7 @@ constexpr std::array<PageSource, kHelpPageCount> kEnglishPages = {{
       "  tiles make a full one-suit ready hand. If you have played any mahjong at",
       "  all, start around 7 tiles, then add tiles as your level rises. Begin where",
       "  it is fairly easy and do many problems: that is what builds speed.",
-      "    The program only shows the answer; there is nothing to type in. As a",
+      "    The program shows the answer for you to check your own against. As a",
       "  hint it can tell you how many waits the hand has. Time your thinking with",
       "  the built-in timer to see where you stand and how far you have come. Start",
       "  with sorted hands, then take on unsorted ones; when an unsorted hand is",
@@ -172,6 +172,27 @@ ScreenTexts Japanese() {
   t.answerTail = Sjis(" 萬              ");
 
   t.timerHeading = Sjis("問題数　   時間  　最長時間  　平均時間  　標準偏差");
+
+  t.answer = {
+      .digitLegend = Sjis("待ち入力  "),
+      .digitKeys = Sjis("1～9"),
+      .guessLabel = Sjis("入力"),
+      .numerals = {},
+      .rightMark = Sjis("◯"),
+      .wrongMark = Sjis("Ｘ"),
+      .missedMark = Sjis("＋"),
+      .right = Sjis("正解"),
+      .wrong = Sjis("不正解"),
+      .hintNote = Sjis("ヒント"),
+      .tallyLabel = Sjis("成績 "),
+      .tallyBetween = Sjis("／"),
+      .floorAfter = Sjis("面待ち以上"),
+  };
+  // The guess writes its numbers as the answer row does.
+  for (int n = 1; n <= 9; ++n) {
+    t.answer.numerals[static_cast<std::size_t>(n - 1)] =
+        t.answerNumerals[static_cast<std::size_t>(n)];
+  }
   return t;
 }
 
@@ -216,6 +237,27 @@ ScreenTexts English() {
   t.answerTail = " man" + std::string(13, ' ');
 
   t.timerHeading = " Count     Time     Longest        Mean     Std dev";
+
+  // The marks read without their colours: OK for a right pick, X for a wrong one, + for a wait
+  // that the guess should have held.
+  t.answer = {
+      .digitLegend = "Enter waits  ",
+      .digitKeys = "1-9",
+      .guessLabel = "Guess",
+      .numerals = {},
+      .rightMark = "OK",
+      .wrongMark = "X ",
+      .missedMark = "+ ",
+      .right = "Correct",
+      .wrong = "Wrong",
+      .hintNote = "Hint used",
+      .tallyLabel = "Score ",
+      .tallyBetween = "/",
+      .floorAfter = " or more waits",
+  };
+  for (int n = 1; n <= 9; ++n) {
+    t.answer.numerals[static_cast<std::size_t>(n - 1)] = std::to_string(n) + " ";
+  }
   return t;
 }
 

@@ -24,6 +24,23 @@ struct HelpPageText {
   std::array<std::string, kHelpBodyLines> body;  // line k on row 3 + 2k, padded to column 80
 };
 
+// What answer mode and the floor of waits add to the problem screen (training/mode_screens.h
+// places them). Each is its width in columns wide.
+struct AnswerTexts {
+  std::string digitLegend;              // the legend line of the digit keys, before their key name
+  std::string digitKeys;                // the key name, in a key cap
+  std::string guessLabel;               // before the guess
+  std::array<std::string, 9> numerals;  // the numbers 1..9 in the guess, two columns each
+  // Under a number of the judged guess, two columns each: picked and a wait, picked and not a
+  // wait, a wait not picked.
+  std::string rightMark, wrongMark, missedMark;
+  std::string right, wrong;  // the verdict
+  std::string hintNote;      // after the verdict when the number of waits was shown
+  std::string tallyLabel;    // before the tally "right／judged"
+  std::string tallyBetween;  // between its two counts
+  std::string floorAfter;    // after the number of the floor in force
+};
+
 struct ScreenTexts {
   // The menu screen, from column 14 on rows 7 (heading), 10 (the counts) and 13 (the sort row),
   // and from column 7 and 43 on rows 17, 19 and 21 (the key legend).
@@ -74,6 +91,8 @@ struct ScreenTexts {
   // The timer panel's heading (row 4, 51 columns from column 15): each label ends at the column
   // where its figure of the line below ends.
   std::string timerHeading;
+
+  AnswerTexts answer;
 };
 
 const ScreenTexts& TextsIn(Language language);

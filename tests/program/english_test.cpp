@@ -87,6 +87,23 @@ TEST(English, NoScreenShowsMoreThanAsciiBesideTheTitleLineTheTileFacesAndArrows)
   for (const char* page : {"help-0", "help-1", "help-2", "help-3"}) {
     EXPECT_EQ(ForeignCharacters(outcome[page], none), "") << page;
   }
+  // Answer mode with a floor of waits: the floor, the legend of the digit keys, a guess, its
+  // judgement with the marks, the verdict, the hint note and the tally, and a replay.
+  ProgramOptions answer = InLanguage(Language::kEnglish);
+  answer.answer = true;
+  answer.minWaits = 3;
+  const Outcome judged = RunScript(
+      "RIGHT RIGHT DOWN RIGHT RET snap=problem HELP '1' '2' '5' snap=guess SPACE snap=judged "
+      "SPACE snap=next BS snap=replay ROLLUP wait=2 SPACE wait=0.1 snap=timer",
+      "", 43200, {}, answer);
+  for (const char* name : {"problem", "guess", "judged", "next", "replay"}) {
+    EXPECT_EQ(ForeignCharacters(judged[name], kProblemKeeps), "") << "answer mode " << name;
+  }
+  EXPECT_EQ(ForeignCharacters(judged["timer"], kTimerKeeps), "") << "answer mode timer";
+  const std::string verdict = judged["judged"].Text(18, 44, 7);
+  EXPECT_TRUE(verdict == "Correct" || verdict == "Wrong  ") << verdict;
+  EXPECT_NE(judged["judged"].Row(7).find("3 or more waits"), std::string::npos);
+
   // The screens are the English ones, not blank ones.
   EXPECT_NE(outcome["problem"].Row(11).find("Which tiles win?"), std::string::npos);
   EXPECT_NE(outcome["timer"].Row(4).find("Longest"), std::string::npos);

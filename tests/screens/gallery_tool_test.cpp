@@ -29,7 +29,7 @@ TEST(GalleryTool, WritesOnePictureOfEachScreen) {
     }
     for (const char* style : {"plain", "colour"}) {
       for (const char* screen :
-           {"menu-opening-", "menu-", "problem-4-sorted-", "problem-4-unsorted-",
+           {"menu-opening-", "menu-", "answer-4-", "problem-4-sorted-", "problem-4-unsorted-",
             "problem-13-sorted-", "problem-13-unsorted-"}) {
         names.push_back(std::string(screen) + style + language);
       }

@@ -17,6 +17,8 @@
 #include "screens/menu_screen.h"
 #include "screens/opening.h"
 #include "screens/tiles.h"
+#include "training/answer_mode.h"
+#include "training/mode_screens.h"
 #include "training/problem_screen.h"
 
 namespace {
@@ -85,6 +87,17 @@ void ProblemScreen(const Problem& p, int sortChoice) {
   DrawWinningTiles(p.waits);
 }
 
+// A judged guess of answer mode under a floor of three waits, with the hint used: 2 right, 3
+// wrong, 4 and 5 missed.
+void AnswerScreen() {
+  ProblemScreen(kProblem4, 0);
+  DrawFloorNotice(3);
+  AnswerMode answer;
+  for (const char* key : {"2", "3"}) answer.PressKey(key);
+  answer.NoteHint();
+  answer.Judge(kProblem4.waits);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -111,6 +124,7 @@ int main(int argc, char** argv) {
       const std::string style = s.name;
       shot("menu-opening-" + style, s.commandLine, [](HeadlessMachine&) { Menu(true); });
       shot("menu-" + style, s.commandLine, [](HeadlessMachine&) { Menu(false); });
+      shot("answer-4-" + style, s.commandLine, [](HeadlessMachine&) { AnswerScreen(); });
       for (const Problem* p : {&kProblem4, &kProblem13}) {
         for (int sortChoice : {0, 1}) {
           const std::string name = "problem-" + std::to_string(p->tileCount) +
