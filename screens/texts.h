@@ -25,7 +25,7 @@ struct HelpPageText {
 };
 
 // What answer mode and the floor of waits add to the problem screen (training/mode_screens.h
-// places them). Each is its width in columns wide.
+// places them); a text is as many columns wide as it has bytes.
 struct AnswerTexts {
   std::string digitLegend;              // the legend line of the digit keys, before their key name
   std::string digitKeys;                // the key name, in a key cap
@@ -36,7 +36,7 @@ struct AnswerTexts {
   std::string rightMark, wrongMark, missedMark;
   std::string right, wrong;  // the verdict
   std::string hintNote;      // after the verdict when the number of waits was shown
-  std::string tallyLabel;    // before the tally "right／judged"
+  std::string tallyLabel;    // before the tally, right and judged with tallyBetween between
   std::string tallyBetween;  // between its two counts
   std::string floorAfter;    // after the number of the floor in force
 };
