@@ -9,6 +9,7 @@
 #include "screens/cursor_clicks.h"
 #include "screens/help_pages.h"
 #include "screens/menu_screen.h"
+#include "screens/texts.h"
 #include "screens/wait_key.h"
 #include "training/training.h"
 
@@ -34,23 +35,17 @@ constexpr std::array<ModeRow, 2 * kHandModes.size()> kModeTable = [] {
   return table;
 }();
 
-// Labels of the tile counts on row 10, each at column 6i + 24.
-const std::array<std::string, kHandModes.size()>& CountLabels() {
-  static const std::array<std::string, kHandModes.size()> labels{
-      Sjis(" ４"), Sjis(" ５"), Sjis(" ７"), Sjis(" ８"), Sjis("１０"), Sjis("１１"), Sjis("１３")};
-  return labels;
-}
-
 // Boxes and labels of the chosen count and its neighbours.
 void DrawCountHighlight(int i) {
   FillBox(48 * i + 183, 142, 48 * i + 215, 160, kWhite);
   FillBox(48 * i + 128, 142, 48 * i + 175, 160, kBlack);
   FillBox(48 * i + 224, 142, 48 * i + 271, 160, kBlack);
+  const auto& labels = Texts().countLabels;
   SetTextColour(kBlack);
-  PrintAt(10, 6 * i + 24, CountLabels()[i]);
+  PrintAt(10, 6 * i + 24, labels[i]);
   SetTextColour(kWhite);
-  if (i > 0) PrintAt(10, 6 * i + 18, CountLabels()[i - 1]);
-  if (i < kLastTileCountIndex) PrintAt(10, 6 * i + 30, CountLabels()[i + 1]);
+  if (i > 0) PrintAt(10, 6 * i + 18, labels[i - 1]);
+  if (i < kLastTileCountIndex) PrintAt(10, 6 * i + 30, labels[i + 1]);
 }
 
 // The cursor arrow before the chosen row (row 10 or 13), blanks before the other.
@@ -64,21 +59,20 @@ void DrawCursorArrow(int menuRow) {
 
 // Boxes and words of the sort row.
 void DrawSortRow(int s) {
-  static const std::string kSorted = Sjis("する");
-  static const std::string kUnsorted = Sjis("しない");
+  const ScreenTexts& texts = Texts();
   FillBox(56 * s + 176, 190, 56 * s + 223, 208, kWhite);
   FillBox(56 * s + 120, 190, 56 * s + 167, 208, kBlack);
   FillBox(56 * s + 232, 190, 56 * s + 279, 208, kBlack);
   if (s == 0) {
     SetTextColour(kBlack);
-    PrintAt(13, 24, kSorted);
+    PrintAt(13, 24, texts.sortedWord);
     SetTextColour(kWhite);
-    PrintAt(13, 30, kUnsorted);
+    PrintAt(13, 30, texts.unsortedWord);
   } else {
     SetTextColour(kBlack);
-    PrintAt(13, 30, kUnsorted);
+    PrintAt(13, 30, texts.unsortedWord);
     SetTextColour(kWhite);
-    PrintAt(13, 24, kSorted);
+    PrintAt(13, 24, texts.sortedWord);
   }
 }
 

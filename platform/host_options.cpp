@@ -121,8 +121,9 @@ ParsedOptions ParseHostOptions(const std::vector<std::string>& args) {
 }
 
 std::string UsageText() {
-  return "usage: tenpaku [--scale N] [--aspect 4:3] [--fullscreen] [--mute] [-C]\n"
-         "       tenpaku --terminal [--mute] [-C]\n"
+  return "usage: tenpaku [--scale N] [--aspect 4:3] [--fullscreen] [--mute] [--answer]\n"
+         "               [--min-waits K] [--lang ja|en] [-C]\n"
+         "       tenpaku --terminal [--mute] [--answer] [--min-waits K] [--lang ja|en] [-C]\n"
          "       tenpaku --help | --version\n"
          "\n"
          "A drill in reading the waits of one-suit mahjong hands.\n"

@@ -3,6 +3,7 @@
 #include "platform/console.h"
 #include "platform/sjis.h"
 #include "screens/key_cap.h"
+#include "screens/texts.h"
 #include "screens/tiles.h"
 
 namespace {
@@ -14,16 +15,10 @@ constexpr int kBannerTiles = 7;
 void DrawMenuScreen(const std::string& titleLine, const std::string& creditLine) {
   static const std::string kSuits = Sjis("萬　　萬　　萬　　萬　　萬　　萬　　萬");
   static const std::string kBanner = Sjis("Ｔ　  Ｅ　　Ｎ　　Ｐ  　Ａ　　Ｋ　　Ｕ");
-  static const std::string kHeading = Sjis("［メニュ－］");
-  static const std::string kCounts = Sjis("枚数  　　 ４  　５ 　 ７ 　 ８ 　１０　１１　１３");
-  static const std::string kSortLabel = Sjis("理牌  ");
-  static const std::string kStart = Sjis("Retn    スタ－ト");
-  static const std::string kHelp = Sjis("HELP    説明");
-  static const std::string kEnd = Sjis("ESC     終了");
-  static const std::string kChoose = Sjis("↑　　　選択");
   static const std::string kLeftRight = Sjis("←　→");
   static const std::string kDown = Sjis("↓");
 
+  const ScreenTexts& texts = Texts();
   const TileStyle style = CurrentTileStyle();
 
   // The banner tiles stand in front of the band.
@@ -37,18 +32,18 @@ void DrawMenuScreen(const std::string& titleLine, const std::string& creditLine)
   SetTextColour(kWhite);
   PrintAt(2, 5, titleLine);
   PrintAt(3, 5, creditLine);
-  PrintAt(7, 33, kHeading);
-  PrintAt(10, 14, kCounts);
-  PrintAt(13, 14, kSortLabel);
+  PrintAt(7, 33, texts.menuHeading);
+  PrintAt(10, 14, texts.menuCounts);
+  PrintAt(13, 14, texts.menuSortLabel);
 
   SetTextColour(kMagenta);
-  PrintAt(17, 7, kStart);
-  PrintAt(19, 7, kHelp);
-  PrintAt(21, 7, kEnd);
+  PrintAt(17, 7, texts.menuStart);
+  PrintAt(19, 7, texts.menuHelp);
+  PrintAt(21, 7, texts.menuQuit);
   DrawKeyCap(44, 252, 81, 272);
   DrawKeyCap(44, 284, 81, 304);
   DrawKeyCap(44, 316, 81, 336);
-  PrintAt(17, 43, kChoose);
+  PrintAt(17, 43, texts.menuChoose);
   PrintAt(19, 43, kLeftRight);
   PrintAt(21, 43, kDown);
   DrawKeyCap(332, 252, 354, 272);

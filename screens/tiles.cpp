@@ -3,6 +3,7 @@
 #include "platform/console.h"
 #include "platform/sjis.h"
 #include "screens/screen_layout.h"
+#include "screens/texts.h"
 
 namespace {
 
@@ -102,11 +103,13 @@ void DrawHandNumerals(const std::array<int, 14>& shownHand, int tileCount) {
 }
 
 void DrawWinningTiles(const std::array<int, 10>& waitFlags) {
-  // The tail's blanks cover a hint printed from the same cell.
-  static const std::string kSuitTail = Sjis(" 萬              ");
+  const ScreenTexts& texts = Texts();
   MoveCursor(kAnswerRow, kAnswerColumn);
   for (int t = 1; t <= 9; ++t) {
-    if (waitFlags[static_cast<std::size_t>(t - 1)] == 1) PrintText(" " + NumeralText(t), false);
+    if (waitFlags[static_cast<std::size_t>(t - 1)] == 1) {
+      PrintText(" " + texts.answerNumerals[static_cast<std::size_t>(t)], false);
+    }
   }
-  PrintText(kSuitTail, true);
+  // The tail's blanks cover a hint printed from the same cell.
+  PrintText(texts.answerTail, true);
 }

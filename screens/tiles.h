@@ -32,7 +32,8 @@ void DrawSuitRow(int tileCount, TileStyle style);
 // The numerals of the shown hand on the problem screen's tile faces (row 21); a 0 shows blank.
 void DrawHandNumerals(const std::array<int, 14>& shownHand, int tileCount);
 
-// The winning numbers followed by 萬 on the answer row (row 19 from column 6).
+// The winning numbers followed by the suit on the answer row (row 19 from column 6), in the
+// words of the program's language.
 void DrawWinningTiles(const std::array<int, 10>& waitFlags);
 
 // The two-column text of a tile number: 一 … 九, two blanks for 0 (and anything out of range).

@@ -6,7 +6,7 @@
 #include "platform/console.h"
 #include "screens/key_cap.h"
 #include "screens/screen_layout.h"
-#include "training/answer_texts.h"
+#include "screens/texts.h"
 
 namespace {
 
@@ -60,7 +60,7 @@ const std::string& MarkText(const AnswerTexts& texts, GuessMark mark) {
 }  // namespace
 
 void DrawAnswerFrame() {
-  const AnswerTexts& texts = TheAnswerTexts();
+  const AnswerTexts& texts = Texts().answer;
   const std::string legend = texts.digitLegend + texts.digitKeys;
   SetTextColour(kMagenta);
   PrintAt(kDigitLegendRow, kLegendEndColumn + 1 - Width(legend), legend);
@@ -73,7 +73,7 @@ void DrawAnswerFrame() {
 }
 
 void DrawGuessNumber(int t, GuessMark mark) {
-  const AnswerTexts& texts = TheAnswerTexts();
+  const AnswerTexts& texts = Texts().answer;
   SetTextColour(MarkColour(mark));
   MoveCursor(kGuessRow, GuessColumn(t));
   PrintText(mark == GuessMark::kNone ? std::string(2, ' ') : texts.numerals[t - 1], false);
@@ -83,7 +83,7 @@ void DrawGuessNumber(int t, GuessMark mark) {
 }
 
 void DrawVerdict(bool right, bool hintShown) {
-  const AnswerTexts& texts = TheAnswerTexts();
+  const AnswerTexts& texts = Texts().answer;
   SetTextColour(right ? kGreen : kRed);
   PrintPadded(kGuessRow, kGuessLabelColumn, right ? texts.right : texts.wrong, LabelWidth(texts));
   if (hintShown) {
@@ -94,14 +94,14 @@ void DrawVerdict(bool right, bool hintShown) {
 }
 
 void ClearVerdict() {
-  const AnswerTexts& texts = TheAnswerTexts();
+  const AnswerTexts& texts = Texts().answer;
   DrawGuessLabel(texts);
   PrintPadded(kHintNoteRow, kGuessLabelColumn, "", Width(texts.hintNote));
   SetTextColour(kWhite);
 }
 
 void DrawTally(long right, long judged) {
-  const AnswerTexts& texts = TheAnswerTexts();
+  const AnswerTexts& texts = Texts().answer;
   const std::string counts = std::to_string(right) + texts.tallyBetween + std::to_string(judged);
   // Blanks before the label cover a tally that was one digit shorter.
   SetTextColour(kMagenta);
@@ -112,7 +112,7 @@ void DrawTally(long right, long judged) {
 }
 
 void DrawFloorNotice(int floor) {
-  const std::string notice = std::to_string(floor) + TheAnswerTexts().floorAfter;
+  const std::string notice = std::to_string(floor) + Texts().answer.floorAfter;
   SetTextColour(kMagenta);
   PrintAt(kFloorNoticeRow, kFloorNoticeCentre - Width(notice) / 2, notice);
   SetTextColour(kWhite);

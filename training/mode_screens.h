@@ -1,6 +1,6 @@
 // What answer mode and the wait floor add to the problem screen: the digit keys' legend, the
 // guess with its marks, the verdict and the tally, and the floor in force. Texts from
-// TheAnswerTexts(), places from screens/screen_layout.h. Each leaves the text colour at 7.
+// Texts().answer, places from screens/screen_layout.h. Each leaves the text colour at 7.
 #pragma once
 
 // How a number of the guess shows.

@@ -4,50 +4,48 @@
 #include "platform/sjis.h"
 #include "screens/key_cap.h"
 #include "screens/screen_layout.h"
+#include "screens/texts.h"
 #include "screens/tiles.h"
 
 namespace {
 
 void DrawQuestion(int tileCount) {
-  static const std::string kQuestion = Sjis("何待ちですか?");
-  static const std::string kTiles = Sjis("枚");
   static const std::string kAnswerArrow = Sjis("→");
+  const ScreenTexts& texts = Texts();
   SetTextColour(kMagenta);
-  PrintAt(11, 35, kQuestion);
-  MoveCursor(13, 38);
-  PrintNumber(static_cast<float>(tileCount), true);
-  // For a two-digit count this covers the blank behind the digits.
-  PrintAt(13, 41, kTiles);
+  PrintAt(11, texts.question.column, texts.question.text);
+  MoveCursor(13, texts.tileCountColumn);
+  if (texts.tileWordColumn == 0) {
+    PrintNumber(static_cast<float>(tileCount), false);
+    PrintText(texts.tileWord);
+  } else {
+    PrintNumber(static_cast<float>(tileCount), true);
+    PrintAt(13, texts.tileWordColumn, texts.tileWord);
+  }
   PrintAt(kAnswerRow, 4, kAnswerArrow);
 }
 
 void DrawLeftLegend(int sortChoice) {
-  // The first key cap is empty: it stands for the Space bar.
-  static const std::string kNext = Sjis("      答／次の問   ");
-  static const std::string kMenu = Sjis("ESC   メニュ－");
-  static const std::string kHint = Sjis("HELP  ヒント       ");
-  static const std::string kSort = Sjis("HOME  理牌");
+  const ScreenTexts& texts = Texts();
   SetTextColour(kMagenta);
-  PrintAt(10, 3, kNext);
-  PrintAt(12, 3, kMenu);
-  PrintAt(14, 3, kHint);
+  PrintAt(10, 3, texts.nextLegend);
+  PrintAt(12, 3, texts.menuLegend);
+  PrintAt(14, 3, texts.hintLegend);
   DrawKeyCap(12, 140, 49, 160);
   DrawKeyCap(12, 172, 49, 192);
   DrawKeyCap(12, 204, 49, 224);
   if (sortChoice == 1) {
-    PrintAt(16, 3, kSort);
+    PrintAt(16, 3, texts.sortLegend);
     DrawKeyCap(12, 236, 49, 256);
   }
 }
 
 void DrawRightLegend() {
-  static const std::string kTimerOn = Sjis("TIMER 作動  ROLL U");
-  static const std::string kTimerOff = Sjis("TIMER 終了　ROLL D");
-  static const std::string kReplay = Sjis("再生   BS");
+  const ScreenTexts& texts = Texts();
   SetTextColour(kMagenta);
-  PrintAt(10, 60, kTimerOn);
-  PrintAt(12, 60, kTimerOff);
-  PrintAt(14, 68, kReplay);
+  PrintAt(10, 60, texts.timerOnLegend);
+  PrintAt(12, 60, texts.timerOffLegend);
+  PrintAt(14, texts.replayLegend.column, texts.replayLegend.text);
   DrawKeyCap(564, 140, 619, 160);
   DrawKeyCap(564, 172, 619, 192);
   DrawKeyCap(584, 204, 619, 224);

@@ -5,7 +5,7 @@
 
 #include "platform/console.h"
 #include "platform/music.h"
-#include "platform/sjis.h"
+#include "screens/texts.h"
 #include "training/problem_screen.h"
 
 namespace {
@@ -53,12 +53,11 @@ float ElapsedSeconds(float start, float now) {
 }
 
 void StartTimer(TimerState& timer) {
-  static const std::string kHeading = Sjis("問題数　   時間  　最長時間  　平均時間  　標準偏差");
   PlayMusic(kStartSound);
   timer.TimerOn = 1;
   timer.ProblemStart = ClockSeconds();
   PrintAt(2, 36, "[ TIMER ]");
-  PrintAt(4, 15, kHeading);
+  PrintAt(4, 15, Texts().timerHeading);
   DrawBox(100, 42, 540, 82, kWhite);
   DrawLine(101, 83, 541, 83, kWhite);
   DrawLine(541, 43, 541, 83, kWhite);

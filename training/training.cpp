@@ -12,6 +12,7 @@
 #include "platform/program_options.h"
 #include "platform/sjis.h"
 #include "screens/screen_layout.h"
+#include "screens/texts.h"
 #include "screens/tiles.h"
 #include "training/answer_mode.h"
 #include "training/mode_screens.h"
@@ -50,14 +51,13 @@ void ShowProblem(Run& run) {
 }
 
 void ShowHint(Run& run) {
-  static const std::string kWaits = Sjis("面待ち");
   if (run.state.HintUsed == 0 && run.state.AnswerStage == 0) {
     PlayMusic(kHintSound);
     run.state.WaitCount = static_cast<int>(
         std::count(run.hands.WaitFlags.begin(), run.hands.WaitFlags.begin() + 9, 1));
     MoveCursor(kAnswerRow, kAnswerColumn);
     PrintNumber(static_cast<float>(run.state.WaitCount), false);
-    PrintText(kWaits);
+    PrintText(run.state.WaitCount == 1 ? Texts().hintWordOne : Texts().hintWord);
   }
   run.state.HintUsed = 1;
 }

@@ -126,6 +126,25 @@ TEST_F(DriveProcess, CommandTailAndClock) {
   EXPECT_NE(numerals[0], numerals[1]);
 }
 
+TEST_F(DriveProcess, LanguageOption) {
+  struct Case {
+    std::vector<std::string> options;
+    const char* question;  // on row 11 of the problem screen
+  };
+  const Case cases[] = {{{}, "何待ちですか?"},
+                        {{"--lang=ja"}, "何待ちですか?"},
+                        {{"--lang", "en"}, "Which tiles win?"},
+                        {{"--lang=en", "--lang=ja"}, "何待ちですか?"}};
+  for (const Case& c : cases) {
+    std::vector<std::string> arguments{"--out", out_.string(), "--keys", "RET"};
+    arguments.insert(arguments.begin(), c.options.begin(), c.options.end());
+    ASSERT_EQ(Drive(arguments), 0);
+    EXPECT_NE(Lines(out_ / "last.txt")[10].find(c.question), std::string::npos) << c.question;
+  }
+  EXPECT_EQ(Drive({"--lang=fr", "--out", out_.string(), "--keys", "RET"}), 2);
+  EXPECT_NE(Stderr().find("--lang wants ja or en"), std::string::npos) << Stderr();
+}
+
 TEST_F(DriveProcess, BadArgumentsAreRefusedBeforeAnythingRuns) {
   const std::vector<std::vector<std::string>> cases{
       {"--out", "OUT", "--keys", "RET FOO"},

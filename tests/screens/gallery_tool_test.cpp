@@ -22,11 +22,17 @@ TEST(GalleryTool, WritesOnePictureOfEachScreen) {
   const std::filesystem::path out = std::filesystem::path(TENPAKU_BINARY_DIR) / "screens_gallery";
   std::filesystem::remove_all(out);
   ASSERT_EQ(RunGallery(out.string()), 0);
-  std::vector<std::string> names = {"help-0", "help-1", "help-2", "help-3"};
-  for (const char* style : {"plain", "colour"}) {
-    for (const char* screen : {"menu-opening-", "menu-", "problem-4-sorted-", "problem-4-unsorted-",
-                               "problem-13-sorted-", "problem-13-unsorted-"}) {
-      names.push_back(std::string(screen) + style);
+  std::vector<std::string> names;
+  for (const char* language : {"", "-en"}) {
+    for (const char* page : {"help-0", "help-1", "help-2", "help-3"}) {
+      names.push_back(std::string(page) + language);
+    }
+    for (const char* style : {"plain", "colour"}) {
+      for (const char* screen :
+           {"menu-opening-", "menu-", "answer-4-", "problem-4-sorted-", "problem-4-unsorted-",
+            "problem-13-sorted-", "problem-13-unsorted-"}) {
+        names.push_back(std::string(screen) + style + language);
+      }
     }
   }
   std::vector<RgbImage> pictures;

@@ -1,5 +1,6 @@
 // tenpaku-gallery OUTDIR: draws each screen on a headless machine, in both tile styles where
-// the style shows, and writes one PNG per screen into OUTDIR.
+// the style shows and in each language, and writes one PNG per screen into OUTDIR (the English
+// ones named with "-en").
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -12,10 +13,13 @@
 #include "platform/console.h"
 #include "platform/headless.h"
 #include "platform/picture.h"
+#include "platform/program_options.h"
 #include "screens/help_pages.h"
 #include "screens/menu_screen.h"
 #include "screens/opening.h"
 #include "screens/tiles.h"
+#include "training/answer_mode.h"
+#include "training/mode_screens.h"
 #include "training/problem_screen.h"
 
 namespace {
@@ -25,6 +29,13 @@ struct Style {
   const char* commandLine;
 };
 constexpr std::array<Style, 2> kStyles{{{"plain", ""}, {"colour", "-C"}}};
+
+struct LanguageName {
+  const char* suffix;
+  Language language;
+};
+constexpr std::array<LanguageName, 2> kLanguages{
+    {{"", Language::kJapanese}, {"-en", Language::kEnglish}}};
 
 // A problem with its shown order and its winning numbers.
 struct Problem {
@@ -52,10 +63,12 @@ bool Save(const HeadlessMachine& m, const std::filesystem::path& path) {
   return true;
 }
 
-// Runs `draw` on a fresh headless machine with this command line and saves the picture.
-bool Shot(const std::filesystem::path& file, const char* commandLine,
+// Runs `draw` on a fresh headless machine with this command line and language and saves the
+// picture.
+bool Shot(const std::filesystem::path& file, const char* commandLine, Language language,
           const std::function<void(HeadlessMachine&)>& draw) {
   HeadlessMachine m(commandLine);
+  m.machine.options.language = language;
   draw(m);
   return Save(m, file);
 }
@@ -73,6 +86,17 @@ void ProblemScreen(const Problem& p, int sortChoice) {
   DrawHandNumerals(sortChoice == 0 ? p.sorted : p.unsorted, p.tileCount);
   SetTextColour(kWhite);
   DrawWinningTiles(p.waits);
+}
+
+// A judged guess of answer mode under a floor of three waits, with the hint used: 2 right, 3
+// wrong, 4 and 5 missed.
+void AnswerScreen() {
+  ProblemScreen(kProblem4, 0);
+  DrawFloorNotice(3);
+  AnswerMode answer;
+  for (const char* key : {"2", "3"}) answer.PressKey(key);
+  answer.NoteHint();
+  answer.Judge(kProblem4.waits);
 }
 
 }  // namespace
@@ -103,27 +127,32 @@ int main(int argc, char** argv) {
   }
 
   bool ok = true;
-  for (const Style& s : kStyles) {
-    const std::string style = s.name;
-    ok &= Shot(out / ("menu-opening-" + style + ".png"), s.commandLine,
-               [](HeadlessMachine&) { Menu(true); });
-    ok &= Shot(out / ("menu-" + style + ".png"), s.commandLine,
-               [](HeadlessMachine&) { Menu(false); });
-    for (const Problem* p : {&kProblem4, &kProblem13}) {
-      for (int sortChoice : {0, 1}) {
-        const std::string name = "problem-" + std::to_string(p->tileCount) +
-                                 (sortChoice == 0 ? "-sorted-" : "-unsorted-") + style + ".png";
-        ok &= Shot(out / name, s.commandLine,
-                   [p, sortChoice](HeadlessMachine&) { ProblemScreen(*p, sortChoice); });
+  for (const LanguageName& l : kLanguages) {
+    const auto shot = [&](const std::string& name, const char* commandLine,
+                          const std::function<void(HeadlessMachine&)>& draw) {
+      ok &= Shot(out / (name + l.suffix + ".png"), commandLine, l.language, draw);
+    };
+    for (const Style& s : kStyles) {
+      const std::string style = s.name;
+      shot("menu-opening-" + style, s.commandLine, [](HeadlessMachine&) { Menu(true); });
+      shot("menu-" + style, s.commandLine, [](HeadlessMachine&) { Menu(false); });
+      shot("answer-4-" + style, s.commandLine, [](HeadlessMachine&) { AnswerScreen(); });
+      for (const Problem* p : {&kProblem4, &kProblem13}) {
+        for (int sortChoice : {0, 1}) {
+          const std::string name = "problem-" + std::to_string(p->tileCount) +
+                                   (sortChoice == 0 ? "-sorted-" : "-unsorted-") + style;
+          shot(name, s.commandLine,
+               [p, sortChoice](HeadlessMachine&) { ProblemScreen(*p, sortChoice); });
+        }
       }
     }
-  }
-  for (int page = 0; page < 4; ++page) {
-    ok &= Shot(out / ("help-" + std::to_string(page) + ".png"), "", [page](HeadlessMachine& m) {
-      for (int i = 0; i < page; ++i) m.machine.PushKey(kKeyRight);
-      m.machine.PushKey(kKeyEsc);
-      ShowHelpPages();
-    });
+    for (int page = 0; page < 4; ++page) {
+      shot("help-" + std::to_string(page), "", [page](HeadlessMachine& m) {
+        for (int i = 0; i < page; ++i) m.machine.PushKey(kKeyRight);
+        m.machine.PushKey(kKeyEsc);
+        ShowHelpPages();
+      });
+    }
   }
   return ok ? 0 : 1;
 }
