@@ -9,7 +9,7 @@ ARGS   ?=
 all: build
 
 setup:
-	@bash scripts/setup
+	@bash scripts/setup test
 
 configure: setup
 	@cmake --preset $(PRESET) >/dev/null
@@ -17,7 +17,13 @@ configure: setup
 build: configure
 	@cmake --build --preset $(PRESET)
 
-run: build
+# The program alone, with the packages of `scripts/setup run`: a build folder made here has no
+# tests, benchmarks or PNG output; one that the other targets made keeps its options.
+run:
+	@bash scripts/setup run
+	@test -f $(BUILD)/CMakeCache.txt || cmake --preset $(PRESET) -DTENPAKU_PNG=OFF \
+	  -DTENPAKU_TESTS=OFF -DTENPAKU_BENCHMARKS=OFF >/dev/null
+	@cmake --build --preset $(PRESET) --target tenpaku
 	./$(BUILD)/tenpaku $(ARGS)
 
 test: build

@@ -1,9 +1,9 @@
 // Keys, clock, random source, command line, the end of the program and the counting pause.
 #include "platform/console.h"
 
-#include <bit>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/key_table.h"
 #include "platform/machine.h"
@@ -36,7 +36,8 @@ float ClockSeconds() {
 // Bits 8..23 of the state become bits 32..47 of the double XOR bits 48..63; bits 0..7 stay.
 void SeedRandom(double seed) {
   Machine& m = TheMachine();
-  const auto bits = std::bit_cast<std::uint64_t>(seed);
+  std::uint64_t bits = 0;  // memcpy, not std::bit_cast, which the browser build's library lacks
+  std::memcpy(&bits, &seed, sizeof bits);
   const auto high = static_cast<std::uint32_t>(((bits >> 32) ^ (bits >> 48)) & 0xFFFF);
   m.randomState = (high << 8) | (m.randomState & 0xFF);
   m.Spend(pacing::kRandomNanos);

@@ -16,5 +16,6 @@ void ComposeLayers(const std::array<TextCell, 80 * 25>& text,
                    const std::array<std::uint8_t, 640 * 400>& pixels, Picture& out);
 // The eight full-intensity colours; bit 0 blue, bit 1 green, bit 2 red.
 std::array<std::uint8_t, 3> ColourRgb(int colour);
-// Writes the picture as an 8-bit RGB PNG; false on failure.
+// Writes the picture as an 8-bit RGB PNG; false on failure. Only in builds with libpng
+// (TENPAKU_PNG), in picture_png.cpp.
 bool WritePng(const std::string& path, const Picture& picture);

@@ -1,52 +1,100 @@
 #include "platform/sjis.h"
 
-#include <iconv.h>
-
-#include <cerrno>
+#include <algorithm>
+#include <cstdint>
 #include <stdexcept>
 #include <utility>
 
+#include "platform/cp932_table.h"
+
 namespace {
 
-// An iconv descriptor for one conversion, closed on scope exit.
-class Converter {
- public:
-  Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {
-    if (cd_ == reinterpret_cast<iconv_t>(-1)) {
-      throw std::runtime_error(std::string("iconv cannot convert from ") + from + " to " + to);
-    }
-  }
-  ~Converter() { iconv_close(cd_); }
-  Converter(const Converter&) = delete;
-  Converter& operator=(const Converter&) = delete;
+using cp932_table::Entry;
 
-  // Converts all of `in`; false when a byte sequence has no conversion.
-  bool Convert(std::string_view in, std::string& out) {
-    iconv(cd_, nullptr, nullptr, nullptr, nullptr);
-    out.clear();
-    char* inPtr = const_cast<char*>(in.data());
-    std::size_t inLeft = in.size();
-    char buffer[256];
-    while (inLeft > 0) {
-      char* outPtr = buffer;
-      std::size_t outLeft = sizeof buffer;
-      std::size_t result = iconv(cd_, &inPtr, &inLeft, &outPtr, &outLeft);
-      out.append(buffer, static_cast<std::size_t>(outPtr - buffer));
-      if (result == static_cast<std::size_t>(-1) && errno != E2BIG) return false;
-    }
-    return true;
-  }
+// The entry of `key` in a table sorted by `field`, or nullptr.
+// (std::lower_bound rather than std::ranges, which the browser build's library lacks.)
+const Entry* Find(std::span<const Entry> table, std::uint16_t Entry::*field, char32_t key) {
+  const auto found =
+      std::lower_bound(table.begin(), table.end(), key,
+                       [&](const Entry& entry, char32_t k) { return entry.*field < k; });
+  return found != table.end() && (*found).*field == key ? &*found : nullptr;
+}
 
- private:
-  iconv_t cd_;
-};
+bool IsDropped(char32_t codePoint) {
+  return std::any_of(cp932_table::kDropped.begin(), cp932_table::kDropped.end(),
+                     [&](const cp932_table::Range& range) {
+                       return codePoint >= range.first && codePoint <= range.last;
+                     });
+}
+
+// The code point of the UTF-8 sequence at text[i], moving i past it; nullopt for bytes that are
+// no well-formed UTF-8: a stray or cut-short sequence, an overlong form, a surrogate or a value
+// past U+10FFFF.
+std::optional<char32_t> NextCodePoint(std::string_view text, std::size_t& i) {
+  const auto lead = static_cast<unsigned char>(text[i]);
+  if (lead < 0x80) {
+    ++i;
+    return lead;
+  }
+  std::size_t length = 0;
+  char32_t codePoint = 0;
+  unsigned char low = 0x80;  // the range of the first continuation byte
+  unsigned char high = 0xBF;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+    codePoint = lead & 0x1F;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    codePoint = lead & 0x0F;
+    if (lead == 0xE0) low = 0xA0;
+    if (lead == 0xED) high = 0x9F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    codePoint = lead & 0x07;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;
+  } else {
+    return std::nullopt;
+  }
+  if (text.size() - i < length) return std::nullopt;
+  for (std::size_t k = 1; k < length; ++k) {
+    const auto byte = static_cast<unsigned char>(text[i + k]);
+    if (byte < low || byte > high) return std::nullopt;
+    low = 0x80;
+    high = 0xBF;
+    codePoint = codePoint << 6 | (byte & 0x3F);
+  }
+  i += length;
+  return codePoint;
+}
+
+void AppendUtf8(std::string& out, char32_t codePoint) {
+  if (codePoint < 0x80) {
+    out += static_cast<char>(codePoint);
+  } else if (codePoint < 0x800) {
+    out += static_cast<char>(0xC0 | codePoint >> 6);
+    out += static_cast<char>(0x80 | (codePoint & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | codePoint >> 12);
+    out += static_cast<char>(0x80 | (codePoint >> 6 & 0x3F));
+    out += static_cast<char>(0x80 | (codePoint & 0x3F));
+  }
+}
 
 }  // namespace
 
 std::optional<std::string> TrySjis(std::string_view utf8) {
-  Converter converter("CP932", "UTF-8");
   std::string out;
-  if (!converter.Convert(utf8, out)) return std::nullopt;
+  out.reserve(utf8.size());
+  for (std::size_t i = 0; i < utf8.size();) {
+    const std::optional<char32_t> codePoint = NextCodePoint(utf8, i);
+    if (!codePoint) return std::nullopt;
+    if (IsDropped(*codePoint)) continue;
+    const Entry* entry = Find(cp932_table::kByCodePoint, &Entry::codePoint, *codePoint);
+    if (!entry) return std::nullopt;
+    if (entry->code > 0xFF) out += static_cast<char>(entry->code >> 8);
+    out += static_cast<char>(entry->code & 0xFF);
+  }
   return out;
 }
 
@@ -59,11 +107,10 @@ std::string Sjis(std::string_view utf8) {
 }
 
 std::string Utf8FromSjis(std::string_view sjis) {
-  Converter converter("UTF-8", "CP932");
   std::string out;
-  std::string piece;
   for (std::size_t i = 0; i < sjis.size();) {
     const auto byte = static_cast<unsigned char>(sjis[i]);
+    char32_t code = byte;
     std::size_t length = 1;
     if (IsLeadByte(byte)) {
       if (i + 1 >= sjis.size() || !IsTrailByte(static_cast<unsigned char>(sjis[i + 1]))) {
@@ -71,12 +118,13 @@ std::string Utf8FromSjis(std::string_view sjis) {
         ++i;
         continue;
       }
+      code = code << 8 | static_cast<unsigned char>(sjis[i + 1]);
       length = 2;
     }
     if (byte < 0x80) {
       out += static_cast<char>(byte);
-    } else if (converter.Convert(sjis.substr(i, length), piece) && !piece.empty()) {
-      out += piece;
+    } else if (const Entry* entry = Find(cp932_table::kByCode, &Entry::code, code)) {
+      AppendUtf8(out, entry->codePoint);
     } else {
       out += '?';
     }

@@ -6,7 +6,8 @@
 #include <string>
 #include <string_view>
 
-// UTF-8 to CP932 (glibc iconv "CP932"). A character without a CP932 code is a programming error.
+// UTF-8 to CP932, as the build machine's iconv "CP932" converts (the table of
+// platform/cp932_table.h). A character without a CP932 code is a programming error.
 std::string Sjis(std::string_view utf8);
 // The same for text from outside (typed keys): nullopt when a character has no CP932 code or the
 // text is not UTF-8.
