@@ -227,9 +227,9 @@ class WebApp final : public FrontEnd {
   }
 
   bool OpenAudio(Beeper& beeper) override {
-    if (PageAudioOpen() == 0) return false;
     beeper_ = &beeper;
-    return true;
+    device_ = PageAudioOpen() != 0;
+    return device_;
   }
 
   // Sleeps until `until`: in short steps while the sound plays, feeding it before each; longer
@@ -250,6 +250,7 @@ class WebApp final : public FrontEnd {
 
   void End(int status) override {
     beeper_ = nullptr;
+    device_ = false;
     PageAudioStop();
     if (restarting_) return;
     const Machine* machine = InstalledMachine();
@@ -266,13 +267,16 @@ class WebApp final : public FrontEnd {
     return woken;
   }
 
-  // Nothing sounds: the beeper is idle and its last samples were silence.
-  bool Quiet() const { return beeper_ == nullptr || (silent_ && beeper_->Idle()); }
+  // Nothing sounds: the beeper is idle and, playing on the page's audio, its last samples were
+  // silence.
+  bool Quiet() const {
+    return beeper_ == nullptr || (beeper_->Idle() && (silent_ || !device_));
+  }
 
   // Renders what the page's audio wants, a chunk at a time; the beeper's queue moves on only as
   // its samples are made, so the program's waits on the sound follow what the page plays.
   void PumpAudio() {
-    if (beeper_ == nullptr) return;
+    if (!device_) return;
     for (;;) {
       const bool quiet = Quiet();
       if (!quiet) lastActivity_ = Clock::now();
@@ -293,6 +297,7 @@ class WebApp final : public FrontEnd {
   }
 
   Beeper* beeper_ = nullptr;
+  bool device_ = false;  // the beeper plays on the page's audio
   bool silent_ = true;
   bool restarting_ = false;
   bool polled_ = false;               // DeliverKeys ran since the last yield

@@ -77,11 +77,15 @@ export function chromiumPath() {
 }
 
 // Headless chromium, in which sound starts only after a key or a tap as in a fresh browser.
-export async function launch(extraArgs = []) {
+// With `throttled`, a hidden tab's timers are slowed as a desktop browser slows them.
+export async function launch(extraArgs = [], {throttled = false} = {}) {
   const args = ['--autoplay-policy=document-user-activation-required', ...extraArgs];
   // Chromium's sandbox refuses to run as root.
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  return puppeteer.launch({executablePath: chromiumPath(), headless: true, args});
+  const ignoreDefaultArgs = throttled ? ['--disable-background-timer-throttling',
+    '--disable-renderer-backgrounding', '--disable-backgrounding-occluded-windows'] : [];
+  return puppeteer.launch({executablePath: chromiumPath(), headless: true, args,
+                           ignoreDefaultArgs});
 }
 
 // A new page whose console errors, uncaught exceptions and failed requests are collected in
@@ -110,7 +114,8 @@ export async function look(page, fn, ...args) {
     awaitPromise: true,
   });
   if (exceptionDetails) {
-    throw new Error(`in the page: ${exceptionDetails.exception?.description ?? exceptionDetails.text}`);
+    const what = exceptionDetails.exception?.description ?? exceptionDetails.text;
+    throw new Error(`in the page: ${what}`);
   }
   return result.value;
 }
@@ -158,8 +163,8 @@ export function drive(script, tail = '') {
   try {
     execFileSync(paths.drive, ['--out', out, '--keys', script, '--', ...(tail ? [tail] : [])]);
     const snaps = {};
-    for (const name of script.split(/\s+/).filter((t) => t.startsWith('snap=')).map((t) => t.slice(5))
-             .concat('last')) {
+    const names = script.split(/\s+/).filter((t) => t.startsWith('snap=')).map((t) => t.slice(5));
+    for (const name of [...names, 'last']) {
       snaps[name] = {
         text: readFileSync(join(out, `${name}.txt`), 'utf8'),
         png: readFileSync(join(out, `${name}.png`)),
@@ -238,7 +243,8 @@ export function canvasDiff(page, png) {
     const scratch = new OffscreenCanvas(640, 400).getContext('2d');
     scratch.drawImage(image, 0, 0);
     const want = scratch.getImageData(0, 0, 640, 400).data;
-    const have = document.getElementById('screen').getContext('2d').getImageData(0, 0, 640, 400).data;
+    const screen = document.getElementById('screen').getContext('2d');
+    const have = screen.getImageData(0, 0, 640, 400).data;
     let count = 0;
     let first = null;
     for (let i = 0; i < want.length; i += 4) {

@@ -17,6 +17,8 @@ const kTimerRow = 5;
 // The answer row with the count of waits (HELP), and with the waits (Space).
 const kHint = /→ (\d+) 面待ち/;
 const kAnswer = /→ [一二三四五六七八九 ]+萬/;
+// The timer panel before any problem is timed: no problems, the time running, no figures.
+const kTimerFigures = /^ +0 +(\d+)" +0" +0\.0" +0\.0" *$/;
 // How far the page's sound log may lie from the headless machine's, in seconds.
 const kLogSlack = 0.03;
 
@@ -28,9 +30,9 @@ const rect = (page, selector) => look(page, (s) => {
   return {x: r.x, y: r.y, width: r.width, height: r.height};
 }, selector);
 
-async function withPage(viewport, run, {launchArgs = [], beforeLoad} = {}) {
+async function withPage(viewport, run, {launchArgs = [], throttled = false, beforeLoad} = {}) {
   const server = await serve();
-  const browser = await launch(launchArgs);
+  const browser = await launch(launchArgs, {throttled});
   try {
     const page = await newPage(browser, viewport);
     if (beforeLoad) await beforeLoad(page);
@@ -125,7 +127,7 @@ const cases = {
       await page.keyboard.press('PageDown');
       const timer = await untilScreen(page, 'the timer panel', expected.timer.text,
                                       [kTimerRow, kHandRow]);
-      assert.match(textRow(timer, kTimerRow), /^ +0 +\d+" +0" +0\.0" +0\.0" *$/);
+      assert.match(textRow(timer, kTimerRow), kTimerFigures);
       assert.equal(colourRow(timer, kTimerRow), colourRow(expected.timer.text, kTimerRow));
 
       await page.keyboard.press('Escape');
@@ -171,11 +173,12 @@ const cases = {
       await page.tap('#overlay');
       await untilScreen(page, 'the menu', expected.menu.text);
 
-      const keys = await look(page, () => [...document.querySelectorAll('#pad [data-key]')].map((b) => {
-        const r = b.getBoundingClientRect();
-        return {token: b.dataset.key, text: b.textContent, width: r.width, height: r.height,
-                visible: r.width > 0 && r.bottom <= innerHeight && r.right <= innerWidth};
-      }));
+      const keys = await look(page, () => [...document.querySelectorAll('#pad [data-key]')]
+          .map((b) => {
+            const r = b.getBoundingClientRect();
+            return {token: b.dataset.key, text: b.textContent, width: r.width, height: r.height,
+                    visible: r.width > 0 && r.bottom <= innerHeight && r.right <= innerWidth};
+          }));
       assert.deepEqual(keys.map((k) => k.token).sort(),
                        ['BS', 'DOWN', 'ESC', 'HELP', 'HOME', 'LEFT', 'RET', 'RIGHT', 'ROLLDOWN',
                         'ROLLUP', 'SPACE', 'UP']);
@@ -236,6 +239,44 @@ const cases = {
         delete window.webkitAudioContext;
       }),
     });
+  },
+
+  // A tab hidden for a while, whose timers the browser slows, comes back to a program that
+  // answers at once and has not run ahead: its timer shows the time that passed, no more.
+  async hidden() {
+    const expected = drive('wait=4 snap=menu HELP snap=help ESC snap=menu2 RET ROLLUP snap=timer')
+        .snaps;
+    await withPage({width: 1024, height: 700}, async (page, server) => {
+      await openAndStart(page, server.url);
+      await untilScreen(page, 'the menu', expected.menu.text);
+      const hide = async (ms) => {
+        const other = await page.browser().newPage();
+        await other.bringToFront();
+        await sleep(ms);
+        assert.equal(await look(page, () => document.visibilityState), 'hidden');
+        await page.bringToFront();
+        await other.close();
+      };
+      await hide(3000);
+      await page.keyboard.press('End');
+      await untilScreen(page, 'the help page', expected.help.text, [], {timeoutMs: 2000});
+      await page.keyboard.press('Escape');
+      await untilScreen(page, 'the menu', expected.menu2.text, [], {timeoutMs: 2000});
+
+      // The timer runs on the browser's clock through the hidden time.
+      await page.keyboard.press('Enter');
+      await page.keyboard.press('PageDown');
+      await untilScreen(page, 'the timer panel', expected.timer.text, [kTimerRow, ...kHandRows]);
+      const started = Date.now();
+      await hide(3000);
+      const timer = await untilScreen(page, 'the timer panel after the hidden time',
+                                      expected.timer.text, [kTimerRow, ...kHandRows], {
+        accept: (t) => Number(kTimerFigures.exec(textRow(t, kTimerRow))?.[1]) >= 3,
+        timeoutMs: 2000,
+      });
+      const seconds = Number(kTimerFigures.exec(textRow(timer, kTimerRow))[1]);
+      assert.ok(seconds <= Math.ceil((Date.now() - started) / 1000) + 1, textRow(timer, kTimerRow));
+    }, {throttled: true});
   },
 
   // The largest whole scale that fits, centred on black; the 4:3 stretch; the keys on a desktop

@@ -181,8 +181,9 @@ async function running() {
     const fallMs = await look(page, async (want) => {
       const t0 = performance.now();
       window.dispatchEvent(new KeyboardEvent('keydown', {key: 'Enter'}));
-      const handShown = (text) => [...text.split('\n')[20]].filter((c) => '一二三四五六七八九'.includes(c))
-          .length === 13;
+      const numerals = '一二三四五六七八九';
+      const handShown = (text) =>
+        [...text.split('\n')[20]].filter((c) => numerals.includes(c)).length === 13;
       const done = (text) => {
         if (!text || !handShown(text)) return false;
         const lines = text.split('\n');

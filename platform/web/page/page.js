@@ -379,7 +379,11 @@
       lock.addEventListener('release', () => { wakeLock = null; });
     }).catch(() => {});
   }
-  document.addEventListener('visibilitychange', keepAwake);
+  document.addEventListener('visibilitychange', () => {
+    keepAwake();
+    // Back from a hidden tab, whose timers the browser slowed: the program looks at once.
+    if (document.visibilityState === 'visible') wake();
+  });
 
   if ('serviceWorker' in navigator && location.protocol !== 'file:') {
     navigator.serviceWorker.register('sw.js').catch(() => {});
