@@ -206,6 +206,12 @@
 
   // --- Starting the program: on the first key or tap, which lets the sound start. ---
 
+  function startText() {
+    const how = matchMedia('(pointer: coarse)').matches ? 'tap' : 'click';
+    const sound = window.AudioContext || window.webkitAudioContext ? ' (sound on)' : '';
+    return `${how} or press a key to start${sound}`;
+  }
+
   function start() {
     if (phase !== 'waiting' && phase !== 'ended' && phase !== 'failed') return;
     phase = 'starting';
@@ -367,6 +373,11 @@
     }
   });
 
+  // A switch clicked keeps no focus: the keys stay the program's, and no focus ring stays.
+  for (const control of document.querySelectorAll('#bar button, #bar input')) {
+    control.addEventListener('click', () => control.blur());
+  }
+
   new ResizeObserver(layout).observe(stage);
   window.addEventListener('resize', layout);
 
@@ -419,16 +430,14 @@
       // context's resume waits for a key or tap.
       const policy = navigator.getAutoplayPolicy && navigator.getAutoplayPolicy('audiocontext');
       if (policy === 'disallowed' || !audio.open()) {
-        show(window.AudioContext || window.webkitAudioContext
-                 ? 'click or press a key to start (sound on)' : 'click or press a key to start',
-             false);
+        show(startText(), false);
         return;
       }
       const allowed = audio.ctx.resume().then(() => true, () => false);
       const asked = new Promise((resolve) => setTimeout(() => resolve(false), kAutoplayWait));
       Promise.race([allowed, asked]).then((running) => {
         if (phase !== 'waiting') return;
-        if (running) start(); else show('click or press a key to start (sound on)', false);
+        if (running) start(); else show(startText(), false);
       });
     },
     // The program sleeps for `ms`; wakeUp(1) when something for it ends the sleep early.
