@@ -23,8 +23,8 @@ run:
 	@bash scripts/setup run
 	@test -f $(BUILD)/CMakeCache.txt || cmake --preset $(PRESET) -DTENPAKU_PNG=OFF \
 	  -DTENPAKU_TESTS=OFF -DTENPAKU_BENCHMARKS=OFF >/dev/null
-	@cmake --build --preset $(PRESET) --target tenpaku
-	./$(BUILD)/tenpaku $(ARGS)
+	@cmake --build --preset $(PRESET) --target tenpaku -- --quiet
+	@./$(BUILD)/tenpaku $(ARGS)
 
 test: build
 	@ctest --preset $(PRESET)

@@ -2,9 +2,11 @@
 
 #include <array>
 
+#include "hands/hand_modes.h"
 #include "platform/console.h"
 #include "platform/music.h"
 #include "platform/sjis.h"
+#include "screens/cursor_clicks.h"
 #include "screens/help_pages.h"
 #include "screens/menu_screen.h"
 #include "screens/wait_key.h"
@@ -12,33 +14,29 @@
 
 namespace {
 
-constexpr std::string_view kClickUpDown = "MBL32<G>";
-constexpr std::string_view kClickLeftRight = "MBL32<C>";
 constexpr std::string_view kClosingMelody = "MBL24<<EA#>E<A>D#ADG#>C#<G>CF#";
 constexpr std::string_view kReturnMelody = "MBL24<CEGE DFAF EGBE FA>C<F>";
 
-constexpr int kLastTileCountIndex = 6;
+constexpr int kTileCounts = static_cast<int>(kHandModes.size());
+constexpr int kLastTileCountIndex = kTileCounts - 1;
 
-constexpr std::array<ModeRow, 14> kModeTable{{
-    {4, 0, 1, 1},
-    {5, 0, 2, 2},
-    {7, 0, 1, 2},
-    {8, 0, 2, 3},
-    {10, 0, 1, 3},
-    {11, 0, 2, 4},
-    {13, 0, 1, 4},
-    {4, 1, 1, 1},
-    {5, 1, 2, 2},
-    {7, 1, 1, 2},
-    {8, 1, 2, 3},
-    {10, 1, 1, 3},
-    {11, 1, 2, 4},
-    {13, 1, 1, 4},
-}};
+// TrainingMode SortChoice * kTileCounts + TileCountIndex: every tile count sorted, then every
+// tile count unsorted.
+constexpr std::array<ModeRow, 2 * kHandModes.size()> kModeTable = [] {
+  std::array<ModeRow, 2 * kHandModes.size()> table{};
+  for (int sort = 0; sort <= 1; ++sort) {
+    for (int i = 0; i < kTileCounts; ++i) {
+      const HandMode& mode = kHandModes[static_cast<std::size_t>(i)];
+      table[static_cast<std::size_t>(sort * kTileCounts + i)] = {mode.TileCount, sort,
+                                                                 mode.PairKind, mode.MeldCount};
+    }
+  }
+  return table;
+}();
 
 // Labels of the tile counts on row 10, each at column 6i + 24.
-const std::array<std::string, 7>& CountLabels() {
-  static const std::array<std::string, 7> labels{
+const std::array<std::string, kHandModes.size()>& CountLabels() {
+  static const std::array<std::string, kHandModes.size()> labels{
       Sjis(" ４"), Sjis(" ５"), Sjis(" ７"), Sjis(" ８"), Sjis("１０"), Sjis("１１"), Sjis("１３")};
   return labels;
 }
@@ -103,7 +101,7 @@ ModeRow ModeTableRow(int trainingMode) {
 }
 
 void RedrawMenuCursor(MenuState& menu) {
-  menu.TrainingMode = menu.SortChoice * 7 + menu.TileCountIndex;
+  menu.TrainingMode = menu.SortChoice * kTileCounts + menu.TileCountIndex;
   DrawCursorArrow(menu.MenuRow);
   if (menu.MenuRow == 0) DrawCountHighlight(menu.TileCountIndex);
   DrawSortRow(menu.SortChoice);

@@ -5,11 +5,12 @@
 #include "platform/console.h"
 #include "platform/music.h"
 #include "platform/sjis.h"
+#include "platform/version.h"
 #include "screens/menu_screen.h"
 #include "screens/opening.h"
 
 const std::string& TitleLine() {
-  static const std::string title = Sjis("麻雀待牌鍛錬『テ ン 白』1.10 ");
+  static const std::string title = Sjis("麻雀待牌鍛錬『テ ン 白』") + std::string(kVersion) + " ";
   return title;
 }
 

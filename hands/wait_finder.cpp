@@ -1,5 +1,10 @@
 #include "hands/wait_finder.h"
 
+#include <array>
+#include <span>
+
+#include "hands/meld_splitter.h"
+
 namespace {
 
 // Clears the results and counts the problem hand into TileCounts (t at t).
@@ -9,68 +14,27 @@ void CountHand(HandState& hand) {
   for (int i = 0; i < hand.TileCount; ++i) hand.TileCounts[hand.HandTiles[i]] += 1;
 }
 
-// WorkCounts = the hand plus one tile t.
-void LoadWorkCounts(HandState& hand, int t) {
-  for (int p = 1; p <= 9; ++p) hand.WorkCounts[p] = hand.TileCounts[p];
-  hand.WorkCounts[t] += 1;
+// Flags each number t whose tile completes the hand as a hand of this pair kind, working in
+// WorkCounts.
+void FlagWaits(HandState& hand, int pairKind) {
+  CountHand(hand);
+  const std::span<int, 10> work = std::span(hand.WorkCounts).first<10>();
+  for (int t = 1; t <= 9; ++t) {
+    if (hand.TileCounts[t] >= 4) continue;  // all four copies are already in the hand
+    std::array<int, 10> completed = hand.TileCounts;
+    completed[t] += 1;
+    if (SplitHand(completed, pairKind, hand.MeldCount, work)) hand.WaitFlags[t - 1] = 1;
+  }
 }
 
 }  // namespace
 
-void ExtractMelds(HandState& hand, int& melds) {
-  auto& w = hand.WorkCounts;
-  bool tookAny = true;
-  while (tookAny) {
-    tookAny = false;
-    // The lowest number of a stretch gives up a triplet first when it holds three or more.
-    for (int p = 1; p <= 9; ++p) {
-      if (w[p - 1] == 0 && w[p] >= 3) {
-        w[p] -= 3;
-        ++melds;
-        tookAny = true;
-      }
-    }
-    // With one or two tiles it can only start runs.
-    for (int p = 1; p <= 7; ++p) {
-      if (w[p - 1] == 0 && (w[p] == 1 || w[p] == 2) && w[p + 1] >= 1 && w[p + 2] >= 1) {
-        w[p] -= 1;
-        w[p + 1] -= 1;
-        w[p + 2] -= 1;
-        ++melds;
-        tookAny = true;
-      }
-    }
-  }
-}
-
 void FindPairWaits(HandState& hand) {
-  CountHand(hand);
-  for (int t = 1; t <= 9; ++t) {
-    if (hand.TileCounts[t] >= 4) continue;  // all four copies are already in the hand
-    for (int q = 1; q <= 9; ++q) {
-      int melds = 0;
-      LoadWorkCounts(hand, t);
-      if (hand.WorkCounts[q] >= 2) {
-        hand.WorkCounts[q] -= 2;
-        ExtractMelds(hand, melds);
-      }
-      if (melds == hand.MeldCount) {
-        hand.WaitFlags[t - 1] = 1;
-        break;
-      }
-    }
-  }
+  FlagWaits(hand, 1);
 }
 
 void FindMeldWaits(HandState& hand) {
-  CountHand(hand);
-  for (int t = 1; t <= 9; ++t) {
-    if (hand.TileCounts[t] >= 4) continue;
-    int melds = 0;
-    LoadWorkCounts(hand, t);
-    ExtractMelds(hand, melds);
-    if (melds == hand.MeldCount) hand.WaitFlags[t - 1] = 1;
-  }
+  FlagWaits(hand, 2);
 }
 
 void FindWaits(HandState& hand) {

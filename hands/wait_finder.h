@@ -1,6 +1,6 @@
 // The wait finder: which of the nine numbers complete the problem hand in HandTiles 0..N-1.
 // Results go to WaitFlags (t at t-1); TileCounts 1..9 keep the hand's counts (t at t);
-// WorkCounts 1..9 are consumed by the decomposition and position 0 is never written.
+// WorkCounts 1..9 are the meld splitter's working counts and position 0 is never written.
 #pragma once
 
 #include "hands/hand_state.h"
@@ -11,6 +11,3 @@ void FindWaits(HandState& hand);
 void FindPairWaits(HandState& hand);
 // PairKind 2: the completed hand is MeldCount melds only.
 void FindMeldWaits(HandState& hand);
-// Takes melds out of WorkCounts greedily from low numbers to high, in sweeps of a triplet pass
-// and a run pass, until a sweep takes nothing; adds the number taken out to melds.
-void ExtractMelds(HandState& hand, int& melds);

@@ -21,6 +21,7 @@ class FrontEndHost final : public Host {
   void Start() {
     pacer_.Start(Clock::now());
     nextFrame_ = Clock::now();
+    lastPull_ = Clock::now();
   }
   bool devicePlayback = false;
 
@@ -32,6 +33,7 @@ class FrontEndHost final : public Host {
   void Pace(Machine& machine) override {
     if (machineClock_) return;
     const Clock::time_point now = Clock::now();
+    if (devicePlayback) WatchDevice(machine, now);
     if (const std::optional<Clock::time_point> until = pacer_.Check(machine.nanos, now)) {
       Wait(machine, *until);
     } else {
@@ -54,6 +56,12 @@ class FrontEndHost final : public Host {
     }
     while (!done()) {
       const Clock::time_point now = Clock::now();
+      WatchDevice(machine, now);
+      if (machine.beeper.TakenOver()) {
+        // The device has stalled: the queue plays on machine time, paced as ever.
+        Host::WaitForSound(machine, done);
+        return;
+      }
       Publish(machine, now);
       front_.YieldUntil(now + std::chrono::milliseconds(1));
     }
@@ -61,12 +69,27 @@ class FrontEndHost final : public Host {
     if (behind > 0) machine.Spend(behind);
   }
 
+  // A device that has not pulled for kStallTime has stalled: the program thread plays the
+  // queue until the device pulls again.
+  static constexpr std::chrono::milliseconds kStallTime{250};
+
   [[noreturn]] void End(Machine& machine, int status) override {
     machine.beeper.StopAll();
     throw ProgramEnd{status};
   }
 
  private:
+  void WatchDevice(Machine& machine, Clock::time_point now) {
+    const std::uint64_t pulls = machine.beeper.Pulls();
+    if (pulls != seenPulls_) {
+      seenPulls_ = pulls;
+      lastPull_ = now;
+      if (machine.beeper.TakenOver()) machine.beeper.HandBack();
+    } else if (!machine.beeper.TakenOver() && now - lastPull_ > kStallTime) {
+      machine.beeper.TakeOver(machine.nanos);
+    }
+  }
+
   // Presents the screen when it changed since the last frame and a refresh has passed since
   // then; a change that must wait for the refresh stays pending.
   void Publish(const Machine& machine, Clock::time_point now) {
@@ -96,6 +119,8 @@ class FrontEndHost final : public Host {
   Frame frame_;
   std::uint64_t seenVersion_ = 0;
   Clock::time_point nextFrame_{};
+  std::uint64_t seenPulls_ = 0;
+  Clock::time_point lastPull_{};
 };
 
 }  // namespace
@@ -143,6 +168,7 @@ void KeyInbox::DeliverTo(Machine& machine) {
 int RunProgram(FrontEnd& front, const RunOptions& options, const std::function<void()>& program) {
   FrontEndHost host(front, options.machineClock);
   auto machine = std::make_unique<Machine>(host, options.commandLine);
+  machine->options = options.program;
   ScopedInstall installed(*machine);
   if (!options.machineClock && front.OpenAudio(machine->beeper)) {
     machine->beeper.SetDevicePlayback(true);

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "platform/machine.h"
+#include "platform/program_options.h"
 
 // The screen as a front end shows it: both layers, and a version that counts the frames that
 // differed from the one before.
@@ -53,6 +54,7 @@ class FrontEnd {
 
 struct RunOptions {
   std::string commandLine;  // the program's command line
+  ProgramOptions program;   // what the front-end options switch on in the program
   // Time of day at machine time 0 for a front end that runs on machine time alone (the headless
   // driver: no sleeping, the clock follows machine time); nullopt: real time and the host's clock.
   std::optional<double> machineClock;

@@ -7,14 +7,18 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/program_options.h"
+
 struct HostOptions {
   int scale = 0;  // 0: the largest whole number that fits the desktop
   bool aspect43 = false;
   bool fullscreen = false;
   bool mute = false;
+  bool terminal = false;  // in the terminal instead of a window
   bool help = false;
   bool version = false;
   std::string commandLine;  // the program's command line
+  ProgramOptions program;   // the program's own options (--answer, ...)
 };
 
 struct ParsedOptions {

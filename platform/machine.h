@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/program_options.h"
 #include "platform/sound.h"
 
 // Machine time: what each operation costs on the modelled machine. Animations are paced by
@@ -84,6 +85,7 @@ class Machine {
 
   Host& host;
   std::string commandLine;  // the raw text after the program's name
+  ProgramOptions options;   // what the front-end options switch on (TheOptions())
 
   // Text layer, row-major, cell (row r, column c) at (r - 1) * 80 + (c - 1).
   std::array<TextCell, 80 * 25> text{};

@@ -11,8 +11,8 @@ namespace {
 
 using cp932_table::Entry;
 
-// The entry of `key` in a table sorted by `field`, or nullptr.
-// (std::lower_bound rather than std::ranges, which the browser build's library lacks.)
+// The entry of `key` in a table sorted by `field`, or nullptr. (Not std::ranges: the browser
+// build's C++ library has no ranges algorithms.)
 const Entry* Find(std::span<const Entry> table, std::uint16_t Entry::*field, char32_t key) {
   const auto found =
       std::lower_bound(table.begin(), table.end(), key,

@@ -59,6 +59,7 @@ void Beeper::Start(std::int64_t nowNanos) {
 void Beeper::AdvanceTo(std::int64_t nanos) {
   lastNanos_.store(nanos);
   if (device_.load()) return;
+  std::lock_guard play(playMutex_);
   for (;;) {
     if (current_.active && CurrentStopped()) current_.active = false;
     if (!current_.active && (!running_.load(std::memory_order_relaxed) || !TakeNext())) return;
@@ -97,8 +98,33 @@ void Beeper::SetDevicePlayback(bool on) {
   device_.store(on);
 }
 
+void Beeper::TakeOver(std::int64_t nowNanos) {
+  std::lock_guard play(playMutex_);
+  device_.store(false);
+  takenOver_ = true;
+  // The sample the device reached falls at `nowNanos`: the queue goes on from there at the
+  // machine's pace instead of catching up at once.
+  runStart_ = nowNanos - NanosOf(pos_);
+  {
+    std::lock_guard lock(mutex_);
+    if (newRun_) pendingRunStart_ = nowNanos;
+  }
+}
+
+void Beeper::HandBack() {
+  std::lock_guard play(playMutex_);
+  takenOver_ = false;
+  device_.store(true);
+}
+
 void Beeper::RenderSamples(std::int16_t* out, int count) {
   count = std::max(count, 0);
+  pulls_.fetch_add(1, std::memory_order_relaxed);
+  std::lock_guard play(playMutex_);
+  if (takenOver_) {
+    std::fill(out, out + count, std::int16_t{0});
+    return;
+  }
   int i = 0;
   for (;;) {
     // An entry that ran out is followed at once, so that the queue and Idle() are up to date

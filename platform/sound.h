@@ -23,6 +23,10 @@
 // full square-wave edge (2 * kAmplitude), onsets and releases step by at most
 // kAmplitude / kRampSamples, and everything after the release is exact silence (0).
 //
+// A device that stops pulling (a stalled sound server) must not stop the program: the host may
+// let the program thread take the playing over on machine time and hand it back when the device
+// pulls again.
+//
 // Threads. The program thread adds (Enqueue, Start) and stops (StopAll); the player takes. The
 // queue and the run flags sit behind one mutex held only for O(1) work; the wave is made outside
 // it. A stop reaches an entry the player already holds through a stop counter, so the program
@@ -117,7 +121,16 @@ class Beeper {
   // --- Device playback (window host) ---
   void SetDevicePlayback(bool on);
   // Audio thread: advances the player by `count` samples and writes them, mono, kSampleRate.
+  // While the program thread has taken the playing over (TakeOver), writes silence instead.
   void RenderSamples(std::int16_t* out, int count);
+  // How many times RenderSamples was called: a device that stops pulling stops this count.
+  std::uint64_t Pulls() const { return pulls_.load(std::memory_order_relaxed); }
+  // Program thread: the device has stalled; from machine time `nowNanos` on the queue plays on
+  // machine time (as without a device), going on from where the device left it.
+  void TakeOver(std::int64_t nowNanos);
+  // Program thread: the device pulls again; it plays from here on.
+  void HandBack();
+  bool TakenOver() const { return takenOver_; }
 
  private:
   // What the playing thread holds; touched only by it.
@@ -141,6 +154,11 @@ class Beeper {
   std::int64_t pendingRunStart_ = 0;  // guarded
   std::atomic<std::uint64_t> stopCount_{0};
   std::atomic<bool> device_{false};
+  bool takenOver_ = false;  // written by the program thread under playMutex_
+  std::atomic<std::uint64_t> pulls_{0};
+  // Held by whichever thread plays (the audio thread in RenderSamples, the program thread in
+  // AdvanceTo), so that a hand-over between them never lets both touch the playing state.
+  std::mutex playMutex_;
   std::atomic<std::int64_t> lastNanos_{0};
   std::function<void(const SoundEvent&)> sink_;
 

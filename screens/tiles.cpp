@@ -2,6 +2,7 @@
 
 #include "platform/console.h"
 #include "platform/sjis.h"
+#include "screens/screen_layout.h"
 
 namespace {
 
@@ -84,7 +85,7 @@ void DrawTilePicture(int x, int y, TileStyle style) {
 void DrawSuitRow(int tileCount, TileStyle style) {
   static const std::string kSuitSlot = Sjis("萬　　");
   SetTextColour(SuitColour(style));
-  MoveCursor(22, 3);
+  MoveCursor(kSuitRow, TileTextColumn(0));
   for (int i = 0; i < tileCount; ++i) PrintText(kSuitSlot, false);
 }
 
@@ -97,13 +98,13 @@ void DrawHandNumerals(const std::array<int, 14>& shownHand, int tileCount) {
   std::string row = slots[0];
   for (std::size_t i = 1; i < slots.size(); ++i) row += "    " + slots[i];
   SetTextColour(FaceTextColour(CurrentTileStyle()));
-  PrintAt(21, 3, row);
+  PrintAt(kNumeralRow, TileTextColumn(0), row);
 }
 
 void DrawWinningTiles(const std::array<int, 10>& waitFlags) {
   // The tail's blanks cover a hint printed from the same cell.
   static const std::string kSuitTail = Sjis(" 萬              ");
-  MoveCursor(19, 6);
+  MoveCursor(kAnswerRow, kAnswerColumn);
   for (int t = 1; t <= 9; ++t) {
     if (waitFlags[static_cast<std::size_t>(t - 1)] == 1) PrintText(" " + NumeralText(t), false);
   }

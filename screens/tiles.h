@@ -18,7 +18,12 @@ TileStyle CurrentTileStyle();
 int FaceTextColour(TileStyle style);
 int SuitColour(TileStyle style);
 
-// One upright tile of 38 x 44 pixels whose face has its top-left corner at (x, y).
+// The size of a tile picture.
+inline constexpr int kTileWidth = 38;
+inline constexpr int kTileHeight = 44;
+
+// One upright tile of kTileWidth x kTileHeight pixels whose face has its top-left corner at
+// (x, y).
 void DrawTilePicture(int x, int y, TileStyle style);
 
 // 萬 under each of the first tileCount tiles of the problem screen (row 22).

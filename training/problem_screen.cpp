@@ -3,6 +3,7 @@
 #include "platform/console.h"
 #include "platform/sjis.h"
 #include "screens/key_cap.h"
+#include "screens/screen_layout.h"
 #include "screens/tiles.h"
 
 namespace {
@@ -17,7 +18,7 @@ void DrawQuestion(int tileCount) {
   PrintNumber(static_cast<float>(tileCount), true);
   // For a two-digit count this covers the blank behind the digits.
   PrintAt(13, 41, kTiles);
-  PrintAt(19, 4, kAnswerArrow);
+  PrintAt(kAnswerRow, 4, kAnswerArrow);
 }
 
 void DrawLeftLegend(int sortChoice) {
@@ -78,7 +79,7 @@ void DrawProblemScreen(int tileCount, int sortChoice, const std::string& titleLi
   const TileStyle style = CurrentTileStyle();
   ClearScreen();
   FallingBand();
-  for (int i = 0; i < tileCount; ++i) DrawTilePicture(6 + 48 * i, 316, style);
+  for (int i = 0; i < tileCount; ++i) DrawTilePicture(ProblemTileX(i), kProblemTileY, style);
   DrawSuitRow(tileCount, style);
   DrawQuestion(tileCount);
   DrawLeftLegend(sortChoice);

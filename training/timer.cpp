@@ -77,7 +77,18 @@ void StopTimer(TimerState& timer, const std::string& titleLine, const std::strin
 
 void ShowTimerLine(TimerState& timer, int answerStage) {
   if (answerStage == 0) {
-    timer.ElapsedTime = ElapsedSeconds(timer.ProblemStart, ClockSeconds());
+    const float now = ClockSeconds();
+    if (timer.CountedFrom != timer.ProblemStart) {
+      timer.CountedFrom = timer.ProblemStart;
+      timer.LastReading = timer.ProblemStart;
+      timer.Midnights = 0;
+    }
+    if (now < timer.LastReading) ++timer.Midnights;
+    timer.LastReading = now;
+    timer.ElapsedTime = timer.Midnights > 1 ? static_cast<float>(kMaxTimedSeconds)
+                                            : ElapsedSeconds(timer.ProblemStart, now);
+    // One midnight passed and the clock beyond the start again: more than a day.
+    if (timer.Midnights == 1 && now >= timer.ProblemStart) timer.ElapsedTime = kMaxTimedSeconds;
     if (timer.ElapsedTime > kMaxTimedSeconds) timer.ElapsedTime = kMaxTimedSeconds;
   }
   MoveCursor(5, 15);

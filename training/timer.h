@@ -22,6 +22,11 @@ struct TimerState {
   // the deviation true once more problems are recorded than the table holds.
   std::int64_t WholeSecondSum = 0;
   std::int64_t WholeSecondSquareSum = 0;
+  // Midnights the clock has passed since ProblemStart, counted on the key loop's readings, so
+  // that a problem left for days still counts as the longest time.
+  float CountedFrom = -1;  // the ProblemStart the count belongs to
+  float LastReading = 0;
+  int Midnights = 0;
 };
 
 inline constexpr int kMaxTimedSeconds = 999;

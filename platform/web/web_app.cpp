@@ -326,6 +326,7 @@ int WebMain(const std::function<void()>& program) {
     WebApp app;
     RunOptions run;
     run.commandLine = parsed.options.commandLine;
+    run.program = parsed.options.program;
     run.prepare = [](Machine& machine) {
       machine.beeper.SetLogSink(
           [](const SoundEvent& event) { PageSoundLog(drive::SoundLogLine(event).c_str()); });

@@ -1,17 +1,19 @@
-// Writes the window's icon (kIconSize x kIconSize, RGBA) raw to the file named on the command
+// Writes the program's icon (kIconSize x kIconSize, RGBA) raw to the file named on the command
 // line, for icon_png.mjs to scale up into the page's icons.
 #include <cstdint>
 #include <cstdio>
 #include <vector>
 
 #include "platform/window/icon.h"
+#include "screens/icon_tile.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fputs("usage: tenpaku_web_icon OUT.rgba\n", stderr);
     return 2;
   }
-  const std::vector<std::uint8_t> rgba = IconRgba();
+  const IconTile tile = DrawIconTile(kIconSize);
+  const std::vector<std::uint8_t> rgba = IconRgba(*tile.picture, tile.cropX, tile.cropY);
   std::FILE* out = std::fopen(argv[1], "wb");
   if (out == nullptr) {
     std::perror(argv[1]);

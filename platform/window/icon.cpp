@@ -1,35 +1,10 @@
 #include "platform/window/icon.h"
 
-#include <array>
-#include <memory>
-
-#include "platform/headless.h"
-#include "platform/picture.h"
-#include "screens/tiles.h"
-
-namespace {
-// The first tile of the problem screen, which the numeral and suit rows label.
-constexpr int kTileX = 6;
-constexpr int kTileY = 316;
-constexpr int kCropX = kTileX - 5;
-constexpr int kCropY = kTileY - 2;
-}  // namespace
-
-std::vector<std::uint8_t> IconRgba() {
-  auto picture = std::make_unique<Picture>();
-  {
-    HeadlessMachine headless("-C");
-    DrawTilePicture(kTileX, kTileY, TileStyle::ColourStyle);
-    std::array<int, 14> hand{};
-    hand[0] = 5;
-    DrawHandNumerals(hand, 1);
-    DrawSuitRow(1, TileStyle::ColourStyle);
-    ComposePicture(headless.machine, *picture);
-  }
+std::vector<std::uint8_t> IconRgba(const Picture& picture, int cropX, int cropY) {
   std::vector<std::uint8_t> rgba(static_cast<std::size_t>(kIconSize * kIconSize * 4));
   for (int y = 0; y < kIconSize; ++y) {
     for (int x = 0; x < kIconSize; ++x) {
-      const int colour = (*picture)[static_cast<std::size_t>((kCropY + y) * 640 + kCropX + x)];
+      const int colour = picture[static_cast<std::size_t>((cropY + y) * 640 + cropX + x)];
       const auto rgb = ColourRgb(colour);
       std::uint8_t* out = &rgba[static_cast<std::size_t>((y * kIconSize + x) * 4)];
       out[0] = rgb[0];
@@ -38,7 +13,7 @@ std::vector<std::uint8_t> IconRgba() {
       out[3] = 255;
     }
   }
-  // The black around the tile becomes transparent: the black pixels reached from the edges.
+  // The black around the picture becomes transparent: the black pixels reached from the edges.
   std::vector<int> stack;
   auto visit = [&](int x, int y) {
     if (x < 0 || y < 0 || x >= kIconSize || y >= kIconSize) return;

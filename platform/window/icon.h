@@ -1,12 +1,14 @@
-// The window's and the desktop's icon: one of the program's own tile pictures, drawn on a
-// headless machine and cut out of its composed picture.
+// The window's and the desktop's icon: a square cut out of a composed picture, the black around
+// what it shows made transparent.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
+#include "platform/picture.h"
+
 inline constexpr int kIconSize = 48;
 
-// kIconSize x kIconSize pixels, 4 bytes each (R, G, B, A), row by row; the black around the
-// tile is transparent. Uses a headless machine: call it before a machine is installed.
-std::vector<std::uint8_t> IconRgba();
+// kIconSize x kIconSize pixels of `picture` from (cropX, cropY), 4 bytes each (R, G, B, A), row
+// by row; the black pixels reached from the square's edges are transparent.
+std::vector<std::uint8_t> IconRgba(const Picture& picture, int cropX, int cropY);

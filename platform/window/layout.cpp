@@ -17,6 +17,15 @@ int DefaultScale(int desktopWidth, int desktopHeight, bool aspect43) {
   return scale;
 }
 
+int LargestScale(int desktopWidth, int desktopHeight, bool aspect43) {
+  int scale = 1;
+  while (kScreenWidth * (scale + 1) <= desktopWidth &&
+         PictureHeight(scale + 1, aspect43) <= desktopHeight) {
+    ++scale;
+  }
+  return scale;
+}
+
 Rect PictureRect(int outputWidth, int outputHeight, bool aspect43) {
   int scale = std::min(outputWidth / kScreenWidth, outputHeight / PictureHeight(1, aspect43));
   scale = std::max(scale, 1);

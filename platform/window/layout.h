@@ -17,6 +17,9 @@ int PictureHeight(int scale, bool aspect43);
 // height; at least 1.
 int DefaultScale(int desktopWidth, int desktopHeight, bool aspect43);
 
+// The largest whole-number scale whose window fits the desktop whole; at least 1.
+int LargestScale(int desktopWidth, int desktopHeight, bool aspect43);
+
 // The picture's place in an output of this size: the largest whole-number scale that fits
 // (at least 1, so a tiny output crops it), centred.
 Rect PictureRect(int outputWidth, int outputHeight, bool aspect43);

@@ -4,13 +4,15 @@
 #include <cstdio>
 
 #include "platform/window/icon.h"
+#include "screens/icon_tile.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fputs("usage: make_icon OUT.png\n", stderr);
     return 2;
   }
-  const std::vector<std::uint8_t> rgba = IconRgba();
+  const IconTile tile = DrawIconTile(kIconSize);
+  const std::vector<std::uint8_t> rgba = IconRgba(*tile.picture, tile.cropX, tile.cropY);
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
   image.width = kIconSize;

@@ -1,7 +1,11 @@
 #include "platform/window/window_app.h"
 
+#include <X11/Xlib.h>
+
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
@@ -12,6 +16,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -19,21 +24,26 @@
 #include "platform/front_end.h"
 #include "platform/machine.h"
 #include "platform/picture.h"
+#include "platform/quiet_stderr.h"
+#include "platform/window/beeper_audio.h"
 #include "platform/window/icon.h"
 #include "platform/window/key_map.h"
 #include "platform/window/layout.h"
 
 namespace {
 
-constexpr int kAudioBufferSamples = 1024;
 constexpr Uint32 kIdleWaitMs = 100;
+// The longest side of the window's frame buffer: far beyond any display, and small enough that
+// its size in bytes never overflows the renderer's int arithmetic.
+constexpr int kMaxWindowSide = 16384;
 
 // The window's front end. The main thread owns the window and the audio device, turns events
 // into keys and presents the frames the program thread publishes; the program runs on a thread
 // of its own through RunProgram.
 class WindowApp final : public FrontEnd {
  public:
-  WindowApp(const HostOptions& options, WindowProbe* probe) : options_(options), probe_(probe) {}
+  WindowApp(const HostOptions& options, WindowProbe* probe, WindowLook look)
+      : options_(options), probe_(probe), look_(std::move(look)) {}
 
   int Open();
   [[noreturn]] void Run(const std::function<void()>& program);
@@ -53,18 +63,18 @@ class WindowApp final : public FrontEnd {
   void ToggleFullscreen();
   bool PushEvent(Uint32 type);
   [[noreturn]] void Close(int status);
-  static void AudioCallback(void* self, Uint8* stream, int bytes);
+  static int SizeFilter(void* self, SDL_Event* event);
 
   HostOptions options_;
   WindowProbe* probe_;
+  WindowLook look_;
   KeyInbox keys_;
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
   std::chrono::nanoseconds framePeriod_{16'666'667};
-  SDL_AudioDeviceID audio_ = 0;
-  std::atomic<Beeper*> beeper_{nullptr};
+  BeeperAudio audio_;
   Uint32 frameEvent_ = 0;
   Uint32 endEvent_ = 0;
 
@@ -78,6 +88,11 @@ class WindowApp final : public FrontEnd {
   std::unique_ptr<Frame> published_ = std::make_unique<Frame>();
   bool framePending_ = false;
 
+  int maxWidth_ = kMaxWindowSide;
+  int maxHeight_ = kMaxWindowSide;
+  // The window manager gave a size beyond the bound: not drawn until it is back within it.
+  // Set by SizeFilter on the thread that pumps the events (the main thread).
+  std::atomic<bool> oversized_{false};
   bool quit_ = false;
   int quitStatus_ = 0;
   bool redraw_ = false;
@@ -92,15 +107,44 @@ bool Unset(const char* name) {
   return value == nullptr || *value == '\0';
 }
 
-// Without DISPLAY or WAYLAND_DISPLAY there is no desktop to open a window on; SDL would fall
-// back to drivers that show nothing. SDL_VIDEODRIVER still chooses one on purpose.
-bool NoDesktop() {
-  return Unset("DISPLAY") && Unset("WAYLAND_DISPLAY") && Unset("SDL_VIDEODRIVER");
+void ReportNoDisplay(const std::string& what) {
+  std::fprintf(stderr,
+               "tenpaku: %s; tenpaku --terminal runs it in a terminal, tenpaku-drive without "
+               "either\n",
+               what.c_str());
 }
 
-void ReportNoDisplay(const std::string& what) {
-  std::fprintf(stderr, "tenpaku: %s; tenpaku-drive runs the program without a display\n",
-               what.c_str());
+// Xlib calls this when the connection to the X server breaks (the server ended); it must not
+// return. Async-signal-safe output only: the program thread may be anywhere.
+int DisplayLost(Display*) {
+  constexpr std::string_view kMessage = "tenpaku: lost the display (the X server went away)\n";
+  const ssize_t written = write(STDERR_FILENO, kMessage.data(), kMessage.size());
+  (void)written;
+  _exit(1);
+}
+
+// Opens SDL's video on a real desktop: X11 when DISPLAY is set, Wayland when WAYLAND_DISPLAY is.
+// SDL on its own would fall back to its off-screen and dummy drivers, which show nothing; those
+// run only when SDL_VIDEODRIVER asks for them. Returns an error text, empty on success.
+std::string OpenVideo() {
+  if (SDL_Init(SDL_INIT_EVENTS) != 0) return SDL_GetError();
+  if (!Unset("SDL_VIDEODRIVER")) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return SDL_GetError();
+    return {};
+  }
+  std::string error = "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+  for (const auto& [variable, driver] : {std::pair{"WAYLAND_DISPLAY", "wayland"},
+                                         std::pair{"DISPLAY", "x11"}}) {
+    if (Unset(variable)) continue;
+    QuietStderr quiet;
+    if (SDL_VideoInit(driver) == 0) {
+      if (std::string_view(driver) == "x11") XSetIOErrorHandler(&DisplayLost);
+      return {};
+    }
+    error = std::string("cannot open the display ") + variable + "=" + std::getenv(variable) +
+            " (" + SDL_GetError() + ")";
+  }
+  return error;
 }
 
 int WindowApp::Open() {
@@ -110,12 +154,9 @@ int WindowApp::Open() {
   SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_SetHint(SDL_HINT_APP_NAME, "tenpaku");
-  if (NoDesktop()) {
-    ReportNoDisplay("no display (DISPLAY is not set)");
-    return 1;
-  }
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    ReportNoDisplay(std::string("cannot open the display: ") + SDL_GetError());
+  if (const std::string error = OpenVideo(); !error.empty()) {
+    ReportNoDisplay(error);
+    SDL_Quit();
     return 1;
   }
   if (!OpenWindow()) {
@@ -131,29 +172,41 @@ bool WindowApp::OpenWindow() {
   if (frameEvent_ == static_cast<Uint32>(-1)) return false;
   endEvent_ = frameEvent_ + 1;
 
+  SDL_Rect usable{0, 0, 0, 0};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {
+    SDL_DisplayMode mode;
+    if (SDL_GetDesktopDisplayMode(0, &mode) == 0) usable = {0, 0, mode.w, mode.h};
+  }
+  if (usable.w <= 0 || usable.h <= 0) usable = {0, 0, kScreenWidth, PictureHeight(1, options_.aspect43)};
   int scale = options_.scale;
   if (scale == 0) {
-    SDL_Rect usable{0, 0, 640, 400};
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {
-      SDL_DisplayMode mode;
-      if (SDL_GetDesktopDisplayMode(0, &mode) == 0) usable = {0, 0, mode.w, mode.h};
-    }
     scale = DefaultScale(usable.w, usable.h, options_.aspect43);
+  } else if (const int largest = LargestScale(usable.w, usable.h, options_.aspect43);
+             scale > largest) {
+    std::fprintf(stderr, "tenpaku: --scale=%d does not fit the desktop (%d x %d); using %d\n",
+                 scale, usable.w, usable.h, largest);
+    scale = largest;
   }
+  // Never larger than the desktop, nor than any size the renderer can hold.
+  maxWidth_ = std::clamp(usable.w, kScreenWidth, kMaxWindowSide);
+  maxHeight_ = std::clamp(usable.h, PictureHeight(1, options_.aspect43), kMaxWindowSide);
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  window_ = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+  window_ = SDL_CreateWindow(look_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              kScreenWidth * scale, PictureHeight(scale, options_.aspect43), flags);
   if (window_ == nullptr) return false;
   SDL_SetWindowMinimumSize(window_, kScreenWidth, PictureHeight(1, options_.aspect43));
+  SDL_SetWindowMaximumSize(window_, maxWidth_, maxHeight_);
+  SDL_SetEventFilter(&WindowApp::SizeFilter, this);
 
-  const std::vector<std::uint8_t> icon = IconRgba();
-  SDL_Surface* iconSurface =
-      SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(icon.data()), kIconSize,
-                                         kIconSize, 32, kIconSize * 4, SDL_PIXELFORMAT_RGBA32);
-  if (iconSurface != nullptr) {
-    SDL_SetWindowIcon(window_, iconSurface);
-    SDL_FreeSurface(iconSurface);
+  if (look_.iconRgba.size() == static_cast<std::size_t>(kIconSize * kIconSize * 4)) {
+    SDL_Surface* iconSurface = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<std::uint8_t*>(look_.iconRgba.data()), kIconSize, kIconSize, 32,
+        kIconSize * 4, SDL_PIXELFORMAT_RGBA32);
+    if (iconSurface != nullptr) {
+      SDL_SetWindowIcon(window_, iconSurface);
+      SDL_FreeSurface(iconSurface);
+    }
   }
 
   renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
@@ -177,33 +230,9 @@ bool WindowApp::OpenWindow() {
 // Program thread, before the program starts.
 bool WindowApp::OpenAudio(Beeper& beeper) {
   if (options_.mute) return false;
-  beeper_.store(&beeper);
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
-    SDL_AudioSpec want{};
-    want.freq = Beeper::kSampleRate;
-    want.format = AUDIO_S16SYS;
-    want.channels = 1;
-    want.samples = kAudioBufferSamples;
-    want.callback = &WindowApp::AudioCallback;
-    want.userdata = this;
-    SDL_AudioSpec have{};
-    // No changes allowed: SDL converts to whatever the device wants, so the player's sample
-    // clock stays exactly 48 kHz.
-    audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-  }
-  if (audio_ == 0) {
-    std::fprintf(stderr, "tenpaku: no audio device (%s); running without sound\n", SDL_GetError());
-    return false;
-  }
-  SDL_PauseAudioDevice(audio_, 0);
-  return true;
-}
-
-void WindowApp::AudioCallback(void* self, Uint8* stream, int bytes) {
-  auto* app = static_cast<WindowApp*>(self);
-  const int samples = bytes / static_cast<int>(sizeof(std::int16_t));
-  app->beeper_.load()->RenderSamples(reinterpret_cast<std::int16_t*>(stream), samples);
-  if (app->probe_ != nullptr && app->probe_->onAudio) app->probe_->onAudio(samples);
+  std::function<void(int)> onPull;
+  if (probe_ != nullptr && probe_->onAudio) onPull = probe_->onAudio;
+  return audio_.Open(beeper, std::move(onPull));
 }
 
 // Pushes an event of `type` unless the window is closing; false when a full event queue dropped
@@ -243,6 +272,7 @@ void WindowApp::Run(const std::function<void()>& program) {
   std::thread([this, &program] {
     RunOptions run;
     run.commandLine = options_.commandLine;
+    run.program = options_.program;
     if (probe_ != nullptr && probe_->onProgramStart) {
       run.prepare = [this](Machine&) { probe_->onProgramStart(); };
     }
@@ -285,6 +315,7 @@ void WindowApp::Handle(const SDL_Event& event) {
       quitStatus_ = 0;
       break;
     case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) oversized_ = false;
       if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
           event.window.event == SDL_WINDOWEVENT_EXPOSED ||
           event.window.event == SDL_WINDOWEVENT_RESTORED) {
@@ -308,6 +339,19 @@ void WindowApp::Handle(const SDL_Event& event) {
   }
 }
 
+// SDL's renderer makes its frame buffer for a new size as soon as the size event is pushed, and
+// a size such as 30000 x 30000 overflows its int arithmetic. The filter runs before that and
+// drops size events beyond the bound, so the renderer never sees them; the window is asked back.
+int WindowApp::SizeFilter(void* self, SDL_Event* event) {
+  auto* app = static_cast<WindowApp*>(self);
+  if (event->type != SDL_WINDOWEVENT) return 1;
+  const Uint8 what = event->window.event;
+  if (what != SDL_WINDOWEVENT_SIZE_CHANGED && what != SDL_WINDOWEVENT_RESIZED) return 1;
+  if (event->window.data1 <= app->maxWidth_ && event->window.data2 <= app->maxHeight_) return 1;
+  app->oversized_.store(true);
+  return 0;
+}
+
 void WindowApp::ToggleFullscreen() {
   const bool on = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
   SDL_SetWindowFullscreen(window_, on ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
@@ -326,6 +370,14 @@ void WindowApp::Show() {
   }
   const bool changed = frame_->version != shownVersion_;
   if (!changed && !redraw_) return;
+  if (oversized_) {
+    // Asked back to the bound; drawn again when a size within it arrives.
+    int w = 0;
+    int h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    SDL_SetWindowSize(window_, std::min(w, maxWidth_), std::min(h, maxHeight_));
+    return;
+  }
   if (changed) {
     ComposeLayers(frame_->text, frame_->pixels, picture_);
     std::array<Uint32, 8> palette{};
@@ -356,10 +408,7 @@ void WindowApp::Close(int status) {
     std::lock_guard lock(pushMutex_);
     closing_ = true;
   }
-  if (audio_ != 0) {
-    SDL_PauseAudioDevice(audio_, 1);
-    SDL_CloseAudioDevice(audio_);
-  }
+  audio_.Close();
   SDL_DestroyTexture(texture_);
   SDL_DestroyRenderer(renderer_);
   SDL_DestroyWindow(window_);
@@ -373,15 +422,20 @@ void WindowApp::Close(int status) {
 
 }  // namespace
 
+bool DesktopNamed() {
+  return !Unset("DISPLAY") || !Unset("WAYLAND_DISPLAY") || !Unset("SDL_VIDEODRIVER");
+}
+
 int RunWindow(const HostOptions& options, const std::function<void()>& program,
-              WindowProbe* probe) {
-  auto app = std::make_unique<WindowApp>(options, probe);
+              WindowProbe* probe, const WindowLook& look) {
+  auto app = std::make_unique<WindowApp>(options, probe, look);
   const int status = app->Open();
   if (status != 0) return status;
   app.release()->Run(program);
 }
 
-int WindowMain(int argc, char** argv, const std::function<void()>& program) {
+int WindowMain(int argc, char** argv, const std::function<void()>& program,
+               const WindowLook& look) {
   std::vector<std::string> args(argv + 1, argv + argc);
   const ParsedOptions parsed = ParseHostOptions(args);
   if (!parsed.error.empty()) {
@@ -396,5 +450,5 @@ int WindowMain(int argc, char** argv, const std::function<void()>& program) {
     std::fputs(VersionText().c_str(), stdout);
     return 0;
   }
-  return RunWindow(parsed.options, program);
+  return RunWindow(parsed.options, program, nullptr, look);
 }

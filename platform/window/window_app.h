@@ -7,6 +7,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "platform/machine.h"
 #include "platform/host_options.h"
@@ -27,14 +29,23 @@ struct WindowProbe {
   std::function<void(int status)> onExit;
 };
 
+// How the window presents itself, drawn by the program's side: its title (UTF-8) and its icon
+// (kIconSize x kIconSize RGBA pixels; none when empty).
+struct WindowLook {
+  std::string title = "tenpaku";
+  std::vector<std::uint8_t> iconRgba;
+};
+
 // Opens the window and runs `program` in it. Returns an exit status only when the window could
 // not be opened (after printing why); otherwise the process ends when the program ends, the
 // window is closed or SIGINT or SIGTERM arrives.
 int RunWindow(const HostOptions& options, const std::function<void()>& program,
-              WindowProbe* probe = nullptr);
+              WindowProbe* probe = nullptr, const WindowLook& look = {});
+
+// Whether the environment names a desktop to open the window on: DISPLAY, WAYLAND_DISPLAY, or
+// SDL_VIDEODRIVER asking for a driver on purpose.
+bool DesktopNamed();
 
 // main() of tenpaku: the host options, then RunWindow with the program.
-int WindowMain(int argc, char** argv, const std::function<void()>& program);
-
-// The window's title (UTF-8).
-inline constexpr const char* kWindowTitle = "麻雀待牌鍛錬『テ ン 白』1.10";
+int WindowMain(int argc, char** argv, const std::function<void()>& program,
+               const WindowLook& look = {});

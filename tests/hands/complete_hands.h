@@ -3,19 +3,26 @@
 #pragma once
 
 #include <array>
+#include <map>
 #include <string>
 #include <vector>
+
+#include "hands/hand_modes.h"
 
 namespace hands_test {
 
 // Counts of numbers 1..9 at positions 1..9.
 using Counts = std::array<int, 10>;
 
+// The most waits a problem hand of each size can have.
+inline const std::map<int, int> kMostWaits{{4, 3},  {5, 3},  {7, 5}, {8, 3},
+                                           {10, 8}, {11, 3}, {13, 9}};
+
 inline int PairKindOf(int size) {
-  return size % 3 == 1 ? 1 : 2;
+  return HandModeOf(size).value().PairKind;
 }
 inline int MeldCountOf(int size) {
-  return PairKindOf(size) == 1 ? (size - 1) / 3 : (size + 1) / 3;
+  return HandModeOf(size).value().MeldCount;
 }
 
 // Base-5 code of counts that are each 0..4.

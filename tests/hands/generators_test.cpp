@@ -213,7 +213,6 @@ TEST_F(GeneratorsTest, ProblemSequencesKeepTheInvariants) {
         } else {
           std::string order;
           for (int i = 0; i < size; ++i) order += static_cast<char>('a' + hand.ShuffleOrder[i] - 1);
-          ASSERT_TRUE(std::is_permutation(order.begin(), order.end(), std::string(order).begin()));
           std::sort(order.begin(), order.end());
           std::string identity;
           for (int i = 0; i < size; ++i) identity += static_cast<char>('a' + i);

@@ -74,34 +74,6 @@ TEST(WaitFinderTest, VariantFollowsPairKind) {
   EXPECT_EQ(WaitsOf(hand), "");
 }
 
-// Pass order matters: the lowest of a stretch with three or more tiles is left to the next
-// sweep's triplet pass, and a removal is seen by later tests of the same pass.
-TEST(WaitFinderTest, ExtractMeldsSweeps) {
-  struct Case {
-    Counts work;
-    int melds;
-    Counts left;
-  };
-  const Case cases[] = {
-      {{0, 4, 1, 1}, 2, {0}},                       // 1111 2 3: triplet pass, then run pass
-      {{0, 1, 1, 1, 1, 1, 1}, 2, {0}},              // 123 456 in one run pass
-      {{0, 1, 2, 2, 1}, 2, {0}},                    // the run at 1 makes 2 the lowest in that pass
-      {{0, 2, 2, 2}, 2, {0}},                       // 123 123 takes a second sweep
-      {{0, 1, 1, 4, 1, 1}, 2, {0, 0, 0, 0, 1, 1}},  // 3333 waits for the next triplet pass
-      {{0, 1, 0, 1, 1, 1}, 1, {0, 1}},              // a lone 1 stays, 345 is taken
-      {{0, 0, 0, 0, 0, 0, 0, 0, 1, 1}, 0, {0, 0, 0, 0, 0, 0, 0, 0, 1, 1}},  // 89 cannot start
-  };
-  for (std::size_t i = 0; i < std::size(cases); ++i) {
-    HandState hand;
-    hand.WorkCounts.fill(0);
-    for (int p = 1; p <= 9; ++p) hand.WorkCounts[p] = cases[i].work[p];
-    int melds = 5;  // adds to what is there
-    ExtractMelds(hand, melds);
-    EXPECT_EQ(melds, 5 + cases[i].melds) << "case " << i;
-    for (int p = 0; p <= 9; ++p) EXPECT_EQ(hand.WorkCounts[p], cases[i].left[p]) << "case " << i;
-  }
-}
-
 // Every hand of every size, against the reference; one state reused as the program does, so
 // leftovers of larger hands stand beyond N and in the result arrays.
 class EveryHandTest : public testing::TestWithParam<int> {};

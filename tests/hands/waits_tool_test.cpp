@@ -1,6 +1,8 @@
 // tenpaku-waits run as a process.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "hands/hand_modes.h"
 #include "tests/hands/complete_hands.h"
 
 namespace {
@@ -91,7 +94,6 @@ TEST(WaitsToolTest, BadHandsAreReportedAndTheRestAnswered) {
     std::string reason;
   };
   const std::vector<Case> cases = {
-      {"", "empty line"},
       {"12a4", "character 'a' is not a tile number 1-9"},
       {"1034", "character '0' is not a tile number 1-9"},
       {"2 344", "character ' ' is not a tile number 1-9"},
@@ -99,6 +101,10 @@ TEST(WaitsToolTest, BadHandsAreReportedAndTheRestAnswered) {
       {"123", "3 tiles; a hand has 4, 5, 7, 8, 10, 11 or 13 tiles"},
       {"12345678912345", "14 tiles; a hand has 4, 5, 7, 8, 10, 11 or 13 tiles"},
       {"22222", "5 tiles of 2; there are only four of each number"},
+      {"1", "1 tile; a hand has 4, 5, 7, 8, 10, 11 or 13 tiles"},
+      {"2344p", "suit 'p': these hands are of the one suit the drill knows, the characters (m)"},
+      {"23m44", "tile numbers after the last suit letter 'm'"},
+      {"m2344", "suit letter 'm' without tile numbers before it"},
   };
   std::string input = "2344\n";
   std::string expectedErr;
@@ -121,11 +127,38 @@ TEST(WaitsToolTest, BadHandsAreReportedAndTheRestAnswered) {
   EXPECT_EQ(args.status, 1);
 }
 
-TEST(WaitsToolTest, LinesAreTrimmedOfBlanksAndCarriageReturns) {
-  const ToolRun run = RunTool({}, "  2344\t\r\n12345\r\n   \n");
+TEST(WaitsToolTest, LinesAreTrimmedAndBlankLinesAndAByteOrderMarkSkipped) {
+  const ToolRun run = RunTool({}, "\xEF\xBB\xBF  2344\t\r\n\n12345\r\n   \n");
   EXPECT_EQ(run.out, "2344: 1 4\n12345: 3 6\n");
-  EXPECT_EQ(run.err, ": error: empty line\n");
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.status, 0);
+}
+
+TEST(WaitsToolTest, TheSuitLetterOfTheOneSuitMayBeWritten) {
+  const ToolRun run = RunTool({"2344m", "2m3m4m4m", "23M44m"});
+  EXPECT_EQ(run.out, "2344m: 1 4\n2m3m4m4m: 1 4\n23M44m: 1 4\n");
+  EXPECT_EQ(run.status, 0);
+}
+
+TEST(WaitsToolTest, ABadHandIsQuotedShortAndWithoutControlBytes) {
+  const std::string hand = "\x1B[2J" + std::string(1'000'000, 'x') + std::string(1, '\0');
+  const ToolRun run = RunTool({}, hand + "\n2344\n");
+  EXPECT_EQ(run.out, "2344: 1 4\n");
+  EXPECT_EQ(run.err, "\\x1B[2J" + std::string(36, 'x') +
+                         "...: error: character 0x1B is not a tile number 1-9\n");
   EXPECT_EQ(run.status, 1);
+}
+
+TEST(WaitsToolTest, ReadAndWriteFailuresEndWithStatusOne) {
+  const std::string command = std::string("'") + TENPAKU_WAITS + "'";
+  const auto status = [](const std::string& line) {
+    const int raw = std::system(line.c_str());
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  };
+  EXPECT_EQ(status(command + " 2344 >/dev/full 2>/dev/null"), 1);
+  EXPECT_EQ(status("echo 2344 | " + command + " >/dev/full 2>/dev/null"), 1);
+  EXPECT_EQ(status(command + " </ >/dev/null 2>/dev/null"), 1);
+  EXPECT_EQ(status(command + " 2344 >/dev/null"), 0);
 }
 
 TEST(WaitsToolTest, OptionsAndHelp) {
@@ -191,7 +224,7 @@ TEST(WaitsToolTest, ExplainGivesAValidSplitForEachWait) {
         EXPECT_TRUE(triplet || run3) << line;
       }
     }
-    EXPECT_EQ(pairs, hand.size() % 3 == 1 ? 1 : 0) << line;
+    EXPECT_EQ(pairs, hands_test::PairKindOf(static_cast<int>(hand.size())) == 1 ? 1 : 0) << line;
     EXPECT_EQ(got, want) << hand << ": " << line;
     ++explained;
   }
@@ -204,13 +237,12 @@ TEST(WaitsToolTest, EveryHandOnStandardInput) {
   const hands_test::CompleteHands reference;
   std::string input;
   std::string expected;
-  for (int size : {4, 5, 7, 8, 10, 11, 13}) {
-    hands_test::ForEachHand(size, [&](const hands_test::Counts& counts) {
+  for (const HandMode& mode : kHandModes) {
+    hands_test::ForEachHand(mode.TileCount, [&](const hands_test::Counts& counts) {
       const std::string written = hands_test::Written(counts);
       input += written + "\n";
       expected += written + ":";
-      const auto waits =
-          reference.Waits(counts, hands_test::PairKindOf(size), hands_test::MeldCountOf(size));
+      const auto waits = reference.Waits(counts, mode.PairKind, mode.MeldCount);
       for (int t = 1; t <= 9; ++t) {
         if (waits[t - 1] == 1) expected += " " + std::to_string(t);
       }

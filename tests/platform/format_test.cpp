@@ -26,7 +26,7 @@ TEST_F(FormatTest, PrintNumberWithLineFeed) {
   EXPECT_EQ(Row(1), " 5");
 }
 
-// The text of a format and its items as printed, trailing blanks included, and the cursor's
+// The text of a format and its items as printed, trailing blanks dropped, and the cursor's
 // move: PrintFormatted always ends with a line feed.
 class FormattedTest : public MachineTest {
  protected:
@@ -35,14 +35,7 @@ class FormattedTest : public MachineTest {
     MoveCursor(1, 1);
     PrintFormatted(format, items);
     EXPECT_EQ(m.cursorRow, 2);
-    std::string out;
-    for (int column = 1; column <= 80; ++column) {
-      const TextCell& cell = Cell(1, column);
-      if (cell.part == TextCell::kRightHalf) continue;
-      if (cell.code > 0xFF) out += static_cast<char>(cell.code >> 8);
-      out += static_cast<char>(cell.code & 0xFF);
-    }
-    return out.substr(0, out.find_last_not_of(' ') + 1);
+    return RowSjis(1);
   }
 };
 

@@ -2,6 +2,7 @@
 // picture changed, keys handed over from other threads, and the end of the program.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 #include <thread>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "platform/console.h"
 #include "platform/front_end.h"
 #include "platform/headless.h"
+#include "platform/music.h"
 
 namespace {
 
@@ -164,6 +166,47 @@ TEST(RunProgram, OnMachineTimeItNeverSleepsAndTheClockFollowsMachineTime) {
   EXPECT_TRUE(front.presents.empty());
   EXPECT_FLOAT_EQ(before, 86399.0f);
   EXPECT_NEAR(after, 0.5f, 0.011f);
+}
+
+// An audio device that pulls only when the test lets it.
+class StallingAudioFrontEnd : public RecordingFrontEnd {
+ public:
+  StallingAudioFrontEnd() : RecordingFrontEnd(0ns) {}
+  Beeper* beeper = nullptr;
+  bool OpenAudio(Beeper& b) override {
+    beeper = &b;
+    return true;
+  }
+};
+
+TEST(RunProgram, ADeviceThatStopsPullingDoesNotStopTheProgram) {
+  StallingAudioFrontEnd front;
+  std::vector<SoundEvent> log;
+  RunOptions options;
+  options.prepare = [&log](Machine& m) {
+    m.beeper.SetLogSink([&log](const SoundEvent& e) { log.push_back(e); });
+  };
+  bool takenOver = false;
+  bool handedBack = false;
+  RunProgram(front, options, [&] {
+    // 45 notes of 16 ticks: more than the queue holds, so the program waits for the sound.
+    PlayMusic("MBL64CDEFGABCDEFGABCDEFGABCDEFGABCDEFGABCDEFGABCDE");
+    takenOver = TheMachine().beeper.TakenOver();
+    // The device pulls again: it gets the playing back.
+    std::array<std::int16_t, 64> samples{};
+    front.beeper->RenderSamples(samples.data(), 64);
+    IdlePause(10);
+    handedBack = !TheMachine().beeper.TakenOver();
+  });
+  EXPECT_TRUE(takenOver);
+  EXPECT_TRUE(handedBack);
+  // The entries that had to start before the last one was queued did, on machine time and in
+  // the rhythm of the music, not in a burst to catch up.
+  ASSERT_GE(log.size(), 90u - 38u);
+  EXPECT_EQ(log[0].hz, 1047);
+  for (std::size_t i = 2; i < 50; i += 2) {
+    EXPECT_NEAR(static_cast<double>(log[i].nanos - log[i - 2].nanos), 16 * 1e9 / 600, 1) << i;
+  }
 }
 
 TEST(KeyInbox, HandsKeysOverInOrderAndKeepsWhatTheMachineHasNoRoomFor) {

@@ -1,7 +1,6 @@
 #include "platform/picture.h"
 
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -10,6 +9,7 @@
 
 #include "fixture.h"
 #include "platform/glyphs.h"
+#include "tests/support/png_reader.h"
 
 namespace {
 
@@ -158,19 +158,6 @@ TEST(ColourTest, EightFullIntensityColours) {
   for (int c = 0; c < 8; ++c) EXPECT_EQ(ColourRgb(c), expected[c]) << c;
 }
 
-// Reads a PNG back as RGB bytes.
-std::vector<std::uint8_t> ReadPng(const std::string& path, int& width, int& height) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return {};
-  image.format = PNG_FORMAT_RGB;
-  std::vector<std::uint8_t> rgb(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) return {};
-  width = static_cast<int>(image.width);
-  height = static_cast<int>(image.height);
-  return rgb;
-}
-
 TEST_F(PictureTest, PngHoldsThePictureAndFailureIsReported) {
   // Text over graphics in several colours, black on white and a character wrapped at column 80.
   FillBox(0, 0, 639, 399, kBlue);
@@ -196,10 +183,10 @@ TEST_F(PictureTest, PngHoldsThePictureAndFailureIsReported) {
 
   const std::string path = std::string(TENPAKU_BINARY_DIR) + "/platform_picture.png";
   ASSERT_TRUE(WritePng(path, picture));
-  int width = 0, height = 0;
-  const std::vector<std::uint8_t> rgb = ReadPng(path, width, height);
-  ASSERT_EQ(width, 640);
-  ASSERT_EQ(height, 400);
+  const RgbImage image = ReadPng(path);
+  ASSERT_EQ(image.width, 640);
+  ASSERT_EQ(image.height, 400);
+  const std::vector<std::uint8_t>& rgb = image.rgb;
   for (std::size_t i = 0; i < picture.size(); ++i) {
     const auto c = ColourRgb(picture[i]);
     ASSERT_TRUE(rgb[3 * i] == c[0] && rgb[3 * i + 1] == c[1] && rgb[3 * i + 2] == c[2]) << i;

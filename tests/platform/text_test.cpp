@@ -167,18 +167,7 @@ TEST_F(TextTest, ArgumentsOutsideTheRangesEndWithTheMessageAndStatusOne) {
     MoveCursor(4, 6);
     PrintText("x", false);  // the message starts on a new line
     EXPECT_EQ(EndStatus(c.call), 1) << c.name;
-    const std::string row5 = Utf8FromSjis([&] {
-      std::string bytes;
-      for (int column = 1; column <= 80; ++column) {
-        const TextCell& cell = fresh.machine.text[static_cast<std::size_t>(4 * 80 + column - 1)];
-        if (cell.part == TextCell::kRightHalf) continue;
-        if (cell.code > 0xFF) bytes += static_cast<char>(cell.code >> 8);
-        bytes += static_cast<char>(cell.code & 0xFF);
-      }
-      return bytes;
-    }());
-    EXPECT_EQ(row5.substr(0, row5.find_last_not_of(' ') + 1),
-              "引数が許される範囲ではありません(ERR=5)")
+    EXPECT_EQ(TrimmedRight(RowText(fresh.machine, 5)), "引数が許される範囲ではありません(ERR=5)")
         << c.name;
   }
 }

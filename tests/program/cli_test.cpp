@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/version.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -80,7 +82,7 @@ TEST_F(DriveProcess, WritesSnapshotsAndTheSoundLogAndExitsWithTheProgramsStatus)
   }
   const std::vector<std::string> text = Lines(out_ / "menu.txt");
   ASSERT_EQ(text.size(), 51u);
-  EXPECT_NE(text[1].find("麻雀待牌鍛錬『テ ン 白』1.10"), std::string::npos);
+  EXPECT_NE(text[1].find("麻雀待牌鍛錬『テ ン 白』" + std::string(kVersion)), std::string::npos);
   EXPECT_EQ(text[25], "");
   for (std::size_t row = 26; row < 51; ++row) {
     EXPECT_TRUE(IsColourLine(text[row])) << row;
@@ -133,6 +135,13 @@ TEST_F(DriveProcess, BadArgumentsAreRefusedBeforeAnythingRuns) {
       {"--out", "OUT", "--clock", "noon"},
       {"--out", "OUT", "--speed", "2"},
       {"--out"},
+      {"--out", "OUT", "--keys", "RET wait=1e10"},
+      {"--out", "OUT", "--keys", "RET wait=1e9"},
+      {"--out", "OUT", "--keys", "snap=last"},
+      {"--out", "OUT", "--keys", "snap=" + std::string(201, 'a')},
+      {"--out", "OUT", "--keys", "RET", "--keys", "ESC"},
+      {"--out", "OUT", "--keys", "RET", "--keys-file", "-"},
+      {"--out", "OUT", "--keys-file", "NO-SUCH-FILE"},
   };
   for (std::vector<std::string> arguments : cases) {
     for (std::string& argument : arguments) {
@@ -145,6 +154,84 @@ TEST_F(DriveProcess, BadArgumentsAreRefusedBeforeAnythingRuns) {
   }
   EXPECT_EQ(Drive({"--out", out_.string(), "--keys", "RET FOO"}), 2);
   EXPECT_NE(Stderr().find("\"FOO\""), std::string::npos);
+  EXPECT_EQ(Drive({"--out", out_.string(), "--keys", "RET wait=1e10"}), 2);
+  EXPECT_NE(Stderr().find("beyond a year"), std::string::npos);
+}
+
+TEST_F(DriveProcess, HelpExplainsTheClockAndTheScript) {
+  EXPECT_EQ(Drive({"--help"}), 0);
+  std::ifstream file(dir_ / "stdout");
+  std::stringstream help;
+  help << file.rdbuf();
+  for (const char* text : {"--clock SECONDS", "since", "midnight", "--keys-file", "ROLLDOWN",
+                           "wait=S", "snap=NAME", "PageDown"}) {
+    EXPECT_NE(help.str().find(text), std::string::npos) << text;
+  }
+}
+
+TEST_F(DriveProcess, AScriptOfAnyLengthFromAFileOrStandardInput) {
+  // Longer than a command line may be: 200,000 waits, then ESC twice.
+  std::string script;
+  for (int i = 0; i < 200'000; ++i) script += "wait=0 ";
+  script += "ESC ESC";
+  const fs::path file = dir_ / "script.txt";
+  std::ofstream(file) << script;
+  EXPECT_EQ(Drive({"--out", out_.string(), "--keys-file", file.string()}), 0);
+  EXPECT_TRUE(fs::exists(out_ / "last.txt"));
+  const std::string command = std::string("'") + TENPAKU_DRIVE_PATH + "' --out '" +
+                              (dir_ / "out2").string() + "' --keys-file - <'" + file.string() +
+                              "' >/dev/null 2>&1";
+  const int status = std::system(command.c_str());
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_TRUE(fs::exists(dir_ / "out2" / "last.txt"));
+}
+
+// Under --min-waits=9 every 13-tile problem is 1 1 1 2 3 4 5 6 7 8 9 9 9, so the judged guesses
+// are known: all nine numbers, then 1 and 5 alone.
+TEST_F(DriveProcess, TheTextSnapshotShowsTheJudgedGuessItsMarksTheVerdictAndTheTally) {
+  // From a file: the digit tokens' quotes would end the shell's quoting.
+  const fs::path script = dir_ / "script.txt";
+  std::ofstream(script) << "RIGHT RIGHT RIGHT RIGHT RIGHT RIGHT RET wait=3 '1' '2' '3' '4' '5' "
+                           "'6' '7' '8' '9' wait=1 SPACE wait=1 snap=right SPACE '1' '5' wait=1 "
+                           "SPACE wait=1 snap=wrong";
+  ASSERT_EQ(
+      Drive({"--out", out_.string(), "--answer", "--min-waits=9", "--keys-file", script.string()}),
+      0);
+  const std::string blanks43(43, ' ');
+  const std::string nine = "一 二 三 四 五 六 七 八 九";
+  const std::vector<std::string> right = Lines(out_ / "right.txt");
+  ASSERT_EQ(right.size(), 51u);
+  EXPECT_NE(right[6].find("9面待ち以上"), std::string::npos);
+  EXPECT_EQ(right[6].substr(right[6].find("成績")), "成績 1／1   ");
+  EXPECT_EQ(right[17], blanks43 + "正解    " + nine + "   ");
+  EXPECT_EQ(right[18].substr(right[18].find("◯")), "◯ ◯ ◯ ◯ ◯ ◯ ◯ ◯ ◯   ");
+  EXPECT_EQ(right[26 + 17], std::string(43, '.') + "2222....22.22.22.22.22.22.22.22.22...");
+  EXPECT_EQ(right[26 + 18].substr(51), "22.22.22.22.22.22.22.22.22...");
+  const std::vector<std::string> wrong = Lines(out_ / "wrong.txt");
+  ASSERT_EQ(wrong.size(), 51u);
+  EXPECT_EQ(wrong[6].substr(wrong[6].find("成績")), "成績 1／2   ");
+  EXPECT_EQ(wrong[17], blanks43 + "不正解  " + nine + "   ");
+  EXPECT_EQ(wrong[18].substr(wrong[18].find("◯")), "◯ ＋ ＋ ＋ ◯ ＋ ＋ ＋ ＋   ");
+  EXPECT_EQ(wrong[26 + 17], std::string(43, '.') + "444444..22.66.66.66.22.66.66.66.66...");
+  EXPECT_EQ(wrong[26 + 18].substr(51), "22.66.66.66.22.66.66.66.66...");
+}
+
+TEST_F(DriveProcess, AFailedWriteEndsWithAClearMessageAndStatusTwo) {
+  struct Case {
+    const char* file;
+    const char* keys;
+  };
+  for (const Case& c : {Case{"sound.log", "ESC ESC"}, Case{"menu.png", "snap=menu ESC ESC"},
+                        Case{"menu.txt", "snap=menu ESC ESC"}}) {
+    SCOPED_TRACE(c.file);
+    fs::remove_all(out_);
+    fs::create_directories(out_);
+    fs::create_symlink("/dev/full", out_ / c.file);
+    EXPECT_EQ(Drive({"--out", out_.string(), "--keys", c.keys}), 2);
+    EXPECT_NE(Stderr().find(std::string("cannot write ") + (out_ / c.file).string()),
+              std::string::npos)
+        << Stderr();
+  }
 }
 
 }  // namespace

@@ -34,6 +34,15 @@ TEST(Script, KeyTokens) {
       {"'x'", "x"},
       {"'+'", "+"},
       {"'''", "'"},
+      // The PC key names, blanks left out, in any case.
+      {"Return", "\r"},
+      {"keypadEnter", "\r"},
+      {"PageDown", std::string(kKeyRollUp)},
+      {"pageup", std::string(kKeyRollDown)},
+      {"Escape", "\x1B"},
+      {"End", std::string(kKeyHelp)},
+      {"Backspace", "\b"},
+      {"Up", std::string(kKeyUp)},
   };
   for (const auto& [token, key] : cases) {
     SCOPED_TRACE(token);
@@ -62,10 +71,17 @@ TEST(Script, BadTokensAreRejected) {
   for (const std::string token :
        {"FOO",     "ret",      "F0",    "F11",       "F01",      "RET+",         "+RET",
         "RET++UP", "'ab'",     "''",    "'x",        "wait=",    "wait=-1",      "wait=x",
-        "wait=1s", "wait=inf", "snap=", "snap=../x", "snap=a/b", "snap=.hidden", "snap=a b"}) {
+        "wait=1s", "wait=inf", "snap=", "snap=../x", "snap=a/b", "snap=.hidden", "snap=a b", "snap=last", "wait=31536001"}) {
     SCOPED_TRACE(token);
     EXPECT_THROW(drive::ParseScript("RET " + token), drive::ScriptError);
   }
+}
+
+TEST(Script, AChordPressesAtMostAKeyQueueOfKeys) {
+  std::string chord = "'a'";
+  for (int i = 1; i < Machine::kKeyQueueSize; ++i) chord += "+'a'";
+  EXPECT_EQ(drive::ParseScript(chord)[0].keys.size(), 64u);
+  EXPECT_THROW(drive::ParseScript(chord + "+'a'"), drive::ScriptError);
 }
 
 TEST(TextSnapshot, CharactersOnceAndColoursByCell) {

@@ -2,104 +2,49 @@
 
 #include <algorithm>
 #include <array>
-#include <sstream>
 #include <stdexcept>
 
 #include "control/program.h"
+#include "hands/hand_modes.h"
+#include "hands/meld_splitter.h"
 #include "platform/sjis.h"
+#include "screens/screen_layout.h"
+#include "training/training.h"
 
 namespace program_test {
 namespace {
 
-// Width in columns of one UTF-8 character of a snapshot line.
-int ColumnsOf(char32_t c) {
-  return c < 0x80 || (c >= 0xFF61 && c <= 0xFF9F) ? 1 : 2;
-}
-
-std::vector<std::string> SplitColumns(const std::string& line) {
-  std::vector<std::string> columns;
-  for (std::size_t at = 0; at < line.size();) {
-    const unsigned char lead = static_cast<unsigned char>(line[at]);
-    std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    char32_t c = length == 1 ? lead : lead & (0x3F >> (length - 1));
-    for (std::size_t i = 1; i < length; ++i) {
-      c = (c << 6) | (static_cast<unsigned char>(line[at + i]) & 0x3F);
-    }
-    columns.push_back(line.substr(at, length));
-    if (ColumnsOf(c) == 2) columns.emplace_back();
-    at += length;
-  }
-  return columns;
-}
-
 Shot TakeShot(const Machine& machine, std::size_t soundCount) {
   Shot shot;
-  std::istringstream lines(drive::TextSnapshot(machine));
-  std::string line;
-  shot.columns.emplace_back();
-  shot.colours.emplace_back();
-  for (int row = 1; row <= 25 && std::getline(lines, line); ++row) {
-    shot.columns.push_back(SplitColumns(line));
-  }
-  std::getline(lines, line);  // the empty line
-  for (int row = 1; row <= 25 && std::getline(lines, line); ++row) shot.colours.push_back(line);
+  shot.text = machine.text;
   shot.pixels.assign(machine.pixels.begin(), machine.pixels.end());
   shot.soundCount = soundCount;
   return shot;
 }
 
-const std::array<std::uint16_t, 10>& NumeralCodes() {
-  static const std::array<std::uint16_t, 10> codes = [] {
-    std::array<std::uint16_t, 10> result{};
-    const std::array<const char*, 9> numerals{"一", "二", "三", "四", "五", "六", "七", "八", "九"};
-    for (int t = 1; t <= 9; ++t) {
-      const std::string sjis = Sjis(numerals[t - 1]);
-      result[t] = static_cast<std::uint16_t>((static_cast<unsigned char>(sjis[0]) << 8) |
-                                             static_cast<unsigned char>(sjis[1]));
-    }
-    return result;
-  }();
-  return codes;
-}
-
-// Whether the counts split into melds only (counts[1..9]).
-bool MeldsOnly(std::array<int, 10>& counts) {
-  int lowest = 1;
-  while (lowest <= 9 && counts[lowest] == 0) ++lowest;
-  if (lowest > 9) return true;
-  if (counts[lowest] >= 3) {
-    counts[lowest] -= 3;
-    const bool ok = MeldsOnly(counts);
-    counts[lowest] += 3;
-    if (ok) return true;
-  }
-  if (lowest <= 7 && counts[lowest + 1] > 0 && counts[lowest + 2] > 0) {
-    for (int i = 0; i < 3; ++i) --counts[lowest + i];
-    const bool ok = MeldsOnly(counts);
-    for (int i = 0; i < 3; ++i) ++counts[lowest + i];
-    if (ok) return true;
-  }
-  return false;
-}
-
-bool Complete(std::array<int, 10>& counts, bool withPair) {
-  if (!withPair) return MeldsOnly(counts);
-  for (int q = 1; q <= 9; ++q) {
-    if (counts[q] < 2) continue;
-    counts[q] -= 2;
-    const bool ok = MeldsOnly(counts);
-    counts[q] += 2;
-    if (ok) return true;
-  }
-  return false;
-}
-
 }  // namespace
 
-std::string Shot::Text(int row, int column, int width) const {
-  std::string text;
-  for (int c = column; c < column + width; ++c) text += columns[row][c - 1];
-  return text;
+std::vector<std::string> Shot::Rows() const {
+  std::vector<std::string> rows;
+  for (int row = 1; row <= 25; ++row) rows.push_back(Row(row));
+  return rows;
+}
+
+char Shot::Colour(int row, int column) const {
+  const TextCell& cell = CellAt(text, row, column);
+  return ShowsGlyph(cell) ? static_cast<char>('0' + cell.colour) : '.';
+}
+
+std::string Shot::Colours(int row) const {
+  std::string colours;
+  for (int column = 1; column <= 80; ++column) colours += Colour(row, column);
+  return colours;
+}
+
+std::vector<std::string> Shot::Colours() const {
+  std::vector<std::string> colours;
+  for (int row = 1; row <= 25; ++row) colours.push_back(Colours(row));
+  return colours;
 }
 
 const Shot& Outcome::operator[](const std::string& name) const {
@@ -118,12 +63,13 @@ std::vector<SoundEvent> Outcome::TonesBetween(const std::string& from,
 }
 
 Outcome RunSteps(std::vector<drive::Step> steps, std::string commandLine, double clock,
-                 const std::function<void()>& program) {
+                 const std::function<void()>& program, const ProgramOptions& options) {
   Outcome outcome;
   drive::Session session;
   session.steps = drive::StepsFrom(std::move(steps));
   session.clock = clock;
   session.commandLine = std::move(commandLine);
+  session.options = options;
   session.onSnapshot = [&outcome](const Machine& machine, const std::string& name) {
     outcome.shots[name] = TakeShot(machine, outcome.sounds.size());
   };
@@ -133,8 +79,8 @@ Outcome RunSteps(std::vector<drive::Step> steps, std::string commandLine, double
 }
 
 Outcome RunScript(std::string_view script, std::string commandLine, double clock,
-                  const std::function<void()>& program) {
-  return RunSteps(Script(script), std::move(commandLine), clock, program);
+                  const std::function<void()>& program, const ProgramOptions& options) {
+  return RunSteps(Script(script), std::move(commandLine), clock, program, options);
 }
 
 drive::Step Call(std::function<void(Machine&)> call) {
@@ -158,41 +104,78 @@ std::string Repeat(const std::string& token, int times) {
   return script;
 }
 
+std::function<void()> OwnedRun::Program(int tileCount, int sortChoice, int pairKind,
+                                        int meldCount) {
+  return [=, this] {
+    RunTraining(hands, tileCount, sortChoice, pairKind, meldCount, TitleLine(), CreditLine());
+  };
+}
+
+std::vector<drive::Step> StepsWithWaits(std::string_view script, HandState& hands) {
+  std::vector<drive::Step> steps;
+  std::string keys;
+  for (std::size_t at = 0; at < script.size();) {
+    const std::size_t end = std::min(script.find(' ', at), script.size());
+    const std::string_view token = script.substr(at, end - at);
+    at = end + 1;
+    if (!token.starts_with("waits=")) {
+      keys += std::string(token) + " ";
+      continue;
+    }
+    Append(steps, Script(keys));
+    keys.clear();
+    std::array<int, 10> flags{};
+    for (const char t : token.substr(6)) flags[static_cast<std::size_t>(t - '1')] = 1;
+    steps.push_back(Call([&hands, flags](Machine&) { hands.WaitFlags = flags; }));
+  }
+  Append(steps, Script(keys));
+  return steps;
+}
+
+std::string StartRun(int size, bool unsorted) {
+  std::string keys;
+  for (std::size_t i = 0; kHandModes.at(i).TileCount != size; ++i) keys += "RIGHT ";
+  return keys + (unsorted ? "DOWN RIGHT RET " : "RET ");
+}
+
 int NumeralAt(const Machine& machine, int row, int column) {
-  const TextCell& cell = machine.text[static_cast<std::size_t>((row - 1) * 80 + (column - 1))];
-  if (cell.part != TextCell::kLeftHalf) return 0;
-  const auto& codes = NumeralCodes();
+  if (CellAt(machine, row, column).part != TextCell::kLeftHalf) return 0;
+  const std::string shown = RowText(machine, row, column, column + 1);
+  const std::array<const char*, 9> numerals{"一", "二", "三", "四", "五", "六", "七", "八", "九"};
   for (int t = 1; t <= 9; ++t) {
-    if (codes[t] == cell.code) return t;
+    if (shown == numerals[t - 1]) return t;
   }
   return 0;
 }
 
 std::vector<int> ShownNumerals(const Machine& machine, int tileCount) {
   std::vector<int> hand;
-  for (int i = 0; i < tileCount; ++i) hand.push_back(NumeralAt(machine, 21, 3 + 6 * i));
+  for (int i = 0; i < tileCount; ++i) {
+    hand.push_back(NumeralAt(machine, kNumeralRow, TileTextColumn(i)));
+  }
   return hand;
 }
 
 std::vector<int> AnswerNumerals(const Machine& machine) {
   std::vector<int> waits;
-  for (int column = 7; column <= 31; column += 3) {
-    const int t = NumeralAt(machine, 19, column);
+  // Each number is a blank and a numeral.
+  for (int k = 0; k < 9; ++k) {
+    const int t = NumeralAt(machine, kAnswerRow, kAnswerColumn + 1 + 3 * k);
     if (t == 0) break;
     waits.push_back(t);
   }
   return waits;
 }
 
-std::vector<int> ExhaustiveWaits(const std::vector<int>& hand) {
+std::vector<int> WaitsOf(const std::vector<int>& hand) {
+  const HandMode mode = HandModeOf(static_cast<int>(hand.size())).value();
   std::array<int, 10> counts{};
   for (const int t : hand) ++counts[t];
-  const bool withPair = (hand.size() + 1) % 3 == 2;
   std::vector<int> waits;
   for (int t = 1; t <= 9; ++t) {
     if (counts[t] >= 4) continue;
     ++counts[t];
-    if (Complete(counts, withPair)) waits.push_back(t);
+    if (SplitOf(counts, mode.PairKind, mode.MeldCount)) waits.push_back(t);
     --counts[t];
   }
   return waits;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "control/program.h"
+#include "platform/version.h"
 #include "tests/program/harness.h"
 
 namespace program_test {
@@ -91,8 +92,8 @@ TEST(Menu, CursorHighlightsAndClicksFollowTheKeys) {
 
 TEST(Menu, ALetterRedrawsWithoutChangingAnything) {
   const Outcome outcome = RunScript("DOWN RIGHT snap=a 'q' snap=b");
-  EXPECT_EQ(outcome["a"].columns, outcome["b"].columns);
-  EXPECT_EQ(outcome["a"].colours, outcome["b"].colours);
+  EXPECT_EQ(outcome["a"].Rows(), outcome["b"].Rows());
+  EXPECT_EQ(outcome["a"].Colours(), outcome["b"].Colours());
   EXPECT_EQ(outcome["a"].pixels, outcome["b"].pixels);
 }
 
@@ -132,7 +133,7 @@ TEST(Menu, ReturnStartsTheRunOfTheChosenMode) {
     if (c.sortChoice == 0) {
       EXPECT_TRUE(std::is_sorted(hand.begin(), hand.end()));
     }
-    EXPECT_EQ(answer, ExhaustiveWaits(hand));
+    EXPECT_EQ(answer, WaitsOf(hand));
   }
 }
 
@@ -172,7 +173,7 @@ TEST(Menu, EscapeClosesTheProgramWithStatusZero) {
   ASSERT_FALSE(tones.empty());
   EXPECT_EQ(tones.front(), 330);
   const Shot& last = outcome["last"];
-  for (int row = 1; row <= 25; ++row) EXPECT_EQ(last.colours[row], std::string(80, '.'));
+  for (int row = 1; row <= 25; ++row) EXPECT_EQ(last.Colours(row), std::string(80, '.'));
 }
 
 }  // namespace
@@ -212,8 +213,14 @@ TEST(Menu, TitleAndCreditLinesHaveTheirWidths) {
   for (const char c : CreditLine()) EXPECT_TRUE(c >= 0x20 && c <= 0x7E) << c;
   // As the menu shows them after the opening: rows 2 and 3 from column 5.
   const Outcome outcome = RunScript("snap=m");
-  EXPECT_EQ(outcome["m"].Text(2, 5, 29), "麻雀待牌鍛錬『テ ン 白』1.10 ");
+  EXPECT_EQ(outcome["m"].Text(2, 5, 29), "麻雀待牌鍛錬『テ ン 白』" + std::string(kVersion) + " ");
   EXPECT_EQ(outcome["m"].Text(3, 5, 29), CreditLine());
+}
+
+TEST(Menu, TheTitleLineCarriesTheBuildsVersion) {
+  const std::string version = TENPAKU_PROJECT_VERSION;
+  EXPECT_EQ(kVersion, version);
+  EXPECT_TRUE(TitleLine().ends_with(version + " ")) << TitleLine();
 }
 
 }  // namespace

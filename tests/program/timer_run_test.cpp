@@ -46,15 +46,15 @@ TEST(TimerRun, RollUpShowsThePanelAndRollDownRestoresTheTitleLines) {
   }
   EXPECT_EQ(outcome.TonesBetween("before", "on").front().hz, 392);  // "MBL32<<G>G>C"
   EXPECT_TRUE(outcome.TonesBetween("on", "on2").empty());
-  for (int row = 1; row <= 4; ++row) EXPECT_EQ(outcome["on2"].columns[row], on.columns[row]);
+  for (int row = 1; row <= 4; ++row) EXPECT_EQ(outcome["on2"].Row(row), on.Row(row));
   ExpectFigures(outcome["on2"], {"    0", "  2", "  0", "  0.0", "  0.0"});
 
   const Shot& off = outcome["off"];
   const Shot& before = outcome["before"];
   EXPECT_EQ(outcome.TonesBetween("on2", "off").front().hz, 1047);  // "MBL32C<G<G>>"
   for (const int row : {2, 4, 5}) {
-    EXPECT_EQ(off.columns[row], before.columns[row]) << row;
-    EXPECT_EQ(off.colours[row], before.colours[row]) << row;
+    EXPECT_EQ(off.Row(row), before.Row(row)) << row;
+    EXPECT_EQ(off.Colours(row), before.Colours(row)) << row;
   }
   EXPECT_EQ(off.Colour(4, 27), '5');
   EXPECT_EQ(off.Colour(5, 27), '5');
@@ -63,7 +63,7 @@ TEST(TimerRun, RollUpShowsThePanelAndRollDownRestoresTheTitleLines) {
     EXPECT_EQ(off.Pixel(x, 83), 0) << x;
   }
   EXPECT_TRUE(outcome.TonesBetween("off", "off2").empty());
-  EXPECT_EQ(outcome["off2"].columns, off.columns);
+  EXPECT_EQ(outcome["off2"].Rows(), off.Rows());
 }
 
 struct FiguresCase {

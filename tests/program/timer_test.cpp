@@ -10,6 +10,7 @@
 
 #include "platform/console.h"
 #include "platform/headless.h"
+#include "tests/support/text_reader.h"
 
 namespace {
 
@@ -38,11 +39,7 @@ class TimerFigures : public ::testing::Test {
 
   std::string Line() {
     ShowTimerLine(timer_, 1);
-    std::string line;
-    for (int column = 15; column <= 65; ++column) {
-      line += static_cast<char>(machine_.machine.text[4 * 80 + column - 1].code);
-    }
-    return line;
+    return RowText(machine_.machine, 5, 15, 65);
   }
 
   HeadlessMachine machine_;
@@ -50,6 +47,36 @@ class TimerFigures : public ::testing::Test {
   ProblemTimeTable times_{};
   int chimeTones_ = 0;
 };
+
+TEST_F(TimerFigures, AProblemLeftOverMidnightsCountsAsTheLongestTime) {
+  struct Case {
+    std::vector<double> readings;  // the clock at the key loop's passes after the start
+    int stored;
+  };
+  const std::vector<Case> cases = {
+      {{86395, 86399}, 9},               // the same day
+      {{86399, 5}, 15},                  // one midnight
+      {{86399, 43000, 86399, 12}, 999},  // two midnights, 22 s on the clock's face
+      {{86399, 43000, 86395}, 999},      // one midnight, then past the start again
+  };
+  for (const Case& c : cases) {
+    timer_ = TimerState{};
+    times_ = ProblemTimeTable{};
+    machine_.host.startSeconds = 86390;
+    machine_.machine.nanos = 0;
+    timer_.ProblemStart = ClockSeconds();
+    double day = 0;
+    double previous = 86390;
+    for (const double reading : c.readings) {
+      if (reading < previous) day += 86400;
+      previous = reading;
+      machine_.machine.nanos = std::llround((day + reading - 86390) * 1e9);
+      ShowTimerLine(timer_, 0);
+    }
+    RecordTime(timer_, times_);
+    EXPECT_EQ(times_[1], c.stored) << c.readings.size();
+  }
+}
 
 struct FiguresCase {
   std::vector<double> seconds;

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "control/program.h"
@@ -45,22 +47,22 @@ TEST(Training, HelpShowsTheWaitCountOncePerProblem) {
   Append(steps, Script("wait=2 snap=a HELP wait=1 snap=b HELP wait=1 snap=c SPACE wait=1 snap=d "
                        "HELP wait=1 snap=e"));
   const Outcome outcome = RunSteps(std::move(steps));
-  const std::size_t waits = ExhaustiveWaits(recorder.hands["p"]).size();
+  const std::size_t waits = WaitsOf(recorder.hands["p"]).size();
   EXPECT_EQ(outcome["b"].Text(19, 6, 9), " " + std::to_string(waits) + " 面待ち");
   EXPECT_EQ(FirstTone(outcome, "a", "b"), kHintFirstTone);
   EXPECT_EQ(outcome.TonesBetween("b", "c").size(), 0u);
   EXPECT_EQ(outcome["c"].Text(19, 6, 9), outcome["b"].Text(19, 6, 9));
   EXPECT_EQ(outcome.TonesBetween("d", "e").size(), 0u);
-  EXPECT_EQ(outcome["e"].columns[19], outcome["d"].columns[19]);
+  EXPECT_EQ(outcome["e"].Row(19), outcome["d"].Row(19));
 }
 
 TEST(Training, HelpAfterTheAnswerOrOnAReplayAfterHelpShowsNothing) {
   const Outcome outcome = RunScript(
       "RET SPACE wait=2 snap=a HELP wait=1 snap=b SPACE HELP BS wait=2 snap=c HELP wait=1 snap=d");
-  EXPECT_EQ(outcome["a"].columns[19], outcome["b"].columns[19]);
+  EXPECT_EQ(outcome["a"].Row(19), outcome["b"].Row(19));
   EXPECT_TRUE(outcome.TonesBetween("a", "b").empty());
   // HintUsed stays 1 through the replay: no count on the replayed problem.
-  EXPECT_EQ(outcome["d"].columns[19], outcome["c"].columns[19]);
+  EXPECT_EQ(outcome["d"].Row(19), outcome["c"].Row(19));
   EXPECT_TRUE(outcome.TonesBetween("c", "d").empty());
 }
 
@@ -70,7 +72,7 @@ TEST(Training, BackspaceOnTheFirstProblemOfARunDoesNothingEvenAfterAnEarlierRun)
         std::string("RET SPACE SPACE ESC RET wait=2 snap=a BS wait=1 snap=b")}) {
     SCOPED_TRACE(script);
     const Outcome outcome = RunScript(script);
-    EXPECT_EQ(outcome["a"].columns, outcome["b"].columns);
+    EXPECT_EQ(outcome["a"].Rows(), outcome["b"].Rows());
     EXPECT_TRUE(outcome.TonesBetween("a", "b").empty());
     EXPECT_EQ(outcome["b"].Text(19, 2, 1), " ");
   }
@@ -91,7 +93,7 @@ TEST(Training, BackspaceReplaysThePreviousProblemOnceUntilItIsFinishedAgain) {
   EXPECT_EQ(outcome["r1"].Text(19, 2, 1), "*");
   EXPECT_EQ(FirstTone(outcome, "p2", "r1"), kReplayFirstTone);
   // A second BS on the replayed problem does nothing.
-  EXPECT_EQ(outcome["r2"].columns, outcome["r1"].columns);
+  EXPECT_EQ(outcome["r2"].Rows(), outcome["r1"].Rows());
   EXPECT_TRUE(outcome.TonesBetween("r1", "r2").empty());
   // Finished again, the replayed problem is the previous one of the next problem.
   EXPECT_EQ(outcome["p3"].Text(19, 2, 1), " ");
@@ -119,7 +121,7 @@ TEST(Training, HomeAlternatesSortedAndOwnOrderOnlyForUnsortedProblems) {
   EXPECT_EQ(FirstTone(outcome, "space", "afterSpace"), kSortedFirstTone);
 
   const Outcome sortedRun = RunScript("RET wait=2 snap=a HOME wait=1 snap=b");
-  EXPECT_EQ(sortedRun["a"].columns, sortedRun["b"].columns);
+  EXPECT_EQ(sortedRun["a"].Rows(), sortedRun["b"].Rows());
   EXPECT_TRUE(sortedRun.TonesBetween("a", "b").empty());
 }
 
@@ -155,16 +157,6 @@ TEST(Training, SpaceTwiceClearsTheAnswerRowAndMakesADifferentProblem) {
   for (int column = 6; column <= 49; ++column) EXPECT_EQ(end.Colour(19, column), '.') << column;
 }
 
-// The run on its own, with the hand arrays held by the test.
-struct OwnedRun {
-  HandState hands{};
-  std::function<void()> Program(int tileCount, int sortChoice, int pairKind, int meldCount) {
-    return [=, this] {
-      RunTraining(hands, tileCount, sortChoice, pairKind, meldCount, TitleLine(), CreditLine());
-    };
-  }
-};
-
 TEST(Training, EscapeWithTheAnswerShownStoresNothing) {
   OwnedRun run;
   Recorder recorder{4, {}};
@@ -180,17 +172,34 @@ TEST(Training, EscapeWithTheAnswerShownStoresNothing) {
   EXPECT_EQ(previous, recorder.hands["p1"]);
 }
 
-TEST(Training, BackspaceAfterANineWaitAnswerLeavesNothingOfIt) {
-  OwnedRun run;
-  std::vector<drive::Step> steps = Script("SPACE SPACE");
-  // The second problem's answer becomes all nine numbers.
-  Append(steps, {Call([&run](Machine&) { run.hands.WaitFlags.fill(1); })});
-  Append(steps, Script("SPACE snap=nine BS snap=replayed"));
-  const Outcome outcome = RunSteps(std::move(steps), "", 43200, run.Program(13, 0, 1, 4));
-  EXPECT_EQ(outcome["nine"].Text(19, 7, 29), "一 二 三 四 五 六 七 八 九 萬");
-  EXPECT_EQ(outcome["replayed"].Text(19, 2, 1), "*");
-  for (int column = 6; column <= 49; ++column) {
-    EXPECT_EQ(outcome["replayed"].Colour(19, column), '.') << column;
+// A text printed over a wider one leaves nothing of it: the cells show the wider text at the
+// snapshot "wide" and only the covering text at "covered".
+struct CoverCase {
+  std::string what;
+  std::string script;
+  int row, first, last;
+  std::string wide, covered;  // as the cells show them
+};
+
+TEST(Training, TextsPrintedOverWiderOnesLeaveNothingOfThem) {
+  const std::vector<CoverCase> cases{
+      {"the next problem blanks the answer and the replay mark",
+       "SPACE SPACE BS waits=123456789 SPACE snap=wide SPACE snap=covered", 19, 1, 80,
+       " * → 一 二 三 四 五 六 七 八 九 萬", "   →"},
+      {"BS blanks the answer", "SPACE SPACE waits=123456789 SPACE snap=wide BS snap=covered", 19, 1,
+       80, "   → 一 二 三 四 五 六 七 八 九 萬", " * →"},
+      {"the narrowest answer covers the hint", "waits=5 HELP snap=wide SPACE snap=covered", 19, 1,
+       80, "   → 1 面待ち", "   → 五 萬"},
+      {"the time column's 0 while the next problem is made covers the time",
+       "ROLLUP wait=15 SPACE snap=wide SPACE snap=covered", 5, 26, 28, " 15", "  0"},
+  };
+  for (const CoverCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    OwnedRun run;
+    const Outcome outcome =
+        RunSteps(StepsWithWaits(c.script, run.hands), "", 43200, run.Program(13, 0, 1, 4));
+    EXPECT_EQ(ShownText(outcome["wide"].text, c.row, c.first, c.last), c.wide);
+    EXPECT_EQ(ShownText(outcome["covered"].text, c.row, c.first, c.last), c.covered);
   }
 }
 

@@ -1,13 +1,14 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
-#include <algorithm>
-#include <array>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include "tests/support/png_reader.h"
 
 namespace {
 
@@ -15,19 +16,6 @@ int RunGallery(const std::string& arguments) {
   const std::string command = std::string(TENPAKU_GALLERY) + " " + arguments + " >/dev/null 2>&1";
   const int status = std::system(command.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-// Width and height from a PNG's header; {0, 0} when the file is no PNG.
-std::array<int, 2> PngSize(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::array<unsigned char, 24> head{};
-  in.read(reinterpret_cast<char*>(head.data()), head.size());
-  const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  if (!in || !std::equal(signature, signature + 8, head.begin())) return {0, 0};
-  auto word = [&head](int at) {
-    return head[at] << 24 | head[at + 1] << 16 | head[at + 2] << 8 | head[at + 3];
-  };
-  return {word(16), word(20)};
 }
 
 TEST(GalleryTool, WritesOnePictureOfEachScreen) {
@@ -41,10 +29,19 @@ TEST(GalleryTool, WritesOnePictureOfEachScreen) {
       names.push_back(std::string(screen) + style);
     }
   }
+  std::vector<RgbImage> pictures;
   for (const std::string& name : names) {
-    const std::array<int, 2> size = PngSize(out / (name + ".png"));
-    EXPECT_EQ(size[0], 640) << name;
-    EXPECT_EQ(size[1], 400) << name;
+    pictures.push_back(ReadPng((out / (name + ".png")).string()));
+    EXPECT_EQ(pictures.back().width, 640) << name;
+    EXPECT_EQ(pictures.back().height, 400) << name;
+  }
+  // Every screen is drawn: none is black throughout and no two are alike.
+  const std::vector<std::uint8_t> black(640 * 400 * 3, 0);
+  for (std::size_t i = 0; i < pictures.size(); ++i) {
+    EXPECT_TRUE(pictures[i].rgb != black) << names[i];
+    for (std::size_t j = 0; j < i; ++j) {
+      EXPECT_TRUE(pictures[i].rgb != pictures[j].rgb) << names[i] << " and " << names[j];
+    }
   }
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(out), {}),
             static_cast<long>(names.size()));
@@ -55,6 +52,21 @@ TEST(GalleryTool, FailsWithoutADirectoryItCanWrite) {
   const std::filesystem::path file = std::filesystem::path(TENPAKU_BINARY_DIR) / "screens_file";
   std::ofstream(file) << "x";
   EXPECT_EQ(RunGallery((file / "sub").string()), 1);
+}
+
+TEST(GalleryTool, HelpAndUnknownOptions) {
+  EXPECT_EQ(RunGallery("--help"), 0);
+  EXPECT_EQ(RunGallery("-h"), 0);
+  EXPECT_EQ(RunGallery("--frobnicate"), 2);
+  // An option is never taken for the output folder.
+  EXPECT_FALSE(std::filesystem::exists("--frobnicate"));
+  const std::string pacing = std::string(TENPAKU_BINARY_DIR) + "/tenpaku-pacing";
+  const auto run = [](const std::string& command) {
+    const int status = std::system((command + " >/dev/null 2>&1").c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  };
+  EXPECT_EQ(run(pacing + " --help"), 0);
+  EXPECT_EQ(run(pacing + " --fast"), 2);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "platform/console.h"
 #include "platform/headless.h"
 #include "tests/screens/screen_probe.h"
+#include "tests/support/text_reader.h"
 
 namespace {
 

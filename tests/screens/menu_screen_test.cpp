@@ -10,6 +10,7 @@
 #include "platform/sjis.h"
 #include "screens/opening.h"
 #include "tests/screens/screen_probe.h"
+#include "tests/support/text_reader.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "platform/music.h"
 #include "platform/sjis.h"
 #include "tests/screens/screen_probe.h"
+#include "tests/support/text_reader.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ class PauseRecorder : public HeadlessHost {
  public:
   struct Shot {
     int steps;
-    std::vector<std::string> rows;      // rows 1 ... 25 as UTF-8
+    std::vector<std::string> rows;      // rows 1 ... 25 as they show
     int bandLeft = -1, bandRight = -1;  // magenta extent on y = 62 (middle columns outwards)
   };
   std::vector<Shot> shots;
@@ -33,7 +34,7 @@ class PauseRecorder : public HeadlessHost {
     for (int steps : {10001, 201, 151, 26}) {
       if (delta != steps * pacing::kIdleStepNanos) continue;
       Shot shot{steps, {}, -1, -1};
-      for (int row = 1; row <= 25; ++row) shot.rows.push_back(RowText(m, row));
+      for (int row = 1; row <= 25; ++row) shot.rows.push_back(ShownText(m, row));
       if (PixelAt(m, 318, 62) == kMagenta) {
         shot.bandLeft = 318;
         while (shot.bandLeft > 0 && PixelAt(m, shot.bandLeft - 1, 62) == kMagenta) --shot.bandLeft;
@@ -50,23 +51,16 @@ class PauseRecorder : public HeadlessHost {
   std::int64_t last_ = 0;
 };
 
+// Installed for the object's lifetime, like a headless machine.
 struct RecordedMachine {
-  RecordedMachine() : machine(host) { InstallMachine(&machine); }
-  ~RecordedMachine() { InstallMachine(nullptr); }
   PauseRecorder host;
-  Machine machine;
+  Machine machine{host};
+  ScopedInstall install{machine};
 };
-
-// A row as it shows: full-width blanks (left by the blanking texts) as blanks, trimmed right.
-std::string Shown(std::string row) {
-  for (std::size_t i; (i = row.find("　")) != std::string::npos;) row.replace(i, 3, "  ");
-  row.erase(row.find_last_not_of(' ') + 1);
-  return row;
-}
 
 // The row shows `text` from `column` and nothing else.
 void ExpectLineAt(const std::string& row, const std::string& text, int column, std::size_t at) {
-  EXPECT_EQ(Shown(row), Shown(std::string(static_cast<std::size_t>(column - 1), ' ') + text))
+  EXPECT_EQ(row, AsShown(std::string(static_cast<std::size_t>(column - 1), ' ') + text))
       << "at pause " << at;
 }
 
@@ -74,7 +68,7 @@ void ExpectLineAt(const std::string& row, const std::string& text, int column, s
 bool OnlyRows(const std::vector<std::string>& rows, std::initializer_list<int> used) {
   for (int row = 1; row <= 25; ++row) {
     if (std::find(used.begin(), used.end(), row) != used.end()) continue;
-    if (!Shown(rows[static_cast<std::size_t>(row - 1)]).empty()) return false;
+    if (!rows[static_cast<std::size_t>(row - 1)].empty()) return false;
   }
   return true;
 }

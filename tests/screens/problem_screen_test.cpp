@@ -8,6 +8,7 @@
 #include "platform/headless.h"
 #include "platform/sjis.h"
 #include "tests/screens/screen_probe.h"
+#include "tests/support/text_reader.h"
 
 namespace {
 

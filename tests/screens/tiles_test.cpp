@@ -9,6 +9,7 @@
 #include "platform/console.h"
 #include "platform/headless.h"
 #include "tests/screens/screen_probe.h"
+#include "tests/support/text_reader.h"
 
 namespace {
 
@@ -173,7 +174,7 @@ TEST(SuitRow, OneSuitCharacterUnderEachTile) {
     DrawSuitRow(13, CurrentTileStyle());
     for (int i = 0; i < 13; ++i) {
       EXPECT_EQ(RowText(m.machine, 22, 3 + 6 * i, 4 + 6 * i), "萬") << "tile " << i;
-      EXPECT_EQ(CellAt(m.machine, 22, 3 + 6 * i).colour, c.colour);
+      EXPECT_EQ(ColourAt(m.machine, 22, 3 + 6 * i), c.colour);
     }
     EXPECT_EQ(RowText(m.machine, 22, 75, 76), "萬");
     EXPECT_EQ(m.machine.textColour, c.colour);
@@ -278,7 +279,7 @@ TEST(WinningTiles, UseTheTextColourSetBefore) {
   HeadlessMachine m;
   SetTextColour(kRed);
   DrawWinningTiles(Waits({3, 6, 9}));
-  EXPECT_EQ(CellAt(m.machine, 19, 7).colour, kRed);
+  EXPECT_EQ(ColourAt(m.machine, 19, 7), kRed);
   EXPECT_EQ(RowText(m.machine, 19, 7, 8), "三");
   EXPECT_EQ(RowText(m.machine, 19, 16, 17), "萬");
   EXPECT_EQ(m.machine.textColour, kRed);

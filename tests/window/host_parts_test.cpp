@@ -1,11 +1,15 @@
-// The window host's parts that need no display: its options, its keys and its layout.
+// The window host's parts that need no display: its options, its keys, its layout and its icon.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/console.h"
 #include "platform/host_options.h"
+#include "platform/picture.h"
+#include "platform/window/icon.h"
 #include "platform/window/key_map.h"
 #include "platform/window/layout.h"
 
@@ -37,6 +41,10 @@ TEST(HostOptions, TakesItsOwnOptionsAndLeavesTheRestToTheProgram) {
       {{"--scale="}, 0, false, false, false, "", true},
       {{"--aspect=16:9"}, 0, false, false, false, "", true},
       {{"--colour"}, 0, false, false, false, "", true},
+      {{"--scale", "3", "-C"}, 3, false, false, false, "-C", false},
+      {{"--aspect", "4:3"}, 0, true, false, false, "", false},
+      {{"--scale"}, 0, false, false, false, "", true},
+      {{"--mute=yes"}, 0, false, false, false, "", true},
   };
   for (const OptionsCase& c : cases) {
     std::string joined;
@@ -53,8 +61,11 @@ TEST(HostOptions, TakesItsOwnOptionsAndLeavesTheRestToTheProgram) {
   }
 }
 
-TEST(HostOptions, ErrorNamesTheOffendingText) {
+TEST(HostOptions, ErrorNamesTheOffendingTextAndTheAllowedValues) {
   EXPECT_NE(ParseHostOptions({"--scale=abc"}).error.find("abc"), std::string::npos);
+  EXPECT_NE(ParseHostOptions({"--scale=abc"}).error.find("from 1 to 16"), std::string::npos);
+  EXPECT_NE(ParseHostOptions({"--aspect=16:9"}).error.find("4:3 or 1:1"), std::string::npos);
+  EXPECT_TRUE(ParseHostOptions({"-h"}).options.help);
   EXPECT_NE(ParseHostOptions({"--frobnicate"}).error.find("--frobnicate"), std::string::npos);
 }
 
@@ -160,6 +171,37 @@ TEST(Layout, PictureKeepsAWholeScaleCentredOnBlack) {
     SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
     EXPECT_EQ(PictureRect(c.width, c.height, c.aspect43), c.rect);
   }
+}
+
+// The square is cut from the crop origin; the black reached from its edges becomes transparent,
+// black enclosed by colour stays.
+TEST(Icon, CutFromTheCropOriginWithTheSurroundingBlackTransparent) {
+  auto picture = std::make_unique<Picture>();
+  picture->fill(kBlack);
+  constexpr int kCropX = 100;
+  constexpr int kCropY = 200;
+  // A white frame at x 5..14, y 20..29 of the square, black inside, and red just outside.
+  for (int y = 20; y <= 29; ++y) {
+    for (int x = 5; x <= 14; ++x) {
+      const bool edge = x == 5 || x == 14 || y == 20 || y == 29;
+      (*picture)[static_cast<std::size_t>((kCropY + y) * 640 + kCropX + x)] =
+          edge ? kWhite : kBlack;
+    }
+  }
+  (*picture)[static_cast<std::size_t>((kCropY - 1) * 640 + kCropX)] = kRed;
+  const std::vector<std::uint8_t> rgba = IconRgba(*picture, kCropX, kCropY);
+  ASSERT_EQ(rgba.size(), static_cast<std::size_t>(kIconSize * kIconSize * 4));
+  auto pixel = [&rgba](int x, int y) {
+    const std::uint8_t* p = &rgba[static_cast<std::size_t>((y * kIconSize + x) * 4)];
+    return std::vector<int>{p[0], p[1], p[2], p[3]};
+  };
+  EXPECT_EQ(pixel(5, 20), (std::vector<int>{255, 255, 255, 255}));
+  EXPECT_EQ(pixel(14, 29), (std::vector<int>{255, 255, 255, 255}));
+  EXPECT_EQ(pixel(10, 25), (std::vector<int>{0, 0, 0, 255}));  // enclosed
+  EXPECT_EQ(pixel(4, 20)[3], 0);
+  EXPECT_EQ(pixel(25, 5)[3], 0);
+  EXPECT_EQ(pixel(0, 0)[3], 0);  // the red above the square is not in it
+  EXPECT_EQ(pixel(kIconSize - 1, kIconSize - 1)[3], 0);
 }
 
 }  // namespace

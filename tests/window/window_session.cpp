@@ -182,6 +182,11 @@ void Window::Keys(const std::string& keys) {
              " key --delay 40 " + keys);
 }
 
+void Window::Resize(int width, int height) const {
+  RunCommand("DISPLAY=" + display_ + " timeout 5 xdotool windowsize " + windowId_ + " " +
+             std::to_string(width) + " " + std::to_string(height) + " 2>/dev/null");
+}
+
 Shot Window::Screenshot() const {
   Shot shot;
   const CommandResult ppm = RunCommand("DISPLAY=" + display_ + " import -window " + windowId_ +

@@ -83,6 +83,8 @@ class Window {
   Shot Screenshot() const;
   // Asks the window to close as a window manager's close button does.
   bool SendClose() const;
+  // Resizes the window as a window manager may, whatever its size hints say.
+  void Resize(int width, int height) const;
 
  private:
   std::string display_;

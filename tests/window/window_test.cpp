@@ -15,11 +15,14 @@
 #include <thread>
 
 #include "control/program.h"
+#include "hands/hand_modes.h"
 #include "hands/hand_state.h"
 #include "hands/wait_finder.h"
 #include "platform/console.h"
 #include "platform/headless.h"
 #include "platform/sound.h"
+#include "platform/version.h"
+#include "screens/screen_layout.h"
 #include "screens/tiles.h"
 #include "tests/window/window_session.h"
 #include "tools/drive/drive.h"
@@ -91,17 +94,20 @@ TEST_F(WindowTest, EndOpensTheHelpPagesAndArrowsTurnThem) {
 
 // The numeral (1..9) whose glyph stands on tile `slot` of the problem screen, or 0.
 int NumeralOnTile(const Picture& picture, int slot) {
+  // The numeral's two text cells.
+  const int left = (TileTextColumn(slot) - 1) * 8;
+  const int top = (kNumeralRow - 1) * 16;
   for (int n = 1; n <= 9; ++n) {
     HeadlessMachine headless("-C");
-    DrawTilePicture(6 + 48 * slot, 316, TileStyle::ColourStyle);
+    DrawTilePicture(ProblemTileX(slot), kProblemTileY, TileStyle::ColourStyle);
     std::array<int, 14> hand{};
     hand[static_cast<std::size_t>(slot)] = n;
     DrawHandNumerals(hand, slot + 1);
     Picture glyph{};
     ComposePicture(headless.machine, glyph);
     bool same = true;
-    for (int y = 320; y < 336 && same; ++y) {
-      for (int x = 16 + 48 * slot; x < 32 + 48 * slot; ++x) {
+    for (int y = top; y < top + 16 && same; ++y) {
+      for (int x = left; x < left + 16; ++x) {
         const auto i = static_cast<std::size_t>(y * 640 + x);
         if (glyph[i] != picture[i]) same = false;
       }
@@ -117,17 +123,19 @@ TEST_F(WindowTest, ThirteenTileProblemAndItsAnswerInColour) {
   const std::string toProblem = "RIGHT RIGHT RIGHT RIGHT RIGHT RIGHT RET";
   window->Keys("Right Right Right Right Right Right Return");
   Picture last{};
-  // Everything but the random hand (row 21) and the answer row (19).
-  ASSERT_TRUE(WaitForMasked(*window, 1, HeadlessPicture(toProblem, "-C"), {19, 21}, last));
-  window->Keys("space");
+  // Everything but the random hand and the answer row.
   ASSERT_TRUE(
-      WaitForMasked(*window, 1, HeadlessPicture(toProblem + " SPACE", "-C"), {19, 21}, last));
+      WaitForMasked(*window, 1, HeadlessPicture(toProblem, "-C"), {kAnswerRow, kNumeralRow}, last));
+  window->Keys("space");
+  ASSERT_TRUE(WaitForMasked(*window, 1, HeadlessPicture(toProblem + " SPACE", "-C"),
+                            {kAnswerRow, kNumeralRow}, last));
 
   // Read the hand off the tiles, find its waits, and draw both on the headless machine.
+  const HandMode mode = HandModeOf(13).value();
   HandState hand{};
-  hand.TileCount = 13;
-  hand.PairKind = 1;
-  hand.MeldCount = 4;
+  hand.TileCount = mode.TileCount;
+  hand.PairKind = mode.PairKind;
+  hand.MeldCount = mode.MeldCount;
   std::array<int, 14> shown{};
   for (int slot = 0; slot < 13; ++slot) {
     const int n = NumeralOnTile(last, slot);
@@ -137,7 +145,7 @@ TEST_F(WindowTest, ThirteenTileProblemAndItsAnswerInColour) {
   }
   FindWaits(hand);
   const Picture expected = HeadlessPicture(toProblem + " SPACE", "-C", [&](Machine&) {
-    MoveCursor(19, 6);
+    MoveCursor(kAnswerRow, kAnswerColumn);
     PrintText(std::string(75, ' '), false);
     // In the colour the program left, that of its answer; the numerals set their own.
     DrawWinningTiles(hand.WaitFlags);
@@ -151,14 +159,17 @@ TEST_F(WindowTest, PageDownShowsTheTimerPanelAndPageUpRemovesIt) {
   ASSERT_NE(window, nullptr);
   Picture last{};
   window->Keys("Return");
-  ASSERT_TRUE(WaitForMasked(*window, 1, HeadlessPicture("RET"), {19, 21}, last));
+  ASSERT_TRUE(WaitForMasked(*window, 1, HeadlessPicture("RET"), {kAnswerRow, kNumeralRow}, last));
   const Picture withoutPanel = last;
   window->Keys("Next");
   // Row 5 holds the running time.
-  EXPECT_TRUE(WaitForMasked(*window, 1, HeadlessPicture("RET ROLLUP"), {5, 19, 21}, last));
-  EXPECT_NE(Masked(last, {5, 19, 21}), Masked(withoutPanel, {5, 19, 21}));
+  EXPECT_TRUE(
+      WaitForMasked(*window, 1, HeadlessPicture("RET ROLLUP"), {5, kAnswerRow, kNumeralRow}, last));
+  EXPECT_NE(Masked(last, {5, kAnswerRow, kNumeralRow}),
+            Masked(withoutPanel, {5, kAnswerRow, kNumeralRow}));
   window->Keys("Prior");
-  EXPECT_TRUE(WaitForMasked(*window, 1, HeadlessPicture("RET ROLLUP ROLLDOWN"), {19, 21}, last));
+  EXPECT_TRUE(WaitForMasked(*window, 1, HeadlessPicture("RET ROLLUP ROLLDOWN"),
+                            {kAnswerRow, kNumeralRow}, last));
 }
 
 // The numerals on the first `count` tiles; 0 where none could be read.
@@ -188,7 +199,7 @@ TEST_F(WindowTest, HomeSortsAnUnsortedHandAndBackspaceReplaysThePreviousOne) {
   Picture last{};
   ASSERT_TRUE(WaitForMasked(
       *window, 1, HeadlessPicture("RIGHT RIGHT RIGHT RIGHT RIGHT RIGHT DOWN RIGHT RET", "-C"),
-      {19, 21}, last));
+      {kAnswerRow, kNumeralRow}, last));
   const std::vector<int> unsorted = NumeralsOnTiles(last, 13);
   std::vector<int> sorted = unsorted;
   std::sort(sorted.begin(), sorted.end());
@@ -215,6 +226,51 @@ TEST_F(WindowTest, AspectAndResizeKeepWholeScalesCentredOnBlack) {
   const Shot shot = window->Screenshot();
   EXPECT_EQ(shot.width, 640);
   EXPECT_EQ(shot.height, 480);
+}
+
+TEST_F(WindowTest, AScaleBeyondTheDesktopIsLoweredAndNoSizeBreaksTheWindow) {
+  // The display is 1280 x 1024: scale 2 is the largest that fits.
+  auto window = OpenAtMenu({"--scale=16", "--mute"}, "", 2);
+  ASSERT_NE(window, nullptr);
+  const std::string err = window->stderrText();
+  EXPECT_NE(err.find("--scale=16 does not fit the desktop (1280 x 1024); using 2"),
+            std::string::npos)
+      << err;
+  window->Resize(30000, 30000);
+  // The window grows from 1280 x 800 to what the bound lets it have.
+  Shot shot = window->Screenshot();
+  for (int i = 0; i < 50 && shot.height == 800; ++i) {
+    std::this_thread::sleep_for(100ms);
+    shot = window->Screenshot();
+  }
+  EXPECT_FALSE(window->process().WaitFor(0ms).has_value()) << "the window ended";
+  EXPECT_GT(shot.height, 800);
+  EXPECT_LE(shot.width, 1280);
+  EXPECT_LE(shot.height, 1024);
+  window->Resize(1280, 800);
+  Picture last{};
+  EXPECT_TRUE(WaitForPicture(*window, 2, HeadlessPicture(""), kScreenLimit, last));
+}
+
+TEST_F(WindowTest, AStalledAudioDeviceDoesNotHoldUpTheProgram) {
+  // The disk driver that waits 5 s between buffers: the opening's melody, which fills the
+  // queue, would wait for it.
+  auto window = OpenAtMenu({"--scale=1"}, "", 1, {"SDL_DISKAUDIODELAY=5000"});
+  ASSERT_NE(window, nullptr);
+  window->Keys("Down");
+  Picture last{};
+  EXPECT_TRUE(WaitForPicture(*window, 1, HeadlessPicture("DOWN"), kScreenLimit, last));
+}
+
+TEST(WindowLost, LosingTheXServerEndsWithOneLineAndStatusOne) {
+  auto display = std::make_unique<VirtualDisplay>(800, 600);
+  ASSERT_TRUE(display->ok());
+  Window window(*display, {"--scale=1", "--mute"});
+  ASSERT_TRUE(window.ok());
+  display.reset();
+  EXPECT_EQ(window.process().WaitFor(5s), std::optional<int>(1));
+  const std::string err = window.stderrText();
+  EXPECT_EQ(err, "tenpaku: lost the display (the X server went away)\n");
 }
 
 struct EndCase {
@@ -375,6 +431,13 @@ TEST(WindowProcess, CommandLineErrorsHelpAndNoDisplay) {
       {{}, 1, "tenpaku-drive"},
       {{"-C", "--mute"}, 1, "DISPLAY"},
   };
+  // Display variables that name no display: one line and status 1 at once, never a window
+  // that nobody sees.
+  const std::vector<std::vector<std::string>> noServer = {
+      {"DISPLAY=:97", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER="},
+      {"DISPLAY=garbage", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER="},
+      {"DISPLAY=", "WAYLAND_DISPLAY=bogus", "SDL_VIDEODRIVER=", "XDG_RUNTIME_DIR="},
+  };
   const auto folder =
       std::filesystem::temp_directory_path() / ("tenpaku-process-test-" + std::to_string(getpid()));
   std::filesystem::create_directories(folder);
@@ -398,10 +461,20 @@ TEST(WindowProcess, CommandLineErrorsHelpAndNoDisplay) {
       EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
     }
   }
+  for (const std::vector<std::string>& env : noServer) {
+    SCOPED_TRACE(env[0] + " " + env[1]);
+    Process process({BuiltProgram("tenpaku").string(), "--mute"}, env, folder / "stderr.txt");
+    EXPECT_EQ(process.WaitFor(3s), std::optional<int>(1));
+    std::ifstream in(folder / "stderr.txt");
+    const std::string err((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(err.find("cannot open the display"), std::string::npos) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  }
   std::filesystem::remove_all(folder);
   const CommandResult help = RunCommand(BuiltProgram("tenpaku").string() + " --help");
   EXPECT_NE(help.out.find("Page Down      ROLL UP"), std::string::npos);
-  EXPECT_EQ(RunCommand(BuiltProgram("tenpaku").string() + " --version").out, "tenpaku 1.10\n");
+  EXPECT_EQ(RunCommand(BuiltProgram("tenpaku").string() + " --version").out,
+            "tenpaku " + std::string(kVersion) + "\n");
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // Host-side cost of the console operations (not machine time): composing the picture, filling,
-// polling the keys, printing and writing a PNG.
+// polling the keys, printing, converting Shift-JIS text and writing a PNG.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -13,11 +13,14 @@
 
 namespace {
 
+// A line of screen text of every kind: kanji, kana, ASCII, half-width katakana and symbols.
+constexpr const char* kLine =
+    "麻雀待牌鍛錬『テ ン 白』1.10 ABCDEFGHIJ ｽﾍﾟｰｽ 一二三四五六七八九萬→←↑↓";
+
 // A screen full of text over graphics: every cell holds a character.
 void FillScreenWithText() {
   FillBox(0, 0, 639, 399, kBlue);
-  const std::string line =
-      Sjis("麻雀待牌鍛錬『テ ン 白』1.10 ABCDEFGHIJ ｽﾍﾟｰｽ 一二三四五六七八九萬→←↑↓");
+  const std::string line = Sjis(kLine);
   for (int row = 1; row <= 25; ++row) {
     MoveCursor(row, 1);
     SetTextColour(row % 8);
@@ -115,6 +118,24 @@ void BM_PrintFormatted(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_PrintFormatted);
+
+void BM_SjisLine(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(Sjis(kLine));
+}
+BENCHMARK(BM_SjisLine);
+
+// The line back to UTF-8 a character at a time, as the driver reads the screen for a snapshot.
+void BM_Utf8FromSjisByCharacter(benchmark::State& state) {
+  const std::string line = Sjis(kLine);
+  for (auto _ : state) {
+    for (std::size_t i = 0; i < line.size();) {
+      const std::size_t length = IsLeadByte(static_cast<unsigned char>(line[i])) ? 2 : 1;
+      benchmark::DoNotOptimize(Utf8FromSjis(std::string_view(line).substr(i, length)));
+      i += length;
+    }
+  }
+}
+BENCHMARK(BM_Utf8FromSjisByCharacter);
 
 void BM_WritePng(benchmark::State& state) {
   HeadlessMachine headless;

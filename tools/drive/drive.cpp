@@ -19,6 +19,12 @@
 namespace drive {
 namespace {
 
+// Bounds checked before anything runs: a wait of more than a year of machine time is a typing
+// error (and overflows the machine's clock long before it ends); a chord can press no more keys
+// than the key queue holds; a snapshot's NAME.png must fit a file name.
+constexpr double kMaxWaitSeconds = 365.0 * 86400.0;
+constexpr std::size_t kMaxSnapshotName = 200;
+
 bool ParseSeconds(std::string_view text, double& seconds) {
   if (text.empty()) return false;
   const std::string copy(text);
@@ -34,7 +40,7 @@ bool ParseSeconds(std::string_view text, double& seconds) {
 
 // Snapshot names become file names: keep them to one plain path component.
 bool ValidSnapshotName(std::string_view name) {
-  if (name.empty() || name.front() == '.') return false;
+  if (name.empty() || name.front() == '.' || name.size() > kMaxSnapshotName) return false;
   for (const char c : name) {
     if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '-' && c != '.') {
       return false;
@@ -134,13 +140,24 @@ bool ShowsGlyph(std::uint16_t code) {
 }
 
 std::string Usage() {
-  return "usage: tenpaku-drive --out DIR [--clock SECONDS] [--keys \"SCRIPT\"] [-- COMMAND TAIL]\n"
+  return "usage: tenpaku-drive --out DIR [--clock SECONDS] [--keys \"SCRIPT\" | --keys-file FILE]\n"
+         "                     [-- COMMAND TAIL]\n"
+         "  Runs the program without a display, on machine time, pressing the keys of SCRIPT.\n"
+         "  --out DIR        where the snapshots and sound.log go (made if missing)\n"
+         "  --clock SECONDS  the machine's time of day when the program starts, seconds since\n"
+         "                   midnight (0 <= SECONDS < 86400; default 43200, noon); it runs on\n"
+         "                   with machine time, so runs with the same clock and keys are the same\n"
+         "  --keys SCRIPT    the script (once); --keys-file FILE reads it from FILE (- is\n"
+         "                   standard input), for scripts of any length\n" +
+         ProgramOptionsHelp() +
          "  SCRIPT: blank-separated tokens, done in order:\n"
          "    " + KeyTokenList() + " 'x'\n"
-         "               a key, pressed at the program's next poll of an empty key queue\n"
-         "    K1+K2+...  several keys pressed at once (they queue)\n"
-         "    wait=S     let S seconds of machine time pass\n"
-         "    snap=NAME  write DIR/NAME.png and DIR/NAME.txt at the next poll\n"
+         "               a key, pressed at the program's next poll of an empty key queue; the\n"
+         "               PC key names work too (Return, PageDown, Escape, Backspace, ...)\n"
+         "    K1+K2+...  several keys pressed at once (they queue; at most 64)\n"
+         "    wait=S     let S seconds of machine time pass (at most a year)\n"
+         "    snap=NAME  write DIR/NAME.png and DIR/NAME.txt at the next poll (NAME: up to 200\n"
+         "               letters, digits, '_', '-', '.'; \"last\" is kept for the end)\n"
          "  When the script is used up the snapshot \"last\" is written and the driver exits 0;\n"
          "  when the program ends, \"last\" is written and the driver exits with its status.\n"
          "  DIR/sound.log gets one line per sound event.\n";
@@ -150,6 +167,23 @@ std::string Usage() {
 
 std::optional<std::string> KeyOfScriptToken(std::string_view token) {
   if (std::optional<std::string> key = KeyOfToken(token)) return key;
+  // The PC key names of the README's table, blanks left out, in any case: Return, PageDown, ...
+  const auto same = [](std::string_view a, std::string_view b) {
+    std::string plain;
+    for (const char c : b) {
+      if (c != ' ') plain += c;
+    }
+    return a.size() == plain.size() &&
+           std::equal(a.begin(), a.end(), plain.begin(), [](char x, char y) {
+             return std::tolower(static_cast<unsigned char>(x)) ==
+                    std::tolower(static_cast<unsigned char>(y));
+           });
+  };
+  for (const KeyName& key : kKeyNames) {
+    if (same(token, key.pcKey) || (!key.sdlName.empty() && same(token, key.sdlName))) {
+      return std::string(key.code);
+    }
+  }
   if (token.size() == 3 && token[0] == '\'' && token[2] == '\'') {
     const unsigned char c = static_cast<unsigned char>(token[1]);
     if (c >= 0x21 && c <= 0x7E) return std::string(1, static_cast<char>(c));
@@ -175,16 +209,29 @@ std::vector<Step> ParseScript(std::string_view script) {
       if (!ParseSeconds(token.substr(5), step.seconds)) {
         throw ScriptError("bad wait time in token \"" + std::string(token) + "\"");
       }
+      if (step.seconds > kMaxWaitSeconds) {
+        throw ScriptError("wait time in token \"" + std::string(token) +
+                          "\" beyond a year of machine time (at most wait=31536000)");
+      }
     } else if (token.starts_with("snap=")) {
       step.kind = Step::kSnap;
       step.name = std::string(token.substr(5));
+      if (step.name == "last") {
+        throw ScriptError("snapshot name \"last\" is kept for the screen the run ends on");
+      }
       if (!ValidSnapshotName(step.name)) {
-        throw ScriptError("bad snapshot name in token \"" + std::string(token) +
-                          "\" (letters, digits, '_', '-', '.'; not starting with '.')");
+        throw ScriptError("bad snapshot name in token \"" + std::string(token.substr(0, 60)) +
+                          (token.size() > 60 ? "...": "") +
+                          "\" (1 to 200 letters, digits, '_', '-', '.'; not starting with '.')");
       }
     } else {
       std::optional<std::vector<std::string>> keys = SplitKeys(token);
       if (!keys) throw ScriptError("unknown token \"" + std::string(token) + "\"");
+      if (keys->size() > static_cast<std::size_t>(Machine::kKeyQueueSize)) {
+        throw ScriptError("a chord of " + std::to_string(keys->size()) +
+                          " keys; the key queue holds at most " +
+                          std::to_string(Machine::kKeyQueueSize));
+      }
       step.keys = std::move(*keys);
     }
     steps.push_back(std::move(step));
@@ -203,14 +250,15 @@ StepSource StepsFrom(std::vector<Step> steps) {
 
 int Session::Run(const std::function<void()>& program) {
   ScriptFrontEnd front(steps, onSnapshot);
-  RunOptions options;
-  options.commandLine = commandLine;
-  options.machineClock = clock;
-  options.prepare = [this, &front](Machine& machine) {
+  RunOptions run;
+  run.commandLine = commandLine;
+  run.program = options;
+  run.machineClock = clock;
+  run.prepare = [this, &front](Machine& machine) {
     front.machine = &machine;
     if (onSound) machine.beeper.SetLogSink(onSound);
   };
-  return RunProgram(front, options, program);
+  return RunProgram(front, run, program);
 }
 
 std::string TextSnapshot(const Machine& machine) {
@@ -296,11 +344,30 @@ std::string SoundLogLine(const SoundEvent& event) {
   return line.data();
 }
 
+namespace {
+
+// The whole of a file, or of standard input for "-"; nullopt when it cannot be read.
+std::optional<std::string> ReadScriptFile(const std::string& path) {
+  std::FILE* file = path == "-" ? stdin : std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return std::nullopt;
+  std::string text;
+  std::array<char, 65536> buffer{};
+  std::size_t got = 0;
+  while ((got = std::fread(buffer.data(), 1, buffer.size(), file)) > 0) text.append(buffer.data(), got);
+  const bool failed = std::ferror(file) != 0;
+  if (file != stdin) std::fclose(file);
+  if (failed) return std::nullopt;
+  return text;
+}
+
+}  // namespace
+
 int DriveMain(int argc, char** argv) {
   std::string outDir;
-  std::string keys;
+  std::optional<std::string> keys;
   std::string commandLine;
   double clock = 43200;
+  ProgramOptions program;
   const auto fail = [](const std::string& message) {
     std::cerr << "tenpaku-drive: " << message << "\n" << Usage();
     return 2;
@@ -325,8 +392,18 @@ int DriveMain(int argc, char** argv) {
       option = argument.substr(0, equals);
       value = std::string(argument.substr(equals + 1));
     }
-    if (option != "--out" && option != "--clock" && option != "--keys") {
-      return fail("unknown option \"" + std::string(argument) + "\"");
+    if (option != "--out" && option != "--clock" && option != "--keys" &&
+        option != "--keys-file") {
+      // The program's own options, as tenpaku takes them.
+      const bool hasValue =
+          value.has_value() || (ProgramOptionTakesValue(option) && i + 1 < argc);
+      if (!value && hasValue) value = argv[++i];
+      std::string error;
+      if (!ParseProgramOption(option, value.value_or(""), hasValue, program, error)) {
+        return fail("unknown option \"" + std::string(argument) + "\"");
+      }
+      if (!error.empty()) return fail(error);
+      continue;
     }
     if (!value) {
       if (i + 1 >= argc) return fail("option " + std::string(option) + " needs a value");
@@ -334,8 +411,14 @@ int DriveMain(int argc, char** argv) {
     }
     if (option == "--out") {
       outDir = *value;
-    } else if (option == "--keys") {
-      keys = *value;
+    } else if (option == "--keys" || option == "--keys-file") {
+      if (keys) return fail("one script only: --keys or --keys-file, once");
+      if (option == "--keys") {
+        keys = *value;
+      } else {
+        keys = ReadScriptFile(*value);
+        if (!keys) return fail("cannot read the script file " + *value);
+      }
     } else if (!ParseSeconds(*value, clock) || clock >= 86400) {
       return fail("--clock wants seconds since midnight, 0 <= SECONDS < 86400");
     }
@@ -344,7 +427,7 @@ int DriveMain(int argc, char** argv) {
 
   std::vector<Step> steps;
   try {
-    steps = ParseScript(keys);
+    steps = ParseScript(keys.value_or(""));
   } catch (const ScriptError& error) {
     return fail(error.what());
   }
@@ -353,29 +436,36 @@ int DriveMain(int argc, char** argv) {
   std::filesystem::create_directories(outDir, error);
   if (!std::filesystem::is_directory(outDir)) return fail("cannot create directory " + outDir);
   const std::string logPath = (std::filesystem::path(outDir) / "sound.log").string();
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> log(std::fopen(logPath.c_str(), "w"),
-                                                      &std::fclose);
-  if (!log) return fail("cannot write " + logPath);
+  std::FILE* logFile = std::fopen(logPath.c_str(), "w");
+  if (logFile == nullptr) return fail("cannot write " + logPath);
 
   Session session;
   session.steps = StepsFrom(std::move(steps));
   session.clock = clock;
   session.commandLine = commandLine;
+  session.options = program;
   session.onSnapshot = [&outDir](const Machine& machine, const std::string& name) {
     WriteSnapshot(machine, outDir, name);
   };
-  std::FILE* logFile = log.get();
-  session.onSound = [logFile](const SoundEvent& event) {
-    const std::string line = SoundLogLine(event);
-    std::fputs(line.c_str(), logFile);
-    std::fputc('\n', logFile);
+  session.onSound = [logFile, &logPath](const SoundEvent& event) {
+    const std::string line = SoundLogLine(event) + "\n";
+    if (std::fputs(line.c_str(), logFile) == EOF) {
+      throw std::runtime_error("cannot write " + logPath);
+    }
   };
+  int status = 0;
   try {
-    return session.Run([] { ProgramMain(); });
+    status = session.Run([] { ProgramMain(); });
   } catch (const std::exception& failure) {
+    std::fclose(logFile);
     std::cerr << "tenpaku-drive: " << failure.what() << "\n";
     return 2;
   }
+  if (std::ferror(logFile) != 0 || std::fclose(logFile) != 0) {
+    std::cerr << "tenpaku-drive: cannot write " << logPath << "\n";
+    return 2;
+  }
+  return status;
 }
 
 }  // namespace drive

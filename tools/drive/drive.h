@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/machine.h"
+#include "platform/program_options.h"
 #include "platform/sound.h"
 
 namespace drive {
@@ -46,6 +47,7 @@ struct Session {
   StepSource steps;
   double clock = 43200;                            // the machine's time of day at machine time 0
   std::string commandLine;                         // the program's command line
+  ProgramOptions options;                          // the program's own options (--answer, ...)
   SnapshotSink onSnapshot;                         // may be empty
   std::function<void(const SoundEvent&)> onSound;  // may be empty
 

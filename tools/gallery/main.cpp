@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "control/menu.h"
 #include "control/program.h"
@@ -77,8 +78,19 @@ void ProblemScreen(const Problem& p, int sortChoice) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  constexpr const char* kUsage =
+      "usage: tenpaku-gallery OUTDIR\n"
+      "Writes a PNG of every screen of the program, in both tile styles, into OUTDIR.\n";
+  if (argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  if (argc == 2 && argv[1][0] == '-') {
+    std::fprintf(stderr, "tenpaku-gallery: unknown option %s\n%s", argv[1], kUsage);
+    return 2;
+  }
   if (argc != 2) {
-    std::fprintf(stderr, "usage: tenpaku-gallery OUTDIR\n");
+    std::fputs(kUsage, stderr);
     return 2;
   }
   const std::filesystem::path out = argv[1];

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "control/menu.h"
 #include "control/program.h"
@@ -13,6 +14,7 @@
 #include "screens/help_pages.h"
 #include "screens/menu_screen.h"
 #include "screens/opening.h"
+#include "screens/screen_layout.h"
 #include "screens/tiles.h"
 #include "training/problem_screen.h"
 
@@ -36,7 +38,18 @@ void Nothing(HeadlessMachine&) {}
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  constexpr const char* kUsage =
+      "usage: tenpaku-pacing\n"
+      "Prints the machine time the pacing model gives the opening, the bands and each screen.\n";
+  if (argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  if (argc > 1) {
+    std::fprintf(stderr, "tenpaku-pacing: unknown argument %s\n%s", argv[1], kUsage);
+    return 2;
+  }
   Row("opening (start-up tone, ShowOpening)", Seconds("", Nothing, [](HeadlessMachine&) {
         ClearScreen();
         PlayTone(131, 1000);
@@ -51,7 +64,7 @@ int main() {
   for (const char* commandLine : {"", "-C"}) {
     const std::string style = *commandLine ? " (-C)" : "";
     Row("one tile picture" + style, Seconds(commandLine, Nothing, [](HeadlessMachine&) {
-          DrawTilePicture(6, 316, CurrentTileStyle());
+          DrawTilePicture(ProblemTileX(0), kProblemTileY, CurrentTileStyle());
         }));
     Row("menu screen with cursor" + style, Seconds(commandLine, Nothing, [](HeadlessMachine&) {
           DrawMenuScreen(TitleLine(), CreditLine());

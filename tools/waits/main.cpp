@@ -5,63 +5,131 @@
 //
 // A hand is written as its tile numbers, e.g. 2344; it prints "2344: 1 4".
 
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <array>
 #include <cstdio>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "hands/hand_modes.h"
 #include "hands/hand_state.h"
+#include "hands/meld_splitter.h"
 #include "hands/wait_finder.h"
 
 namespace {
 
+// The tile counts of the modes that `keep` accepts, as "4, 7, 10 and 13" with `last` for "and".
+template <typename Keep>
+std::string CountList(std::string_view last, Keep keep) {
+  std::vector<int> counts;
+  for (const HandMode& mode : kHandModes) {
+    if (keep(mode)) counts.push_back(mode.TileCount);
+  }
+  std::string list;
+  for (std::size_t i = 0; i < counts.size(); ++i) {
+    if (i > 0) list += i + 1 == counts.size() ? " " + std::string(last) + " " : ", ";
+    list += std::to_string(counts[i]);
+  }
+  return list;
+}
+
+std::string AllCounts() {
+  return CountList("or", [](const HandMode&) { return true; });
+}
+
+// The help text; the tile counts come from the modes in place of the names in braces.
 constexpr std::string_view kHelp =
     "Usage: tenpaku-waits [--explain] [HAND...]\n"
     "\n"
     "Prints the waits (the tile numbers that complete the hand) of one-suit hands.\n"
     "A hand is written as its tile numbers 1-9 in any order, e.g. 2344 or 1112345678999,\n"
-    "and has 4, 5, 7, 8, 10, 11 or 13 tiles. Hands of 4, 7, 10 and 13 tiles complete as one\n"
-    "pair and melds; hands of 5, 8 and 11 tiles complete as melds only. A number the hand\n"
+    "and has {counts} tiles. Hands of {pair counts} tiles complete as one\n"
+    "pair and melds; hands of {meld counts} tiles complete as melds only. A number the hand\n"
     "already holds four times is never a wait.\n"
+    "\n"
+    "The suit letter of the one suit there is may follow the numbers: 2344m and 2m3m4m4m are\n"
+    "2344.\n"
     "\n"
     "For each hand one line \"HAND: W W ...\" is printed, the waits ascending; nothing follows\n"
     "the colon when the hand is not ready. Without HAND arguments the hands are read from\n"
-    "standard input, one per line.\n"
+    "standard input, one per line; blank lines and a UTF-8 byte-order mark are skipped.\n"
     "\n"
     "  --explain   after each hand, one line per wait showing one split of the completed\n"
     "              hand, e.g. \"  4: 44 234\" (pair first, then the melds)\n"
     "  --help      shows this text\n"
     "\n"
-    "A bad hand prints \"HAND: error: REASON\" on standard error and the next hand is read.\n"
-    "Exit status: 0 when every hand was good, 1 when some hand was bad, 2 for a bad option.\n";
+    "A bad hand prints \"HAND: error: REASON\" on standard error (the hand cut to 40\n"
+    "characters, control bytes escaped) and the next hand is read.\n"
+    "Exit status: 0 when every hand was good, 1 when some hand was bad or the input could not\n"
+    "be read or the output not written, 2 for a bad option.\n";
 
-struct Shape {
-  int pairKind;
-  int meldCount;
-};
+std::string HelpText() {
+  std::string text(kHelp);
+  const auto fill = [&text](std::string_view name, const std::string& counts) {
+    text.replace(text.find(name), name.size(), counts);
+  };
+  fill("{counts}", AllCounts());
+  fill("{pair counts}", CountList("and", [](const HandMode& mode) { return mode.PairKind == 1; }));
+  fill("{meld counts}", CountList("and", [](const HandMode& mode) { return mode.PairKind == 2; }));
+  return text;
+}
 
-// Pair kind and meld count of a hand size; meldCount 0 for a size that does not occur.
-Shape ShapeOf(int size) {
-  switch (size) {
-    case 4:
-      return {1, 1};
-    case 5:
-      return {2, 2};
-    case 7:
-      return {1, 2};
-    case 8:
-      return {2, 3};
-    case 10:
-      return {1, 3};
-    case 11:
-      return {2, 4};
-    case 13:
-      return {1, 4};
-    default:
-      return {0, 0};
+// "1 tile", "5 tiles".
+std::string Count(int n, std::string_view thing) {
+  return std::to_string(n) + " " + std::string(thing) + (n == 1 ? "" : "s");
+}
+
+// A written hand as an error message quotes it: at most kQuoted bytes, control and non-ASCII
+// bytes escaped, so that a long or binary line cannot flood or upset the terminal.
+constexpr std::size_t kQuoted = 40;
+std::string Quoted(std::string_view text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size() && i < kQuoted; ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c >= 0x20 && c <= 0x7e && c != '\\') {
+      out += static_cast<char>(c);
+    } else {
+      std::array<char, 8> buffer{};
+      std::snprintf(buffer.data(), buffer.size(), "\\x%02X", c);
+      out += buffer.data();
+    }
   }
+  if (text.size() > kQuoted) out += "...";
+  return out;
+}
+
+// The tile numbers of a hand written with or without the suit letter of the one suit there is:
+// 2344, 2344m and 2m3m4m4m are the same hand. Returns the reason it is bad, or "".
+std::string TileNumbers(std::string_view text, std::string& digits) {
+  constexpr std::string_view kNotation = "0123456789mMpPsSzZ";
+  if (text.find_first_not_of(kNotation) != std::string_view::npos) {
+    digits = text;  // not the notation: the first stray character is reported
+    return "";
+  }
+  digits.clear();
+  bool lettered = false;
+  std::size_t pending = 0;  // digits since the last suit letter
+  for (const char c : text) {
+    if (c >= '0' && c <= '9') {
+      digits += c;
+      ++pending;
+    } else if (c == 'm' || c == 'M') {
+      if (pending == 0) return "suit letter 'm' without tile numbers before it";
+      lettered = true;
+      pending = 0;
+    } else if (c == 'p' || c == 's' || c == 'z' || c == 'P' || c == 'S' || c == 'Z') {
+      return std::string("suit '") + c +
+             "': these hands are of the one suit the drill knows, the characters (m)";
+    }
+  }
+  if (lettered && pending > 0) return "tile numbers after the last suit letter 'm'";
+  return "";
 }
 
 std::string Shown(char c) {
@@ -72,27 +140,27 @@ std::string Shown(char c) {
 }
 
 // Checks a written hand and fills the hand state from it; returns the reason it is bad, or "".
-std::string ReadHand(std::string_view text, bool fromLine, HandState& hand) {
-  if (text.empty()) return fromLine ? "empty line" : "empty hand";
+std::string ReadHand(std::string_view written, HandState& hand) {
+  if (written.empty()) return "empty hand";
+  std::string text;
+  if (std::string reason = TileNumbers(written, text); !reason.empty()) return reason;
   std::array<int, 10> counts{};
   for (char c : text) {
     if (c < '1' || c > '9') return "character " + Shown(c) + " is not a tile number 1-9";
     counts[static_cast<std::size_t>(c - '0')] += 1;
   }
   const int size = static_cast<int>(text.size());
-  const Shape shape = ShapeOf(size);
-  if (shape.meldCount == 0) {
-    return std::to_string(size) + " tiles; a hand has 4, 5, 7, 8, 10, 11 or 13 tiles";
-  }
+  const std::optional<HandMode> mode = HandModeOf(size);
+  if (!mode) return Count(size, "tile") + "; a hand has " + AllCounts() + " tiles";
   for (int t = 1; t <= 9; ++t) {
     if (counts[t] > 4) {
-      return std::to_string(counts[t]) + " tiles of " + std::to_string(t) +
+      return Count(counts[t], "tile") + " of " + std::to_string(t) +
              "; there are only four of each number";
     }
   }
   hand.TileCount = size;
-  hand.PairKind = shape.pairKind;
-  hand.MeldCount = shape.meldCount;
+  hand.PairKind = mode->PairKind;
+  hand.MeldCount = mode->MeldCount;
   int at = 0;
   for (int t = 1; t <= 9; ++t) {
     for (int k = 0; k < counts[t]; ++k) hand.HandTiles[at++] = t;
@@ -100,51 +168,22 @@ std::string ReadHand(std::string_view text, bool fromLine, HandState& hand) {
   return "";
 }
 
-// Finds one split of the counts into melds, lowest number first; appends the melds to out.
-bool SplitMelds(std::array<int, 12>& counts, std::vector<std::string>& out) {
-  int p = 1;
-  while (p <= 9 && counts[p] == 0) ++p;
-  if (p > 9) return true;
-  const std::string number(1, static_cast<char>('0' + p));
-  if (counts[p] >= 3) {
-    counts[p] -= 3;
-    out.push_back(number + number + number);
-    const bool done = SplitMelds(counts, out);
-    counts[p] += 3;
-    if (done) return true;
-    out.pop_back();
-  }
-  if (p <= 7 && counts[p + 1] > 0 && counts[p + 2] > 0) {
-    for (int i = 0; i < 3; ++i) counts[p + i] -= 1;
-    out.push_back(number + std::to_string(p + 1) + std::to_string(p + 2));
-    const bool done = SplitMelds(counts, out);
-    for (int i = 0; i < 3; ++i) counts[p + i] += 1;
-    if (done) return true;
-    out.pop_back();
-  }
-  return false;
-}
-
-// One split of the hand plus tile t, as "44 234": the pair first, then the melds.
+// One split of the hand plus tile t, as "44 234": the pair first, then the melds from the lowest
+// number up, a triplet before a run from the same number.
 std::string Explain(const HandState& hand, int t) {
-  std::array<int, 12> counts{};
-  for (int p = 1; p <= 9; ++p) counts[p] = hand.TileCounts[p];
+  std::array<int, 10> counts = hand.TileCounts;
   counts[t] += 1;
-  std::vector<std::string> parts;
-  for (int q = hand.PairKind == 1 ? 1 : 0; q <= (hand.PairKind == 1 ? 9 : 0); ++q) {
-    parts.clear();
-    if (q > 0) {
-      if (counts[q] < 2) continue;
-      counts[q] -= 2;
-      parts.push_back(std::string(2, static_cast<char>('0' + q)));
-    }
-    const bool done = SplitMelds(counts, parts);
-    if (q > 0) counts[q] += 2;
-    if (done) break;
-    parts.clear();
-  }
+  std::optional<HandSplit> split = SplitOf(counts, hand.PairKind, hand.MeldCount);
+  if (!split) return "";
+  std::sort(split->melds.begin(), split->melds.end(), [](const Meld& a, const Meld& b) {
+    return a.number != b.number ? a.number < b.number : !a.run && b.run;
+  });
   std::string line;
-  for (const auto& part : parts) line += (line.empty() ? "" : " ") + part;
+  if (split->pair != 0) line = std::string(2, static_cast<char>('0' + split->pair));
+  for (const Meld& meld : split->melds) {
+    if (!line.empty()) line += ' ';
+    for (int i = 0; i < 3; ++i) line += static_cast<char>('0' + meld.number + (meld.run ? i : 0));
+  }
   return line;
 }
 
@@ -153,11 +192,11 @@ class Calculator {
   explicit Calculator(bool explain) : explain_(explain) {}
 
   // Answers one written hand; false when it was bad.
-  bool Answer(std::string_view text, bool fromLine) {
-    const std::string reason = ReadHand(text, fromLine, hand_);
+  bool Answer(std::string_view text) {
+    const std::string reason = ReadHand(text, hand_);
     if (!reason.empty()) {
       Flush();
-      std::cerr << text << ": error: " << reason << '\n' << std::flush;
+      std::cerr << Quoted(text) << ": error: " << reason << '\n' << std::flush;
       return false;
     }
     FindWaits(hand_);
@@ -185,13 +224,19 @@ class Calculator {
     return true;
   }
 
-  void Flush() {
-    std::fwrite(out_.data(), 1, out_.size(), stdout);
-    std::fflush(stdout);
+  // Writes what is waiting; false (and the failure remembered) when standard output failed.
+  bool Flush() {
+    if (!out_.empty() && std::fwrite(out_.data(), 1, out_.size(), stdout) != out_.size()) {
+      writeFailed_ = true;
+    }
+    if (std::fflush(stdout) != 0) writeFailed_ = true;
     out_.clear();
+    return !writeFailed_;
   }
+  bool WriteFailed() const { return writeFailed_; }
 
  private:
+  bool writeFailed_ = false;
   bool explain_;
   HandState hand_;
   std::string out_;
@@ -202,6 +247,32 @@ std::string_view Trimmed(std::string_view line) {
   const auto first = line.find_first_not_of(kBlanks);
   if (first == std::string_view::npos) return {};
   return line.substr(first, line.find_last_not_of(kBlanks) - first + 1);
+}
+
+// Answers the hands of standard input, one a line; blank lines and a UTF-8 byte-order mark at
+// the start are skipped. False when the input could not be read (after saying why).
+bool AnswerLines(Calculator& calculator, bool& allGood) {
+  char* buffer = nullptr;
+  std::size_t capacity = 0;
+  bool first = true;
+  ssize_t length = 0;
+  while ((length = getline(&buffer, &capacity, stdin)) >= 0) {
+    std::string_view line(buffer, static_cast<std::size_t>(length));
+    if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
+    if (first && line.starts_with("\xEF\xBB\xBF")) line.remove_prefix(3);
+    first = false;
+    line = Trimmed(line);
+    if (line.empty()) continue;
+    allGood = calculator.Answer(line) && allGood;
+  }
+  const bool failed = std::ferror(stdin) != 0;
+  const int error = errno;
+  std::free(buffer);
+  if (failed) {
+    calculator.Flush();
+    std::fprintf(stderr, "tenpaku-waits: cannot read standard input: %s\n", std::strerror(error));
+  }
+  return !failed;
 }
 
 }  // namespace
@@ -215,7 +286,8 @@ int main(int argc, char** argv) {
     if (!optionsEnded && arg == "--") {
       optionsEnded = true;
     } else if (!optionsEnded && arg == "--help") {
-      std::fwrite(kHelp.data(), 1, kHelp.size(), stdout);
+      const std::string help = HelpText();
+      std::fwrite(help.data(), 1, help.size(), stdout);
       return 0;
     } else if (!optionsEnded && arg == "--explain") {
       explain = true;
@@ -229,15 +301,18 @@ int main(int argc, char** argv) {
 
   Calculator calculator(explain);
   bool allGood = true;
+  bool readOk = true;
   if (!hands.empty()) {
-    for (const auto hand : hands) allGood = calculator.Answer(hand, false) && allGood;
+    for (const auto hand : hands) allGood = calculator.Answer(hand) && allGood;
   } else {
-    std::ios::sync_with_stdio(false);
-    std::string line;
-    while (std::getline(std::cin, line)) {
-      allGood = calculator.Answer(Trimmed(line), true) && allGood;
-    }
+    readOk = AnswerLines(calculator, allGood);
   }
-  calculator.Flush();
-  return allGood ? 0 : 1;
+  // Every byte of the answers must have reached standard output: a full disk or a closed pipe
+  // is a failure, not a success.
+  if (!calculator.Flush() || std::fclose(stdout) != 0) {
+    std::fprintf(stderr, "tenpaku-waits: cannot write standard output: %s\n",
+                 std::strerror(errno));
+    return 1;
+  }
+  return allGood && readOk ? 0 : 1;
 }

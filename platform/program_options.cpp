@@ -1,0 +1,50 @@
+#include "platform/program_options.h"
+
+#include <charconv>
+
+#include "platform/machine.h"
+
+bool ProgramOptionTakesValue(std::string_view name) {
+  return name == "--min-waits" || name == "--lang";
+}
+
+bool ParseProgramOption(std::string_view name, std::string_view value, bool hasValue,
+                        ProgramOptions& options, std::string& error) {
+  if (name == "--answer") {
+    if (hasValue) error = "option --answer takes no value";
+    options.answer = true;
+    return true;
+  }
+  if (name == "--min-waits") {
+    int k = 0;
+    const auto [end, failed] = std::from_chars(value.data(), value.data() + value.size(), k);
+    if (!hasValue || failed != std::errc() || end != value.data() + value.size() || k < 1 ||
+        k > 9) {
+      error = "--min-waits wants a whole number from 1 to 9, not \"" + std::string(value) + "\"";
+      return true;
+    }
+    options.minWaits = k;
+    return true;
+  }
+  if (name == "--lang") {
+    if (hasValue && value == "ja") {
+      options.language = Language::kJapanese;
+    } else if (hasValue && value == "en") {
+      options.language = Language::kEnglish;
+    } else {
+      error = "--lang wants ja or en, not \"" + std::string(value) + "\"";
+    }
+    return true;
+  }
+  return false;
+}
+
+std::string ProgramOptionsHelp() {
+  return "  --answer       answer mode: enter the waits with 1..9, Space judges them\n"
+         "  --min-waits=K  every problem has at least K waits (1..9; as many as the size can)\n"
+         "  --lang=ja|en   the language of the screens (default ja)\n";
+}
+
+const ProgramOptions& TheOptions() {
+  return TheMachine().options;
+}

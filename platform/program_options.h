@@ -1,0 +1,28 @@
+// What the front-end options switch on in the program beyond what it always was. Every front
+// end parses them the same way (ParseProgramOption) and hands them to the machine; the program
+// reads them with TheOptions(). With every field at its default the program is unchanged.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+enum class Language { kJapanese, kEnglish };
+
+struct ProgramOptions {
+  bool answer = false;  // --answer: the player enters the waits and the program judges them
+  int minWaits = 1;     // --min-waits=K (1..9): every problem has at least K waits
+  Language language = Language::kJapanese;  // --lang=ja|en: the language of the screens
+  friend bool operator==(const ProgramOptions&, const ProgramOptions&) = default;
+};
+
+// One option of the program, "--answer", "--min-waits" or "--lang" with its value (empty when the option
+// takes none). Returns false when `name` is not a program option; sets `error` for a bad value.
+bool ParseProgramOption(std::string_view name, std::string_view value, bool hasValue,
+                        ProgramOptions& options, std::string& error);
+// Whether the option takes a value.
+bool ProgramOptionTakesValue(std::string_view name);
+// The lines that --help of every front end shows for these options.
+std::string ProgramOptionsHelp();
+
+// The options of the installed machine's program.
+const ProgramOptions& TheOptions();

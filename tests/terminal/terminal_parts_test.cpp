@@ -1,0 +1,172 @@
+// The terminal host's parts that need no terminal: how a frame becomes cells, and the key
+// table's terminfo names.
+#include <curses.h>
+#include <gtest/gtest.h>
+#include <term.h>
+
+#include <clocale>
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/console.h"
+#include "platform/key_table.h"
+#include "platform/sjis.h"
+#include "platform/terminal/terminal_front_end.h"
+
+namespace {
+
+// A frame of one colour that a case paints on.
+class CellFrame : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { std::setlocale(LC_CTYPE, "C.UTF-8"); }
+
+  // Pixels (x, y) of cell (row 1, column 1) and its neighbours, in cell coordinates.
+  void Fill(int x0, int x1, int y0, int y1, int colour) {
+    for (int y = y0; y <= y1; ++y) {
+      for (int x = x0; x <= x1; ++x) {
+        frame_->pixels[static_cast<std::size_t>((16 + y) * 640 + 8 + x)] =
+            static_cast<std::uint8_t>(colour);
+      }
+    }
+  }
+  void Put(int column, std::uint16_t code, TextCell::Part part, int colour) {
+    frame_->text[static_cast<std::size_t>(80 + column)] =
+        TextCell{code, static_cast<std::uint8_t>(colour), part};
+  }
+  static std::uint16_t CodeOf(const char* utf8) {
+    const std::string sjis = Sjis(utf8);
+    return static_cast<std::uint16_t>(static_cast<unsigned char>(sjis[0]) << 8 |
+                                      static_cast<unsigned char>(sjis[1]));
+  }
+  TerminalCell Paint(int column = 1) { return painter_.Paint(*frame_, 1, column); }
+
+  std::unique_ptr<Frame> frame_ = std::make_unique<Frame>();
+  CellPainter painter_;
+};
+
+struct GraphicsCase {
+  const char* name;
+  std::vector<std::array<int, 5>> boxes;  // x0, x1, y0, y1, colour over a black cell
+  TerminalCell cell;
+};
+
+TEST_F(CellFrame, GraphicsShowAsTheMainColourWithTheNextAsBlockOrLineCharacters) {
+  const std::vector<GraphicsCase> cases = {
+      {"one colour", {{0, 7, 0, 15, kMagenta}}, {U' ', 7, kMagenta}},
+      {"upper half", {{0, 7, 0, 7, kWhite}}, {U'▀', kWhite, kBlack}},
+      {"the band's top edge", {{0, 7, 14, 15, kMagenta}}, {U'▁', kMagenta, kBlack}},
+      {"the band's body", {{0, 7, 0, 8, kMagenta}}, {U'▀', kMagenta, kBlack}},
+      {"a quadrant", {{0, 3, 0, 7, kBlue}}, {U'▘', kBlue, kBlack}},
+      {"a dark quadrant on white",
+       {{0, 7, 0, 15, kWhite}, {0, 3, 8, 15, kBlack}},
+       {U'▖', kBlack, kWhite}},
+      {"a line near the top", {{0, 7, 1, 1, kMagenta}}, {U'▔', kMagenta, kBlack}},
+      {"a line across the middle", {{0, 7, 7, 7, kMagenta}}, {U'─', kMagenta, kBlack}},
+      {"a line near the bottom", {{0, 7, 13, 13, kMagenta}}, {U'▁', kMagenta, kBlack}},
+      {"a line at the left edge", {{0, 0, 0, 15, kWhite}}, {U'▏', kWhite, kBlack}},
+      {"a line down the middle", {{3, 3, 0, 15, kWhite}}, {U'│', kWhite, kBlack}},
+      {"a line at the right edge", {{7, 7, 0, 15, kWhite}}, {U'▕', kWhite, kBlack}},
+      {"a corner", {{3, 7, 8, 8, kWhite}, {3, 3, 8, 15, kWhite}}, {U'┌', kWhite, kBlack}},
+      {"a tee", {{0, 7, 8, 8, kWhite}, {3, 3, 0, 8, kWhite}}, {U'┴', kWhite, kBlack}},
+      // One box's lower edge with its shadow, the next box's upper edge: the heavier shows.
+      {"two edges", {{0, 7, 0, 1, kMagenta}, {0, 7, 15, 15, kMagenta}}, {U'▔', kMagenta, kBlack}},
+      {"a few stray pixels", {{2, 3, 5, 5, kWhite}}, {U' ', 7, kBlack}},
+  };
+  for (const GraphicsCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    frame_ = std::make_unique<Frame>();
+    for (const auto& [x0, x1, y0, y1, colour] : c.boxes) Fill(x0, x1, y0, y1, colour);
+    const TerminalCell cell = Paint();
+    EXPECT_EQ(static_cast<std::uint32_t>(cell.character),
+              static_cast<std::uint32_t>(c.cell.character));
+    EXPECT_EQ(cell.background, c.cell.background);
+    if (c.cell.character != U' ') {
+      EXPECT_EQ(cell.foreground, c.cell.foreground);
+    }
+  }
+}
+
+TEST_F(CellFrame, ASlantingLineShowsOnceARowInTheCellThatHoldsItsMiddle) {
+  // A 45-degree line over two cells of a row: the first holds its upper half, the second the
+  // rows through the middle.
+  for (int i = 0; i < 8; ++i) Fill(i, i, i, i, kMagenta);
+  for (int i = 0; i < 8; ++i) Fill(8 + i, 8 + i, 4 + i, 4 + i, kMagenta);
+  EXPECT_EQ(Paint(1).character, U' ');
+  EXPECT_EQ(Paint(2).character, U'╲');
+  frame_ = std::make_unique<Frame>();
+  for (int i = 0; i < 8; ++i) Fill(7 - i, 7 - i, 4 + i, 4 + i, kMagenta);
+  EXPECT_EQ(Paint(1).character, U'╱');
+}
+
+TEST_F(CellFrame, TextStandsOnTheMainColourUnlessThatHidesIt) {
+  Fill(0, 7, 0, 11, kBlue);
+  Put(1, 'A', TextCell::kWhole, kWhite);
+  EXPECT_EQ(Paint(), (TerminalCell{U'A', kWhite, kBlue}));
+  // White text on a cell three quarters white: the other quarter's colour keeps it readable.
+  frame_ = std::make_unique<Frame>();
+  Fill(0, 7, 0, 11, kWhite);
+  Put(1, 'A', TextCell::kWhole, kWhite);
+  EXPECT_EQ(Paint(), (TerminalCell{U'A', kWhite, kBlack}));
+  // ... but not when the other colour is less than a quarter.
+  Fill(0, 7, 12, 12, kWhite);
+  EXPECT_EQ(Paint(), (TerminalCell{U'A', kWhite, kWhite}));
+  // Half-width katakana.
+  Put(1, 0xBD, TextCell::kWhole, kRed);
+  EXPECT_EQ(Paint().character, U'ｽ');
+}
+
+TEST_F(CellFrame, DoubleWidthCharactersTakeTwoColumnsOrAreFollowedByABlank) {
+  // 萬 is wide in the terminal: the second column belongs to it. Its background is the main
+  // colour under both halves.
+  Fill(0, 15, 0, 15, kWhite);
+  Fill(0, 15, 0, 3, kBlue);
+  const std::uint16_t man = CodeOf("萬");
+  Put(1, man, TextCell::kLeftHalf, kRed);
+  Put(2, man, TextCell::kRightHalf, kRed);
+  EXPECT_EQ(Paint(1), (TerminalCell{U'萬', kRed, kWhite}));
+  EXPECT_EQ(Paint(2), (TerminalCell{U'\0', kRed, kWhite}));
+  // → is narrow in the terminal: a blank keeps the columns in place.
+  const std::uint16_t arrow = CodeOf("→");
+  Put(1, arrow, TextCell::kLeftHalf, kMagenta);
+  Put(2, arrow, TextCell::kRightHalf, kMagenta);
+  EXPECT_EQ(Paint(1), (TerminalCell{U'→', kMagenta, kWhite}));
+  EXPECT_EQ(Paint(2), (TerminalCell{U' ', kMagenta, kWhite}));
+  // The full-width blank and a half without its partner show the graphics: white below the
+  // blue quarter.
+  const TerminalCell graphics{U'▆', kWhite, kBlue};
+  const std::uint16_t blank = CodeOf("　");
+  Put(1, blank, TextCell::kLeftHalf, kWhite);
+  Put(2, blank, TextCell::kRightHalf, kWhite);
+  EXPECT_EQ(Paint(1), graphics);
+  Put(1, man, TextCell::kLeftHalf, kRed);
+  Put(2, ' ', TextCell::kWhole, kRed);
+  EXPECT_EQ(Paint(1), graphics);
+}
+
+TEST(TerminalKeys, EveryTerminfoNameIsAKeyOfTheTerminalAndHasOneMeaning) {
+  // tmux's description, which the tests run under, names every key the table asks for but
+  // keypad Enter, which the front end knows by its sequence.
+  int error = 0;
+  ASSERT_EQ(setupterm("tmux-256color", -1, &error), OK);
+  std::set<std::string_view> seen;
+  for (const KeyName& key : kKeyNames) {
+    for (const std::string_view name : {key.terminfo, key.terminfoShift}) {
+      if (name.empty()) continue;
+      EXPECT_TRUE(seen.insert(name).second) << name;
+      EXPECT_EQ(name.substr(0, 1), "k") << name;
+      if (name == "kent") continue;
+      const char* sequence = tigetstr(std::string(name).c_str());
+      EXPECT_TRUE(sequence != nullptr && sequence != reinterpret_cast<char*>(-1)) << name;
+    }
+    // A key that arrives as its own character has no name.
+    if (key.terminfo.empty()) {
+      EXPECT_EQ(key.code.size(), 1u) << key.token;
+    }
+  }
+  del_curterm(cur_term);
+}
+
+}  // namespace
