@@ -156,12 +156,13 @@ export async function openAndStart(page, url) {
 
 // --- The headless machine's expectations. ---
 
-// Runs tenpaku-drive with `script` and `tail`: snapshots by name ({text, png}) and the sound
-// log's lines.
-export function drive(script, tail = '') {
+// Runs tenpaku-drive with `script`, the program's command line `tail` and the program's
+// `options` (["--lang=en"]): snapshots by name ({text, png}) and the sound log's lines.
+export function drive(script, tail = '', options = []) {
   const out = mkdtempSync(join(tmpdir(), 'tenpaku-web-'));
   try {
-    execFileSync(paths.drive, ['--out', out, '--keys', script, '--', ...(tail ? [tail] : [])]);
+    execFileSync(paths.drive,
+                 ['--out', out, '--keys', script, ...options, '--', ...(tail ? [tail] : [])]);
     const snaps = {};
     const names = script.split(/\s+/).filter((t) => t.startsWith('snap=')).map((t) => t.slice(5));
     for (const name of [...names, 'last']) {

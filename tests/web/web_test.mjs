@@ -312,15 +312,21 @@ const cases = {
   },
 
   // After one visit the page starts with no network: a service worker keeps its files, all of
-  // them from the page's own server; the manifest makes it installable; ?tail=-C colours it.
+  // them from the page's own server; the manifest makes it installable; ?tail=-C colours it, and
+  // the program's own options come the same way (?answer).
   async offline() {
-    const expected = drive('wait=4 snap=menu', '-C').snaps;
+    const expected = drive('wait=4 snap=menu RET snap=problem', '-C', ['--answer']).snaps;
     await withPage({width: 1024, height: 700}, async (page, server) => {
       const origins = new Set();
       page.on('request', (request) => origins.add(new URL(request.url()).origin));
-      await openAndStart(page, server.url + '?tail=-C');
+      await openAndStart(page, server.url + '?answer&tail=-C');
       await untilScreen(page, 'the menu in colour', expected.menu.text);
       assert.equal(await look(page, () => document.getElementById('colour').checked), true);
+      await page.keyboard.press('Enter');
+      await untilScreen(page, 'a problem in answer mode', expected.problem.text, kHandRows,
+                        {accept: (t) => handOf(t).length === 4});
+      await page.keyboard.press('Escape');
+      await untilScreen(page, 'the menu again', expected.menu.text);
       assert.deepEqual([...origins], [new URL(server.url).origin]);
 
       const manifest = await look(page, async () => {
