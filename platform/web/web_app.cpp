@@ -269,9 +269,7 @@ class WebApp final : public FrontEnd {
 
   // Nothing sounds: the beeper is idle and, playing on the page's audio, its last samples were
   // silence.
-  bool Quiet() const {
-    return beeper_ == nullptr || (beeper_->Idle() && (silent_ || !device_));
-  }
+  bool Quiet() const { return beeper_ == nullptr || (beeper_->Idle() && (silent_ || !device_)); }
 
   // Renders what the page's audio wants, a chunk at a time; the beeper's queue moves on only as
   // its samples are made, so the program's waits on the sound follow what the page plays.
@@ -300,8 +298,8 @@ class WebApp final : public FrontEnd {
   bool device_ = false;  // the beeper plays on the page's audio
   bool silent_ = true;
   bool restarting_ = false;
-  bool polled_ = false;               // DeliverKeys ran since the last yield
-  Clock::duration overslept_{};       // an idle sleep's time beyond what the program asked
+  bool polled_ = false;          // DeliverKeys ran since the last yield
+  Clock::duration overslept_{};  // an idle sleep's time beyond what the program asked
   Clock::time_point lastActivity_ = Clock::now();  // the last key, frame or sound
   Clock::time_point lastYield_ = Clock::now();
   std::array<std::int16_t, kChunkSamples> samples_{};
