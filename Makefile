@@ -4,7 +4,7 @@ BUILD  ?= build
 PREFIX ?= /usr/local
 ARGS   ?=
 
-.PHONY: all setup configure build run test asan tsan bench install clean
+.PHONY: all setup configure build run test asan tsan bench install clean web serve
 
 all: build
 
@@ -35,8 +35,17 @@ asan:
 tsan:
 	@$(MAKE) --no-print-directory test PRESET=tsan BUILD=build-tsan
 
+# The program in the browser: the page in build-web/ (Debian's emscripten), served locally.
+web:
+	@bash scripts/setup web
+	@bash scripts/build-web build-web
+
+serve: web
+	@echo "TENPAKU in the browser: http://127.0.0.1:8000/ (Ctrl+C stops the server)"
+	@python3 -m http.server 8000 --bind 127.0.0.1 --directory build-web
+
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
 clean:
-	rm -rf build build-debug build-asan build-tsan
+	rm -rf build build-debug build-asan build-tsan build-web

@@ -1,3 +1,11 @@
+#if defined(__EMSCRIPTEN__)
+#include "control/program.h"
+#include "platform/web/web_app.h"
+
+int main() {
+  return WebMain([] { ProgramMain(); });
+}
+#else
 #include <unistd.h>
 
 #include <cstdio>
@@ -33,3 +41,4 @@ int main(int argc, char** argv) {
   look.iconRgba = IconRgba(*tile.picture, tile.cropX, tile.cropY);
   return WindowMain(argc, argv, program, look);
 }
+#endif

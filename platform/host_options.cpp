@@ -1,5 +1,6 @@
 #include "platform/host_options.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <string_view>
@@ -58,7 +59,58 @@ const OptionSpec* FindOption(std::string_view name) {
   return nullptr;
 }
 
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// "%XX" becomes its byte and '+' a blank; a '%' without two hex digits stays as it is.
+std::string UrlDecoded(std::string_view text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '+') {
+      out += ' ';
+    } else if (text[i] == '%' && i + 2 < text.size() && HexDigit(text[i + 1]) >= 0 &&
+               HexDigit(text[i + 2]) >= 0) {
+      out += static_cast<char>(HexDigit(text[i + 1]) * 16 + HexDigit(text[i + 2]));
+      i += 2;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
 }  // namespace
+
+std::vector<std::string> ArgsOfQuery(std::string_view query) {
+  if (query.starts_with('?')) query.remove_prefix(1);
+  std::vector<std::string> args;
+  std::string tail;
+  while (!query.empty()) {
+    const std::size_t end = std::min(query.find('&'), query.size());
+    const std::string_view piece = query.substr(0, end);
+    query.remove_prefix(std::min(end + 1, query.size()));
+    if (piece.empty()) continue;
+    const std::size_t equals = std::min(piece.find('='), piece.size());
+    const std::string name = UrlDecoded(piece.substr(0, equals));
+    const std::string value = UrlDecoded(piece.substr(std::min(equals + 1, piece.size())));
+    if (name == "tail" && equals < piece.size()) {
+      tail = value;
+    } else if (value.empty()) {
+      args.push_back("--" + name);
+    } else {
+      args.push_back("--" + name + "=" + value);
+    }
+  }
+  if (!tail.empty()) {
+    args.push_back("--");
+    args.push_back(tail);
+  }
+  return args;
+}
 
 ParsedOptions ParseHostOptions(const std::vector<std::string>& args) {
   ParsedOptions parsed;

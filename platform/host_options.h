@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/program_options.h"
@@ -30,6 +31,12 @@ inline constexpr int kMaxScale = 16;
 // args are the arguments after the program's name. "--" on its own ends the host options:
 // what follows goes to the program even when it starts with "--".
 ParsedOptions ParseHostOptions(const std::vector<std::string>& args);
+
+// A web page's query ("tail=-C&aspect=4:3&mute") as arguments for ParseHostOptions, so that a
+// page takes the same options: "name=value" gives "--name=value", a bare "name" (or "name=")
+// gives "--name", and "tail=TEXT" gives TEXT as the program's whole command line. Names and
+// values are URL-decoded ('+' is a blank); a leading '?' is skipped.
+std::vector<std::string> ArgsOfQuery(std::string_view query);
 
 // Usage, options and the table of keys, for --help and for errors.
 std::string UsageText();

@@ -1,0 +1,26 @@
+# Puts the page together in OUT from the files in SOURCE: index.html and manifest.json with
+# TITLE and VERSION filled in, page.js and page.css as they are, and sw.js with the list of the
+# page's files and a cache name made from their contents, so that a new build replaces what a
+# browser keeps. Files that did not change are left alone.
+#   cmake -DSOURCE=DIR -DOUT=DIR -DTITLE=TEXT -DVERSION=X.Y -P page.cmake
+foreach(file index.html manifest.json)
+  configure_file(${SOURCE}/${file} ${OUT}/${file} @ONLY)
+endforeach()
+foreach(file page.js page.css)
+  configure_file(${SOURCE}/${file} ${OUT}/${file} COPYONLY)
+endforeach()
+
+# Everything the page loads, the program and the icons included.
+set(files index.html page.js page.css manifest.json tenpaku.js tenpaku.wasm icon-192.png
+  icon-512.png)
+set(contents "")
+set(FILES "'./'")
+foreach(file ${files})
+  file(SHA256 ${OUT}/${file} hash)
+  string(APPEND contents "${file} ${hash}\n")
+  string(APPEND FILES ", '${file}'")
+endforeach()
+string(SHA256 hash "${contents}")
+string(SUBSTRING ${hash} 0 16 hash)
+set(CACHE_NAME "tenpaku-${hash}")
+configure_file(${SOURCE}/sw.js ${OUT}/sw.js @ONLY)

@@ -1,0 +1,552 @@
+// The page around the program: the canvas, the keyboard and the touch keys, the sound, the start
+// overlay, the options in the URL, full screen, offline use, and the hooks that the page's tests
+// read (window.tenpaku). The program (tenpaku.js, tenpaku.wasm) calls the object tenpakuPage.
+'use strict';
+
+(() => {
+  const kWidth = 640;
+  const kHeight = 400;
+  const kRate = 48000;        // the beeper's samples a second
+  const kLead = 0.04;         // seconds of sound scheduled ahead of what plays
+  const kStall = 300;         // ms without the audio clock moving: no sound reaches the speakers
+  const kRestAfter = 1000;    // ms of silence after which the audio context is suspended
+  const kWakeWait = 500;      // ms the beeper waits for a suspended context to play again
+  const kKeyQueue = 64;       // keys waiting for the program, as many as its own queue holds
+  const kRepeatDelay = 400;   // ms before a held arrow key repeats
+  const kRepeatEvery = 80;    // ms between its repeats
+  const kAutoplayWait = 150;  // ms to see whether the browser lets sound start without a key
+  const kSaved = 'tenpaku.query';
+  const kPadSaved = 'tenpaku.keys';
+
+  const $ = (id) => document.getElementById(id);
+  const app = $('app');
+  const stage = $('stage');
+  const picture = $('picture');
+  const canvas = $('screen');
+  const overlay = $('overlay');
+  const message = $('message');
+  const again = $('again');
+  const pad = $('pad');
+  const screen2d = canvas.getContext('2d', {alpha: false});
+  screen2d.fillStyle = '#000';
+  screen2d.fillRect(0, 0, kWidth, kHeight);
+
+  const storage = {
+    get(name) {
+      try { return localStorage.getItem(name); } catch { return null; }
+    },
+    set(name, value) {
+      try { localStorage.setItem(name, value); } catch { /* private browsing: not kept */ }
+    },
+  };
+
+  // A page opened without options (a bookmark, the installed app) takes the last ones used.
+  if (location.search === '' && storage.get(kSaved)) {
+    history.replaceState(null, '', '?' + storage.get(kSaved));
+  }
+
+  // loading: the program is not there yet; waiting: for the first key or tap; starting: sound
+  // is being opened; running; ended; failed.
+  let phase = 'loading';
+  let startWanted = false;
+  let restartWanted = false;
+  let status = null;
+  let log = [];
+  let endSnapshot = null;
+  let keysByDom = new Map();
+  const keys = [];
+  let sleeper = null;  // ends the program's sleep early
+  const view = {aspect43: false, scale: 0, fullscreen: false, tail: ''};
+  const figures = {ready: null, started: null, firstFrame: null, frames: 0};
+
+  // --- Options in the URL, in the scheme of the command line: name=value, name, tail=TEXT. ---
+
+  function setQuery(name, value) {
+    const params = new URLSearchParams(location.search);
+    if (value === null) params.delete(name); else params.set(name, value);
+    const query = params.toString().replace(/=(?=&|$)/g, '');
+    history.replaceState(null, '', query ? '?' + query : location.pathname);
+    storage.set(kSaved, query);
+  }
+
+  // --- The sound: the program renders samples; they are scheduled a little ahead of what
+  // plays, so the program's waits on the sound follow what the speakers have played. ---
+
+  const audio = {
+    ctx: null,
+    gain: null,
+    muted: false,
+    flowing: false,         // samples are scheduled without a break
+    end: 0,                 // where the scheduled samples end, in the context's time
+    sources: new Set(),
+    clockSeen: 0,           // the audio clock at the last look, and when it last moved
+    clockMoved: 0,
+    freeFrom: 0,            // without sound: real time from which samples are owed
+    freeGiven: 0,
+    quietSince: 0,          // when the beeper fell silent
+    resting: false,         // the context is suspended for the silence
+    wakingSince: 0,         // when the context was asked to play again
+    underruns: 0,
+    buffers: 0,
+
+    open() {
+      if (this.ctx) return true;
+      const Context = window.AudioContext || window.webkitAudioContext;
+      if (!Context) return false;
+      try {
+        this.ctx = new Context({sampleRate: kRate, latencyHint: 'interactive'});
+      } catch {
+        try { this.ctx = new Context(); } catch { return false; }
+      }
+      this.gain = this.ctx.createGain();
+      this.gain.connect(this.ctx.destination);
+      this.setMuted(this.muted);
+      return true;
+    },
+    setMuted(on) {
+      this.muted = on;
+      if (this.gain) this.gain.gain.value = on ? 0 : 1;
+    },
+    // The context plays and its clock moves.
+    live() {
+      if (!this.ctx || this.ctx.state !== 'running') return false;
+      const now = performance.now();
+      if (this.ctx.currentTime !== this.clockSeen) {
+        this.clockSeen = this.ctx.currentTime;
+        this.clockMoved = now;
+      }
+      return now - this.clockMoved < kStall;
+    },
+    wanted(quiet, most) {
+      const now = performance.now();
+      if (quiet) {
+        // Silence: nothing is scheduled, and after a while the context rests (its rendering
+        // costs CPU even when it plays nothing).
+        this.flowing = false;
+        this.freeFrom = 0;
+        if (this.quietSince === 0) this.quietSince = now;
+        if (!this.resting && this.ctx && this.ctx.state === 'running' &&
+            now - this.quietSince > kRestAfter) {
+          this.resting = true;
+          this.ctx.suspend().catch(() => {});
+        }
+        return 0;
+      }
+      this.quietSince = 0;
+      if (this.resting) {
+        this.resting = false;
+        this.wakingSince = now;
+        this.ctx.resume().catch(() => {});
+      }
+      if (this.wakingSince !== 0) {
+        // The beeper waits until the context plays again, so that no sound is lost.
+        if (this.ctx.state !== 'running' && now - this.wakingSince < kWakeWait) return 0;
+        this.wakingSince = 0;
+        this.clockSeen = this.ctx.currentTime;
+        this.clockMoved = now;
+      }
+      if (!this.live()) {
+        // Nothing reaches the speakers: real time paces the beeper, and its samples are dropped.
+        this.flowing = false;
+        if (this.freeFrom === 0) {
+          this.freeFrom = now;
+          this.freeGiven = 0;
+          return 0;
+        }
+        const owed = Math.floor((now - this.freeFrom) * kRate / 1000) - this.freeGiven;
+        return Math.max(0, Math.min(most, owed));
+      }
+      this.freeFrom = 0;
+      const t = this.ctx.currentTime;
+      if (!this.flowing || this.end < t) {
+        if (this.flowing) this.underruns++;
+        this.end = t + kLead / 2;
+        this.flowing = true;
+      }
+      const ahead = this.end - t;
+      if (ahead >= kLead) return 0;
+      return Math.min(most, Math.ceil((kLead - ahead) * kRate));
+    },
+    push(samples) {
+      if (!this.flowing) {
+        this.freeGiven += samples.length;
+        return;
+      }
+      const buffer = this.ctx.createBuffer(1, samples.length, kRate);
+      const channel = buffer.getChannelData(0);
+      for (let i = 0; i < samples.length; ++i) channel[i] = samples[i] / 32768;
+      const source = this.ctx.createBufferSource();
+      source.buffer = buffer;
+      source.connect(this.gain);
+      source.start(this.end);
+      source.onended = () => this.sources.delete(source);
+      this.sources.add(source);
+      this.end += samples.length / kRate;
+      this.buffers++;
+    },
+    stop() {
+      for (const source of this.sources) source.stop();
+      this.sources.clear();
+      this.flowing = false;
+      this.freeFrom = 0;
+    },
+  };
+
+  // --- The overlay over the picture. ---
+
+  function show(text, button) {
+    message.textContent = text;
+    again.hidden = !button;
+    overlay.hidden = false;
+  }
+
+  function hide() {
+    overlay.hidden = true;
+  }
+
+  // --- Starting the program: on the first key or tap, which lets the sound start. ---
+
+  function startText() {
+    const how = matchMedia('(pointer: coarse)').matches ? 'tap' : 'click';
+    const sound = window.AudioContext || window.webkitAudioContext ? ' (sound on)' : '';
+    return `${how} or press a key to start${sound}`;
+  }
+
+  function start() {
+    if (phase !== 'waiting' && phase !== 'ended' && phase !== 'failed') return;
+    phase = 'starting';
+    if (view.fullscreen && !document.fullscreenElement) {
+      view.fullscreen = false;
+      toggleFullscreen();
+    }
+    const opened = audio.open() ? audio.ctx.resume() : Promise.resolve();
+    const timeout = new Promise((resolve) => setTimeout(resolve, 1000));
+    Promise.race([opened, timeout]).catch(() => {}).then(() => {
+      startWanted = true;
+      wake();
+    });
+  }
+
+  function restart() {
+    if (phase === 'running') {
+      restartWanted = true;
+      startWanted = true;
+      wake();
+    }
+  }
+
+  // --- The picture: the largest whole scale that fits, centred on black; a screen too small
+  // for scale 1 (a phone) gets it at the size that fits. ---
+
+  function layout() {
+    const area = stage.getBoundingClientRect();
+    const height = view.aspect43 ? kHeight * 6 / 5 : kHeight;
+    const fit = Math.min(area.width / kWidth, area.height / height);
+    const scale = view.scale > 0 ? view.scale : fit >= 1 ? Math.floor(fit) : fit;
+    picture.style.width = `${kWidth * scale}px`;
+    picture.style.height = `${height * scale}px`;
+  }
+
+  function showPad(on) {
+    pad.hidden = !on;
+    app.classList.toggle('with-pad', on);
+    $('keys').setAttribute('aria-pressed', String(on));
+    layout();
+  }
+
+  // --- Keys. ---
+
+  function push(entry) {
+    if (phase !== 'running' || keys.length >= kKeyQueue) return;
+    keys.push(entry);
+    wake();
+  }
+
+  // Something for the program: it need not sleep on.
+  function wake() {
+    if (sleeper) sleeper(true);
+  }
+
+  window.addEventListener('keydown', (event) => {
+    if (event.ctrlKey || event.metaKey) return;  // the browser's own shortcuts
+    if (event.key === 'F11' || (event.altKey && event.key === 'Enter')) {
+      event.preventDefault();
+      if (!event.repeat) toggleFullscreen();
+      return;
+    }
+    if (event.altKey || event.isComposing) return;
+    const programKey = keysByDom.has(event.key);
+    if (phase === 'waiting' || phase === 'ended' || phase === 'failed') {
+      if (phase === 'waiting' || event.key === 'Enter' || event.key === ' ') start();
+      if (programKey) event.preventDefault();
+      return;
+    }
+    if (programKey) {
+      event.preventDefault();
+      push('k' + (event.shiftKey ? 's' : '-') + event.key);
+    } else if ([...event.key].length === 1) {
+      push('k-' + event.key);
+    }
+  }, true);
+
+  // A tap or click on the picture is Space.
+  canvas.addEventListener('pointerdown', (event) => {
+    if (phase !== 'running' || event.button !== 0) return;
+    event.preventDefault();
+    push('tSPACE');
+  });
+
+  overlay.addEventListener('click', () => start());
+  again.addEventListener('click', () => start());
+
+  for (const button of pad.querySelectorAll('[data-key]')) {
+    let timer = 0;
+    const release = () => {
+      clearTimeout(timer);
+      button.classList.remove('down');
+    };
+    button.addEventListener('pointerdown', (event) => {
+      event.preventDefault();
+      if (phase !== 'running') return;
+      button.classList.add('down');
+      push('t' + button.dataset.key);
+      if (!('repeat' in button.dataset)) return;
+      const repeat = () => {
+        push('t' + button.dataset.key);
+        timer = setTimeout(repeat, kRepeatEvery);
+      };
+      timer = setTimeout(repeat, kRepeatDelay);
+    });
+    button.addEventListener('pointerup', release);
+    button.addEventListener('pointercancel', release);
+    button.addEventListener('pointerleave', release);
+    button.addEventListener('click', () => {
+      if (phase === 'waiting' || phase === 'ended' || phase === 'failed') start();
+    });
+    button.addEventListener('contextmenu', (event) => event.preventDefault());
+  }
+
+  // --- The bar. ---
+
+  $('colour').addEventListener('change', (event) => {
+    view.tail = event.target.checked ? '-C' : '';
+    setQuery('tail', view.tail === '' ? null : view.tail);
+    restart();
+  });
+  $('aspect').addEventListener('click', () => {
+    view.aspect43 = !view.aspect43;
+    $('aspect').setAttribute('aria-pressed', String(view.aspect43));
+    setQuery('aspect', view.aspect43 ? '4:3' : null);
+    layout();
+  });
+  $('mute').addEventListener('click', () => {
+    audio.setMuted(!audio.muted);
+    $('mute').setAttribute('aria-pressed', String(audio.muted));
+    setQuery('mute', audio.muted ? '' : null);
+  });
+  $('keys').addEventListener('click', () => {
+    const on = pad.hidden;
+    storage.set(kPadSaved, on ? 'on' : 'off');
+    showPad(on);
+  });
+
+  const fullscreenElement = () => document.fullscreenElement || document.webkitFullscreenElement;
+  function toggleFullscreen() {
+    if (fullscreenElement()) {
+      (document.exitFullscreen || document.webkitExitFullscreen).call(document);
+      return;
+    }
+    const request = app.requestFullscreen || app.webkitRequestFullscreen;
+    if (!request) return;
+    Promise.resolve(request.call(app, {navigationUI: 'hide'})).then(() => {
+      // Escape belongs to the program; holding it leaves full screen.
+      if (navigator.keyboard && navigator.keyboard.lock) {
+        navigator.keyboard.lock(['Escape']).catch(() => {});
+      }
+    }).catch(() => {});
+  }
+  $('full').hidden = !(document.fullscreenEnabled || document.webkitFullscreenEnabled);
+  $('full').addEventListener('click', toggleFullscreen);
+  document.addEventListener('fullscreenchange', () => {
+    if (!fullscreenElement() && navigator.keyboard && navigator.keyboard.unlock) {
+      navigator.keyboard.unlock();
+    }
+  });
+
+  // A switch clicked keeps no focus: the keys stay the program's, and no focus ring stays.
+  for (const control of document.querySelectorAll('#bar button, #bar input')) {
+    control.addEventListener('click', () => control.blur());
+  }
+
+  new ResizeObserver(layout).observe(stage);
+  window.addEventListener('resize', layout);
+
+  // The screen stays on while the program runs.
+  let wakeLock = null;
+  function keepAwake() {
+    if (phase !== 'running' || wakeLock || !navigator.wakeLock) return;
+    navigator.wakeLock.request('screen').then((lock) => {
+      wakeLock = lock;
+      lock.addEventListener('release', () => { wakeLock = null; });
+    }).catch(() => {});
+  }
+  document.addEventListener('visibilitychange', () => {
+    keepAwake();
+    // Back from a hidden tab, whose timers the browser slowed: the program looks at once.
+    if (document.visibilityState === 'visible') wake();
+  });
+
+  if ('serviceWorker' in navigator && location.protocol !== 'file:') {
+    navigator.serviceWorker.register('sw.js').catch(() => {});
+  }
+
+  // --- What the program calls. ---
+
+  window.tenpakuPage = {
+    init({keys: table, options}) {
+      keysByDom = new Map(table.filter((key) => key.dom !== '').map((key) => [key.dom, key]));
+      const byToken = new Map(table.map((key) => [key.token, key]));
+      for (const button of pad.querySelectorAll('[data-key]')) {
+        const key = byToken.get(button.dataset.key);
+        button.textContent = key.cap;
+        button.setAttribute('aria-label', key.label);
+        button.title = `${key.label} (${key.pc})`;
+      }
+      $('legend').textContent = ['HELP', 'HOME', 'ROLLUP', 'ROLLDOWN']
+          .map((token) => byToken.get(token)).map((key) => `${key.pc}: ${key.label}`).join(' · ');
+      view.aspect43 = options.aspect43;
+      view.scale = options.scale;
+      view.fullscreen = options.fullscreen;
+      view.tail = options.tail;
+      $('aspect').setAttribute('aria-pressed', String(options.aspect43));
+      audio.setMuted(options.mute);
+      $('mute').setAttribute('aria-pressed', String(options.mute));
+      $('colour').checked = options.tail === '-C';
+      layout();
+      if (phase !== 'loading') return;
+      phase = 'waiting';
+      figures.ready = performance.now();
+      // Where the browser lets sound start at once, no key is needed to begin; otherwise the
+      // context's resume waits for a key or tap.
+      const policy = navigator.getAutoplayPolicy && navigator.getAutoplayPolicy('audiocontext');
+      if (policy === 'disallowed' || !audio.open()) {
+        show(startText(), false);
+        return;
+      }
+      const allowed = audio.ctx.resume().then(() => true, () => false);
+      const asked = new Promise((resolve) => setTimeout(() => resolve(false), kAutoplayWait));
+      Promise.race([allowed, asked]).then((running) => {
+        if (phase !== 'waiting') return;
+        if (running) start(); else show(startText(), false);
+      });
+    },
+    // The program sleeps for `ms`; wakeUp(1) when something for it ends the sleep early.
+    sleep(ms, wakeUp) {
+      const done = (early) => {
+        if (sleeper !== done) return;
+        sleeper = null;
+        clearTimeout(timer);
+        if (early) queueMicrotask(() => wakeUp(1)); else wakeUp(0);
+      };
+      const timer = setTimeout(() => done(false), ms);
+      sleeper = done;
+    },
+    takeStart() {
+      const wanted = startWanted;
+      startWanted = false;
+      return wanted;
+    },
+    takeRestart() {
+      const wanted = restartWanted;
+      restartWanted = false;
+      return wanted;
+    },
+    nextKey() {
+      return keys.length > 0 ? keys.shift() : null;
+    },
+    present(rgba) {
+      screen2d.putImageData(new ImageData(rgba, kWidth, kHeight), 0, 0);
+      if (figures.firstFrame === null) figures.firstFrame = performance.now();
+      figures.frames++;
+    },
+    audioOpen() {
+      return audio.ctx !== null && (audio.ctx.state === 'running' || audio.resting);
+    },
+    audioWanted(quiet, most) {
+      return audio.wanted(quiet, most);
+    },
+    audioPush(samples) {
+      audio.push(samples);
+    },
+    audioStop() {
+      audio.stop();
+    },
+    soundLog(line) {
+      log.push(line);
+    },
+    started(colourTiles) {
+      phase = 'running';
+      status = null;
+      log = [];
+      endSnapshot = null;
+      keys.length = 0;
+      $('colour').checked = colourTiles;
+      if (figures.started === null) figures.started = performance.now();
+      hide();
+      keepAwake();
+    },
+    ended(exitStatus, snapshot) {
+      phase = 'ended';
+      status = exitStatus;
+      endSnapshot = snapshot;
+      if (wakeLock) wakeLock.release().catch(() => {});
+      show(exitStatus === 0 ? 'The program has ended.'
+                            : `The program has ended (status ${exitStatus}).`, true);
+    },
+    failed(text) {
+      phase = 'failed';
+      show(text, true);
+    },
+  };
+
+  window.Module = {
+    print: (text) => console.log(text),
+    printErr: (text) => console.warn(text),
+    onAbort: (what) => {
+      phase = 'failed';
+      show(`The program stopped: ${what}`, false);
+    },
+  };
+
+  // --- For the page's tests and measurements. ---
+
+  window.tenpaku = Object.freeze({
+    // The text of the screen as tenpaku-drive writes it (NAME.txt).
+    snapshot() {
+      const ptr = phase === 'running' ? window.Module._tenpaku_snapshot() : 0;
+      if (!ptr) return endSnapshot;
+      const text = window.Module.UTF8ToString(ptr);
+      window.Module._free(ptr);
+      return text;
+    },
+    // The lines of tenpaku-drive's sound.log for this run.
+    soundLog: () => log.slice(),
+    // null while the program runs, then its exit status.
+    status: () => status,
+    figures: () => ({
+      ...figures,
+      phase,
+      audio: audio.ctx && {
+        rate: audio.ctx.sampleRate,
+        lead: kLead,
+        baseLatency: audio.ctx.baseLatency,
+        outputLatency: audio.ctx.outputLatency,
+        underruns: audio.underruns,
+        buffers: audio.buffers,
+      },
+    }),
+  });
+
+  const padSaved = storage.get(kPadSaved);
+  showPad(padSaved ? padSaved === 'on' : matchMedia('(pointer: coarse)').matches);
+})();

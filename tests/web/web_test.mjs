@@ -1,0 +1,380 @@
+// The page in headless chromium against the headless machine: what it shows and plays must be what
+// tenpaku-drive gives for the same keys.
+//   node web_test.mjs CASE     (CASE: one of the names below; ctest runs each)
+import assert from 'node:assert/strict';
+
+import {
+  colourRow, digitsOf, drive, launch, logDifferences, look, newPage, openAndStart, overlayText,
+  serve, sleep, snapshot, textRow, until, untilPicture, untilScreen, waitsOf,
+} from './harness.mjs';
+
+// Rows of a problem screen that depend on the random hand: the answer row and the numerals.
+const kAnswerRow = 19;
+const kHandRow = 21;
+const kHandRows = [kAnswerRow, kHandRow];
+// The timer panel's figures row, whose time runs on.
+const kTimerRow = 5;
+// The answer row with the count of waits (HELP), and with the waits (Space).
+const kHint = /→ (\d+) 面待ち/;
+const kAnswer = /→ [一二三四五六七八九 ]+萬/;
+// The timer panel before any problem is timed: no problems, the time running, no figures.
+const kTimerFigures = /^ +0 +(\d+)" +0" +0\.0" +0\.0" *$/;
+// How far the page's sound log may lie from the headless machine's, in seconds.
+const kLogSlack = 0.03;
+
+const status = (page) => look(page, () => tenpaku.status());
+const soundLog = (page) => look(page, () => tenpaku.soundLog());
+const phase = (page) => look(page, () => tenpaku.figures().phase);
+const rect = (page, selector) => look(page, (s) => {
+  const r = document.querySelector(s).getBoundingClientRect();
+  return {x: r.x, y: r.y, width: r.width, height: r.height};
+}, selector);
+
+async function withPage(viewport, run, {launchArgs = [], throttled = false, beforeLoad} = {}) {
+  const server = await serve();
+  const browser = await launch(launchArgs, {throttled});
+  try {
+    const page = await newPage(browser, viewport);
+    if (beforeLoad) await beforeLoad(page);
+    await run(page, server);
+    assert.deepEqual(page.problems, [], 'the page logged errors');
+  } finally {
+    await browser.close();
+    await server.close();
+  }
+}
+
+const cases = {
+  // Nothing runs before the first key; after the opening the canvas is the headless machine's
+  // menu, End opens the help page, and the colour switch starts the program again in colour.
+  async picture() {
+    const script = 'wait=4 snap=menu HELP snap=help ESC snap=back';
+    const plain = drive(script);
+    const colour = drive(script, '-C');
+    await withPage({width: 1280, height: 800}, async (page, server) => {
+      await page.goto(server.url);
+      await until('the start overlay', async () =>
+        (await overlayText(page)) === 'click or press a key to start (sound on)' ? true : undefined,
+      {describe: () => overlayText(page)});
+      await sleep(300);
+      assert.equal(await look(page, () => tenpaku.figures().frames), 0, 'a frame before start');
+      assert.equal(await status(page), null);
+      assert.equal(await snapshot(page), null);
+
+      // A key starts the program; it is not given to the program.
+      await page.keyboard.press('Enter');
+      await untilScreen(page, 'the menu', plain.snaps.menu.text);
+      await untilPicture(page, 'the menu picture', plain.snaps.menu.png);
+      await page.keyboard.press('End');
+      await untilScreen(page, 'the help page', plain.snaps.help.text);
+      await untilPicture(page, 'the help picture', plain.snaps.help.png);
+
+      await page.keyboard.press('Escape');
+      await untilScreen(page, 'the menu after the help page', plain.snaps.back.text);
+
+      await page.click('#colour');
+      await until('tail=-C in the address', async () =>
+        (await look(page, () => location.search)) === '?tail=-C' ? true : undefined);
+      await untilScreen(page, 'the menu in colour', colour.snaps.menu.text);
+      await untilPicture(page, 'the menu picture in colour', colour.snaps.menu.png);
+      await page.keyboard.press('End');
+      await untilScreen(page, 'the help page in colour', colour.snaps.help.text);
+      await untilPicture(page, 'the help picture in colour', colour.snaps.help.png);
+    });
+  },
+
+  // 13 tiles unsorted, HELP, Space, Space, HOME, BS, Page Down, Escape twice: the screens that do
+  // not depend on the hand are the headless machine's; those that do agree with the hand shown.
+  async run() {
+    const expected = drive('wait=4 snap=menu RIGHT RIGHT RIGHT RIGHT RIGHT RIGHT DOWN RIGHT RET ' +
+                           'snap=problem HELP snap=hint SPACE snap=answer SPACE snap=next HOME ' +
+                           'snap=home BS snap=replay ROLLUP snap=timer ESC snap=menu2 ESC').snaps;
+    await withPage({width: 1280, height: 800}, async (page, server) => {
+      await openAndStart(page, server.url);
+      await untilScreen(page, 'the menu', expected.menu.text);
+      for (const key of ['ArrowRight', 'ArrowRight', 'ArrowRight', 'ArrowRight', 'ArrowRight',
+                         'ArrowRight', 'ArrowDown', 'ArrowRight', 'Enter']) {
+        await page.keyboard.press(key);
+      }
+      const problem = await untilScreen(page, 'the problem', expected.problem.text, kHandRows,
+                                        {accept: (t) => handOf(t).length === 13});
+      const hand = handOf(problem);
+      const waits = waitsOf(hand).split(' ').join('');
+      assert.notEqual(waits, '', `${hand} is not ready`);
+
+      await page.keyboard.press('End');
+      const hint = await untilScreen(page, 'the hint', expected.hint.text, kHandRows,
+                                     {accept: (t) => kHint.test(textRow(t, kAnswerRow))});
+      assert.equal(Number(kHint.exec(textRow(hint, kAnswerRow))[1]), waits.length);
+      await page.keyboard.press('Space');
+      const answer = await untilScreen(page, 'the answer', expected.answer.text, kHandRows,
+                                       {accept: (t) => kAnswer.test(textRow(t, kAnswerRow))});
+      assert.equal(digitsOf(textRow(answer, kAnswerRow)), waits, textRow(answer, kAnswerRow));
+
+      // The next problem is another hand; HOME sorts it; BS brings back the first as it was.
+      await page.keyboard.press('Space');
+      const next = await untilScreen(page, 'the next problem', expected.next.text, [kHandRow],
+                                     {accept: (t) => handOf(t).length === 13 && handOf(t) !== hand});
+      const nextHand = handOf(next);
+      assert.notEqual(sorted(nextHand), sorted(hand), 'the same hand twice');
+      await page.keyboard.press('Home');
+      await untilScreen(page, 'the sorted order', expected.home.text, [kHandRow],
+                        {accept: (t) => handOf(t) === sorted(nextHand)});
+      await page.keyboard.press('Backspace');
+      await untilScreen(page, 'the replay of the first problem', expected.replay.text, [kHandRow],
+                        {accept: (t) => handOf(t) === hand});
+
+      await page.keyboard.press('PageDown');
+      const timer = await untilScreen(page, 'the timer panel', expected.timer.text,
+                                      [kTimerRow, kHandRow]);
+      assert.match(textRow(timer, kTimerRow), kTimerFigures);
+      assert.equal(colourRow(timer, kTimerRow), colourRow(expected.timer.text, kTimerRow));
+
+      await page.keyboard.press('Escape');
+      await untilScreen(page, 'the menu again', expected.menu2.text);
+      await page.keyboard.press('Escape');
+      await until('the end', async () => (await status(page)) === 0 ? true : undefined);
+      assert.equal(await snapshot(page), expected.last.text);
+      assert.equal(await overlayText(page), 'The program has ended.');
+      assert.equal((await soundLog(page)).at(-1).split(' ')[1], 'stop');
+
+      // It starts again, as a new program.
+      await page.click('#again');
+      await untilScreen(page, 'the menu of the new start', expected.menu.text);
+      assert.equal(await status(page), null);
+    });
+  },
+
+  // On a phone: the touch keys carry the driver's tokens and the screen's key caps, every one
+  // gives its key, a tap on the picture is Space, and nothing scrolls sideways.
+  async touch() {
+    // [the button tapped, its key, what it shows where the hand decides the screen]
+    const any = () => true;
+    const steps = [
+      ['RIGHT', 'RIGHT', any], ['DOWN', 'DOWN', any], ['RIGHT', 'RIGHT', any],
+      ['LEFT', 'LEFT', any], ['RIGHT', 'RIGHT', any], ['UP', 'UP', any], ['HELP', 'HELP', any],
+      ['RIGHT', 'RIGHT', any], ['LEFT', 'LEFT', any], ['ESC', 'ESC', any], ['RET', 'RET', any],
+      ['HELP', 'HELP', (t) => kHint.test(textRow(t, kAnswerRow))],
+      ['SPACE', 'SPACE', (t) => kAnswer.test(textRow(t, kAnswerRow))],
+      ['picture', 'SPACE', (t, before) => !kAnswer.test(textRow(t, kAnswerRow)) &&
+                                          handOf(t) !== handOf(before)],
+      ['HOME', 'HOME', (t) => handOf(t) === sorted(handOf(t))],
+      ['BS', 'BS', (t) => textRow(t, kAnswerRow).includes('*')],
+      ['ROLLUP', 'ROLLUP', any], ['ROLLDOWN', 'ROLLDOWN', any], ['ESC', 'ESC', any],
+    ];
+    const expected = drive('wait=4 snap=menu ' +
+                           steps.map(([, token], i) => `${token} snap=s${i}`).join(' ')).snaps;
+    const phone = {width: 360, height: 640, isMobile: true, hasTouch: true, deviceScaleFactor: 2};
+    await withPage(null, async (page, server) => {
+      await page.emulate({viewport: phone, userAgent: 'Mozilla/5.0 (Linux; Android 14) Mobile'});
+      await page.goto(server.url);
+      await until('the start overlay', async () =>
+        (await overlayText(page))?.includes('to start') ? true : undefined);
+      await page.tap('#overlay');
+      await untilScreen(page, 'the menu', expected.menu.text);
+
+      const keys = await look(page, () => [...document.querySelectorAll('#pad [data-key]')]
+          .map((b) => {
+            const r = b.getBoundingClientRect();
+            return {token: b.dataset.key, text: b.textContent, width: r.width, height: r.height,
+                    visible: r.width > 0 && r.bottom <= innerHeight && r.right <= innerWidth};
+          }));
+      assert.deepEqual(keys.map((k) => k.token).sort(),
+                       ['BS', 'DOWN', 'ESC', 'HELP', 'HOME', 'LEFT', 'RET', 'RIGHT', 'ROLLDOWN',
+                        'ROLLUP', 'SPACE', 'UP']);
+      const caps = {ESC: 'ESC', HELP: 'HELP', HOME: 'HOME', BS: 'BS', ROLLUP: 'ROLL U',
+                    ROLLDOWN: 'ROLL D', RET: 'Retn', SPACE: '', UP: '↑', DOWN: '↓', LEFT: '←',
+                    RIGHT: '→'};
+      for (const key of keys) {
+        assert.equal(key.text, caps[key.token], key.token);
+        assert.ok(key.visible && key.width >= 44 && key.height >= 44, JSON.stringify(key));
+      }
+      const picture = await rect(page, '#screen');
+      assert.ok(picture.x >= 0 && picture.x + picture.width <= 360, JSON.stringify(picture));
+
+      let before = await snapshot(page);
+      for (const [i, [button, , shows]] of steps.entries()) {
+        if (button === 'picture') {
+          await page.tap('#screen');
+        } else {
+          await page.tap(`#pad [data-key="${button}"]`);
+        }
+        const previous = before;
+        before = await untilScreen(page, `the screen after ${button}`, expected[`s${i}`].text,
+                                   [kTimerRow, ...kHandRows],
+                                   {accept: (t) => t !== previous && shows(t, previous)});
+      }
+      const scroll = await look(page, () => ({
+        width: document.scrollingElement.scrollWidth, inner: innerWidth, x: scrollX,
+      }));
+      assert.ok(scroll.width <= scroll.inner && scroll.x === 0, JSON.stringify(scroll));
+    });
+  },
+
+  // The sound log after the opening is the headless machine's entry for entry, with the page's
+  // audio and with no audio at all (the program then runs silent on the same timing).
+  async sound() {
+    const expected = drive('wait=6 snap=menu');
+    const check = async (page, server) => {
+      await openAndStart(page, server.url);
+      await untilScreen(page, 'the menu', expected.snaps.menu.text);
+      const log = await until('the opening\'s sound', async () => {
+        const lines = await soundLog(page);
+        return lines.length >= expected.log.length ? lines : undefined;
+      });
+      assert.deepEqual(logDifferences(expected.log, log, kLogSlack), []);
+    };
+    await withPage({width: 800, height: 600}, async (page, server) => {
+      await check(page, server);
+      const audio = await look(page, () => tenpaku.figures().audio);
+      assert.ok(audio.buffers > 0, JSON.stringify(audio));
+    });
+    await withPage({width: 800, height: 600}, async (page, server) => {
+      await check(page, server);
+      assert.equal(await look(page, () => tenpaku.figures().audio), null);
+      assert.equal(await overlayText(page), null);
+    }, {
+      beforeLoad: (page) => page.evaluateOnNewDocument(() => {
+        delete window.AudioContext;
+        delete window.webkitAudioContext;
+      }),
+    });
+  },
+
+  // A tab hidden for a while, whose timers the browser slows, comes back to a program that
+  // answers at once and has not run ahead: its timer shows the time that passed, no more.
+  async hidden() {
+    const expected = drive('wait=4 snap=menu HELP snap=help ESC snap=menu2 RET ROLLUP snap=timer')
+        .snaps;
+    await withPage({width: 1024, height: 700}, async (page, server) => {
+      await openAndStart(page, server.url);
+      await untilScreen(page, 'the menu', expected.menu.text);
+      const hide = async (ms) => {
+        const other = await page.browser().newPage();
+        await other.bringToFront();
+        await sleep(ms);
+        assert.equal(await look(page, () => document.visibilityState), 'hidden');
+        await page.bringToFront();
+        await other.close();
+      };
+      await hide(3000);
+      await page.keyboard.press('End');
+      await untilScreen(page, 'the help page', expected.help.text, [], {timeoutMs: 2000});
+      await page.keyboard.press('Escape');
+      await untilScreen(page, 'the menu', expected.menu2.text, [], {timeoutMs: 2000});
+
+      // The timer runs on the browser's clock through the hidden time.
+      await page.keyboard.press('Enter');
+      await page.keyboard.press('PageDown');
+      await untilScreen(page, 'the timer panel', expected.timer.text, [kTimerRow, ...kHandRows]);
+      const started = Date.now();
+      await hide(3000);
+      const timer = await untilScreen(page, 'the timer panel after the hidden time',
+                                      expected.timer.text, [kTimerRow, ...kHandRows], {
+        accept: (t) => Number(kTimerFigures.exec(textRow(t, kTimerRow))?.[1]) >= 3,
+        timeoutMs: 2000,
+      });
+      const seconds = Number(kTimerFigures.exec(textRow(timer, kTimerRow))[1]);
+      assert.ok(seconds <= Math.ceil((Date.now() - started) / 1000) + 1, textRow(timer, kTimerRow));
+    }, {throttled: true});
+  },
+
+  // The largest whole scale that fits, centred on black; the 4:3 stretch; the keys on a desktop
+  // only on demand.
+  async layout() {
+    await withPage({width: 1400, height: 1000}, async (page, server) => {
+      await openAndStart(page, server.url);
+      const stage = await rect(page, '#stage');
+      let picture = await rect(page, '#screen');
+      assert.deepEqual([picture.width, picture.height], [1280, 800]);
+      assert.ok(Math.abs(picture.x - (stage.x + (stage.width - 1280) / 2)) <= 1, 'not centred');
+      assert.ok(Math.abs(picture.y - (stage.y + (stage.height - 800) / 2)) <= 1, 'not centred');
+      assert.equal(await look(page, () => document.getElementById('pad').hidden), true);
+
+      await page.click('#aspect');
+      picture = await rect(page, '#screen');
+      assert.deepEqual([picture.width, picture.height], [640, 480]);
+      assert.equal(await look(page, () => location.search), '?aspect=4%3A3');
+
+      await page.setViewport({width: 1400, height: 1100});
+      await until('the larger whole scale', async () => {
+        const r = await rect(page, '#screen');
+        return r.width === 1280 && r.height === 960 ? true : undefined;
+      }, {timeoutMs: 2000});
+
+      await page.click('#keys');
+      assert.equal(await look(page, () => document.getElementById('pad').hidden), false);
+      await page.setViewport({width: 1400, height: 1000});
+      picture = await rect(page, '#screen');
+      assert.equal(picture.width / picture.height, 640 / 480);
+      assert.equal(picture.width % 640, 0);
+    });
+  },
+
+  // After one visit the page starts with no network: a service worker keeps its files, all of
+  // them from the page's own server; the manifest makes it installable; ?tail=-C colours it, and
+  // the program's own options come the same way (?answer).
+  async offline() {
+    const expected = drive('wait=4 snap=menu RET snap=problem', '-C', ['--answer']).snaps;
+    await withPage({width: 1024, height: 700}, async (page, server) => {
+      const origins = new Set();
+      page.on('request', (request) => origins.add(new URL(request.url()).origin));
+      await openAndStart(page, server.url + '?answer&tail=-C');
+      await untilScreen(page, 'the menu in colour', expected.menu.text);
+      assert.equal(await look(page, () => document.getElementById('colour').checked), true);
+      await page.keyboard.press('Enter');
+      await untilScreen(page, 'a problem in answer mode', expected.problem.text, kHandRows,
+                        {accept: (t) => handOf(t).length === 4});
+      await page.keyboard.press('Escape');
+      await untilScreen(page, 'the menu again', expected.menu.text);
+      assert.deepEqual([...origins], [new URL(server.url).origin]);
+
+      const manifest = await look(page, async () => {
+        const link = document.querySelector('link[rel="manifest"]').href;
+        const data = await (await fetch(link)).json();
+        const icons = [];
+        for (const icon of data.icons) {
+          const image = await createImageBitmap(await (await fetch(icon.src)).blob());
+          icons.push(`${icon.sizes} ${image.width}x${image.height}`);
+        }
+        return {display: data.display, start: data.start_url, icons};
+      });
+      assert.deepEqual(manifest, {display: 'standalone', start: './',
+                                  icons: ['192x192 192x192', '512x512 512x512']});
+
+      await until('the service worker', async () =>
+        (await look(page, () => navigator.serviceWorker.controller !== null)) ? true : undefined);
+      await server.close();
+      await page.reload();
+      await until('the start overlay, offline', async () =>
+        (await overlayText(page))?.includes('to start') ? true : undefined);
+      await page.click('#overlay');
+      await untilScreen(page, 'the menu in colour, offline', expected.menu.text);
+      await untilPicture(page, 'the menu picture, offline', expected.menu.png);
+    });
+  },
+};
+
+function sorted(digits) {
+  return [...digits].sort().join('');
+}
+
+// The tile numbers of the hand shown, as digits.
+function handOf(text) {
+  return digitsOf(textRow(text, kHandRow));
+}
+
+const name = process.argv[2];
+if (!cases[name]) {
+  console.error(`usage: node web_test.mjs CASE (${Object.keys(cases).join(', ')})`);
+  process.exit(2);
+}
+try {
+  await cases[name]();
+  console.log(`${name}: passed`);
+  console.log('1 passed, 0 failed');
+} catch (error) {
+  console.error(`${name}: FAILED\n${error.stack}`);
+  console.log('0 passed, 1 failed');
+  process.exitCode = 1;
+}

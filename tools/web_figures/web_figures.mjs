@@ -1,0 +1,212 @@
+// Figures of the web page in headless chromium: what the page loads, the time from navigation to
+// the first frame, the renderer's CPU while the menu waits, the sound's lead and underruns, and how
+// long the opening and a band fall take against the headless machine.
+//   node tools/web_figures/web_figures.mjs     (after make web and the native build in build/)
+// TENPAKU_WEB, TENPAKU_CHROMIUM and TENPAKU_PACING name the page's folder, the browser and
+// tenpaku-pacing when they are not where the build puts them.
+import {execFileSync} from 'node:child_process';
+import {readdirSync, readFileSync} from 'node:fs';
+import {join} from 'node:path';
+import {gzipSync} from 'node:zlib';
+
+import {
+  drive, launch, look, masked, newPage, openAndStart, paths, serve, sleep, until, untilScreen,
+} from '../../tests/web/harness.mjs';
+
+const kCpuSeconds = 10;
+const kReloads = 5;
+const pacingPath = process.env.TENPAKU_PACING || join(paths.drive, '../tenpaku-pacing');
+
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+const ms = (value) => `${value.toFixed(0)} ms`;
+
+// The machine time tenpaku-pacing gives one of its lines, in seconds.
+function pacing(lines, what) {
+  const line = lines.find((l) => l.startsWith(what));
+  return Number(line.slice(what.length).trim().split(' ')[0]);
+}
+
+// CPU seconds of a process and all its descendants (the renderer, GPU and utility processes of a
+// browser), from /proc.
+function treeCpuSeconds(root) {
+  const children = new Map();
+  const cpu = new Map();
+  for (const entry of readdirSync('/proc')) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      const stat = readFileSync(`/proc/${entry}/stat`, 'utf8');
+      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+      const parent = Number(fields[1]);
+      if (!children.has(parent)) children.set(parent, []);
+      children.get(parent).push(Number(entry));
+      cpu.set(Number(entry), (Number(fields[11]) + Number(fields[12])) / 100);
+    } catch {
+      // the process ended meanwhile
+    }
+  }
+  const renderers = [];
+  let all = 0;
+  const visit = (pid) => {
+    all += cpu.get(pid) || 0;
+    try {
+      if (readFileSync(`/proc/${pid}/cmdline`, 'utf8').includes('--type=renderer')) {
+        renderers.push(cpu.get(pid) || 0);
+      }
+    } catch {
+      // ended
+    }
+    for (const child of children.get(pid) || []) visit(child);
+  };
+  visit(root);
+  return {all, renderers: renderers.reduce((a, b) => a + b, 0)};
+}
+
+async function sizes() {
+  const server = await serve();
+  const browser = await launch();
+  try {
+    const page = await newPage(browser);
+    await openAndStart(page, server.url);
+    await until('the service worker', async () =>
+      (await look(page, () => navigator.serviceWorker.controller !== null)) ? true : undefined);
+    await sleep(500);
+    const files = new Map();
+    for (const {path, bytes} of server.served) files.set(path, bytes);
+    let total = 0;
+    let zipped = 0;
+    console.log('What the page loads (bytes; gzip -9 in brackets):');
+    for (const [path, bytes] of [...files].sort((a, b) => b[1] - a[1])) {
+      const gz = gzipSync(readFileSync(join(paths.page, path.endsWith('/') ? 'index.html' : path)),
+                          {level: 9}).length;
+      total += bytes;
+      zipped += gz;
+      console.log(`  ${path.padEnd(16)} ${String(bytes).padStart(8)}  (${gz})`);
+    }
+    console.log(`  ${'all'.padEnd(16)} ${String(total).padStart(8)}  (${zipped})`);
+  } finally {
+    await browser.close();
+    await server.close();
+  }
+}
+
+async function firstFrame() {
+  const server = await serve();
+  // A browser that lets sound start without a key, so that the program starts on load.
+  const browser = await launch(['--autoplay-policy=no-user-gesture-required']);
+  try {
+    const page = await newPage(browser);
+    await page.goto(server.url);
+    await until('the service worker', async () =>
+      (await look(page, () => navigator.serviceWorker.controller !== null)) ? true : undefined);
+    const ready = [];
+    const frames = [];
+    for (let i = 0; i < kReloads; ++i) {
+      await page.reload();
+      const figures = await until('the first frame', async () => {
+        const f = await look(page, () => tenpaku.figures());
+        return f.firstFrame !== null ? f : undefined;
+      });
+      ready.push(figures.ready);
+      frames.push(figures.firstFrame);
+    }
+    console.log(`Navigation to the first frame, files cached (median of ${kReloads}): ` +
+                `${ms(median(frames))}; to the program's start: ${ms(median(ready))}`);
+  } finally {
+    await browser.close();
+    await server.close();
+  }
+}
+
+async function running() {
+  const pacingLines = execFileSync(pacingPath, {encoding: 'utf8'}).split('\n');
+  const headlessOpening = pacing(pacingLines, 'opening (start-up tone, ShowOpening)') +
+                          pacing(pacingLines, 'menu screen with cursor');
+  const headlessFall = pacing(pacingLines, 'problem screen, 13 tiles, unsorted');
+  const expected = drive('wait=4 snap=menu RIGHT RIGHT RIGHT RIGHT RIGHT RIGHT DOWN RIGHT ' +
+                         'snap=chosen RET snap=problem').snaps;
+
+  const server = await serve();
+  const browser = await launch();
+  try {
+    const page = await newPage(browser);
+    const cdp = await page.createCDPSession();
+    await cdp.send('Performance.enable');
+    await openAndStart(page, server.url);
+    // The opening: from the program's start to the menu, watched from inside the page.
+    const openingMs = await look(page, async (want) => {
+      while (tenpaku.snapshot() !== want) await new Promise((r) => setTimeout(r, 1));
+      return performance.now() - tenpaku.figures().started;
+    }, expected.menu.text);
+    console.log(`Opening (start to the whole menu): ${(openingMs / 1000).toFixed(3)} s in the ` +
+                `page, ${headlessOpening.toFixed(3)} s on the headless machine ` +
+                `(${((openingMs / 1000 / headlessOpening - 1) * 100).toFixed(1)} %)`);
+
+    // The menu waits: the renderer's CPU once the opening's sound has played out.
+    await sleep(3000);
+    const metrics = async () => Object.fromEntries(
+        (await cdp.send('Performance.getMetrics')).metrics.map((m) => [m.name, m.value]));
+    const pid = browser.process().pid;
+    const before = treeCpuSeconds(pid);
+    const beforeTask = (await metrics()).TaskDuration;
+    const start = Date.now();
+    await sleep(kCpuSeconds * 1000);
+    const wall = (Date.now() - start) / 1000;
+    const after = treeCpuSeconds(pid);
+    const task = (await metrics()).TaskDuration - beforeTask;
+    console.log(`Menu waiting, ${kCpuSeconds} s: renderer processes ` +
+                `${((after.renderers - before.renderers) / wall * 100).toFixed(1)} % of a core, ` +
+                `the page's main thread busy ${(task / wall * 100).toFixed(1)} %, the whole ` +
+                `browser ${((after.all - before.all) / wall * 100).toFixed(1)} %`);
+
+    // A key on the menu to its frame.
+    const latency = await look(page, async () => {
+      const frames = tenpaku.figures().frames;
+      const t0 = performance.now();
+      window.dispatchEvent(new KeyboardEvent('keydown', {key: 'ArrowRight'}));
+      while (tenpaku.figures().frames === frames) await new Promise((r) => setTimeout(r, 0));
+      return performance.now() - t0;
+    });
+    console.log(`A key on the menu to the frame that shows it: ${latency.toFixed(1)} ms`);
+    await page.keyboard.press('ArrowLeft');
+    for (const key of ['ArrowRight', 'ArrowRight', 'ArrowRight', 'ArrowRight', 'ArrowRight',
+                       'ArrowRight', 'ArrowDown', 'ArrowRight']) {
+      await page.keyboard.press(key);
+    }
+    await untilScreen(page, 'the 13-tile unsorted choice', expected.chosen.text);
+    // As on the headless machine, whose keys come at once, nothing of their sound is left.
+    await sleep(1000);
+
+    // A band fall: Return to the problem screen with its hand (13 tiles, unsorted).
+    const problem = masked(expected.problem.text, [21]);
+    const fallMs = await look(page, async (want) => {
+      const t0 = performance.now();
+      window.dispatchEvent(new KeyboardEvent('keydown', {key: 'Enter'}));
+      const numerals = '一二三四五六七八九';
+      const handShown = (text) =>
+        [...text.split('\n')[20]].filter((c) => numerals.includes(c)).length === 13;
+      const done = (text) => {
+        if (!text || !handShown(text)) return false;
+        const lines = text.split('\n');
+        lines[20] = '';
+        lines[46] = '';
+        return lines.join('\n') === want;
+      };
+      while (!done(tenpaku.snapshot())) await new Promise((r) => setTimeout(r, 1));
+      return performance.now() - t0;
+    }, problem);
+    console.log(`Band fall (Return to the 13-tile problem): ${(fallMs / 1000).toFixed(3)} s in ` +
+                `the page, ${headlessFall.toFixed(3)} s on the headless machine ` +
+                `(${((fallMs / 1000 / headlessFall - 1) * 100).toFixed(1)} %)`);
+    const audio = await look(page, () => tenpaku.figures().audio);
+    console.log(`Sound: ${audio.rate} Hz, ${(audio.lead * 1000).toFixed(0)} ms scheduled ahead ` +
+                `(+ ${(audio.outputLatency * 1000).toFixed(0)} ms output latency), ` +
+                `${audio.buffers} buffers, ${audio.underruns} underruns`);
+  } finally {
+    await browser.close();
+    await server.close();
+  }
+}
+
+await sizes();
+await firstFrame();
+await running();
