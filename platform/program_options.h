@@ -12,11 +12,15 @@ struct ProgramOptions {
   bool answer = false;  // --answer: the player enters the waits and the program judges them
   int minWaits = 1;     // --min-waits=K (1..9): every problem has at least K waits
   Language language = Language::kJapanese;  // --lang=ja|en: the language of the screens
+  // Where answer mode keeps its history (platform/history.h): --history=FILE names the file,
+  // --no-history keeps none.
+  std::string historyFile;
+  bool noHistory = false;
   friend bool operator==(const ProgramOptions&, const ProgramOptions&) = default;
 };
 
-// One option of the program, "--answer", "--min-waits" or "--lang" with its value (empty when the option
-// takes none). Returns false when `name` is not a program option; sets `error` for a bad value.
+// One option of the program ("--answer", "--min-waits", "--lang", "--history", ...) with its
+// value (empty when the option takes none). Returns false when `name` is not a program option; sets `error` for a bad value.
 bool ParseProgramOption(std::string_view name, std::string_view value, bool hasValue,
                         ProgramOptions& options, std::string& error);
 // Whether the option takes a value.
