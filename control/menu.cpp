@@ -6,6 +6,7 @@
 #include "platform/console.h"
 #include "platform/music.h"
 #include "platform/sjis.h"
+#include "screens/cursor_clicks.h"
 #include "screens/help_pages.h"
 #include "screens/menu_screen.h"
 #include "screens/wait_key.h"
@@ -13,8 +14,6 @@
 
 namespace {
 
-constexpr std::string_view kClickUpDown = "MBL32<G>";
-constexpr std::string_view kClickLeftRight = "MBL32<C>";
 constexpr std::string_view kClosingMelody = "MBL24<<EA#>E<A>D#ADG#>C#<G>CF#";
 constexpr std::string_view kReturnMelody = "MBL24<CEGE DFAF EGBE FA>C<F>";
 

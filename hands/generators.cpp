@@ -165,3 +165,17 @@ void FillShownHand(HandState& hand) {
     hand.ShownHand[i] = hand.SortChoice == 0 ? hand.HandTiles[i] : hand.ShuffledHand[i];
   }
 }
+
+void GenerateProblemFrom(HandState& hand, std::span<const ProblemHand> hands) {
+  const int n = hand.TileCount;
+  ProblemHand previous{};
+  std::copy_n(hand.PreviousHand.begin(), n, previous.begin());
+  // The previous problem is left out of the pick when it is one of several.
+  const auto found = std::lower_bound(hands.begin(), hands.end(), previous);
+  const bool leaveOut = hands.size() > 1 && found != hands.end() && *found == previous;
+  Reseed();
+  auto k = static_cast<std::size_t>(Pick(static_cast<int>(hands.size()) - (leaveOut ? 1 : 0)));
+  if (leaveOut && k >= static_cast<std::size_t>(found - hands.begin())) ++k;
+  std::copy_n(hands[k].begin(), n, hand.HandTiles.begin());
+  if (hand.SortChoice == 1) ShuffleHand(hand);
+}

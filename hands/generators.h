@@ -4,6 +4,7 @@
 // source is re-seeded from the clock at fixed steps.
 #pragma once
 
+#include <array>
 #include <span>
 
 #include "hands/hand_state.h"
@@ -23,3 +24,10 @@ void ShuffleHand(HandState& hand);
 void FillShownHand(HandState& hand);
 // Removes position k of the N + 1 tiles at HandTiles 0..N by shifting the later tiles down.
 void TakeOutTile(HandState& hand, int k);
+
+// A problem hand as ascending tiles, positions beyond N holding 0.
+using ProblemHand = std::array<int, 13>;
+// Like GenerateProblem, but the problem hand is drawn from `hands` (ascending hands of N tiles,
+// in ascending order, none twice), each as likely as the others: one re-seed and one pick. It
+// differs from PreviousHand unless `hands` holds nothing else; with SortChoice 1 it is shuffled.
+void GenerateProblemFrom(HandState& hand, std::span<const ProblemHand> hands);

@@ -27,3 +27,23 @@ inline constexpr int kReplayMarkColumn = 2;
 inline constexpr int kAnswerBlankWidth = 41;
 // The widest answer (all nine numbers, 萬 and its trailing blanks) ends at this column.
 inline constexpr int kAnswerRowEnd = 49;
+
+// Answer mode: the legend of the digit keys under the right-hand legends on row 16, ending with
+// them at column 77; the guess on row 18 after its label, which the verdict replaces once the
+// guess is judged; a mark under each judged number on row 19 and the hint note above the
+// verdict on row 17. The run's tally stands at the top right, on row 7.
+inline constexpr int kDigitLegendRow = 16;
+inline constexpr int kLegendEndColumn = 77;
+inline constexpr int kGuessRow = 18;
+inline constexpr int kGuessLabelColumn = 44;
+inline constexpr int kGuessMarkRow = 19;
+inline constexpr int kHintNoteRow = 17;
+inline constexpr int kTallyRow = 7;
+// Number t (1..9) of the guess and its mark stand from this column, each in columns of its own.
+constexpr int GuessColumn(int t) {
+  return 49 + 3 * t;
+}
+
+// The floor of a run whose problems have many waits: centred above the large arrow.
+inline constexpr int kFloorNoticeRow = 7;
+inline constexpr int kFloorNoticeCentre = 41;

@@ -1,15 +1,20 @@
 #include "training/training.h"
 
 #include <algorithm>
+#include <optional>
 #include <string_view>
 
 #include "hands/generators.h"
 #include "hands/wait_finder.h"
+#include "hands/wait_floor.h"
 #include "platform/console.h"
 #include "platform/music.h"
+#include "platform/program_options.h"
 #include "platform/sjis.h"
 #include "screens/screen_layout.h"
 #include "screens/tiles.h"
+#include "training/answer_mode.h"
+#include "training/mode_screens.h"
 #include "training/problem_screen.h"
 #include "training/timer.h"
 
@@ -27,6 +32,8 @@ struct Run {
   const std::string& creditLine;
   RunState state;
   TimerState timer;
+  std::optional<AnswerMode> answer;     // with --answer
+  std::optional<WaitFloorTable> floor;  // with --min-waits above 1
 };
 
 template <typename To, typename From>
@@ -63,6 +70,7 @@ void ReplayPrevious(Run& run) {
   CopyTiles(run.hands.ShuffledHand, run.hands.PreviousShuffledHand, run.hands.TileCount);
   run.state.AnswerStage = 0;
   run.state.HasPrevious = 0;
+  if (run.answer) run.answer->Clear();
   PrintAt(kAnswerRow, kReplayMarkColumn, "*");
   MoveCursor(kAnswerRow, kAnswerColumn);
   PrintText(kReplayBlank, false);
@@ -98,9 +106,13 @@ bool SpaceStep(Run& run) {
       TimerNextProblem();
     }
   }
-  if (run.state.AnswerStage == 0) DrawWinningTiles(run.hands.WaitFlags);
+  if (run.state.AnswerStage == 0) {
+    DrawWinningTiles(run.hands.WaitFlags);
+    if (run.answer) run.answer->Judge(run.hands.WaitFlags);
+  }
   ++run.state.AnswerStage;
   if (run.state.AnswerStage < 2) return false;
+  if (run.answer) run.answer->Clear();
   PrintAt(kAnswerRow, kReplayMarkColumn, " ");
   PrintAt(kAnswerRow, kAnswerColumn, std::string(kAnswerBlankWidth, ' '));
   CopyTiles(run.hands.PreviousHand, run.hands.HandTiles, run.hands.TileCount);
@@ -120,6 +132,8 @@ PassResult KeyLoopPass(Run& run) {
   const std::string key = ReadKey();
   if (key == kKeyHelp) {
     ShowHint(run);
+    // The hint printed its count in this pass.
+    if (run.answer && run.state.WaitCount > 0) run.answer->NoteHint();
   } else if (key == kKeyEsc) {
     return PassResult::kEndRun;
   } else if (key == kKeyBs) {
@@ -133,6 +147,8 @@ PassResult KeyLoopPass(Run& run) {
     if (run.timer.TimerOn == 0) StartTimer(run.timer);
   } else if (key == kKeyRollDown) {
     if (run.timer.TimerOn == 1) StopTimer(run.timer, run.titleLine, run.creditLine);
+  } else if (run.answer) {
+    run.answer->PressKey(key);
   }
   if (run.timer.TimerOn == 1) ShowTimerLine(run.timer, run.state.AnswerStage);
   if (key == kKeySpace && SpaceStep(run)) return PassResult::kNewProblem;
@@ -147,11 +163,20 @@ void RunTraining(HandState& hands, int tileCount, int sortChoice, int pairKind, 
   hands.SortChoice = sortChoice;
   hands.PairKind = pairKind;
   hands.MeldCount = meldCount;
-  Run run{hands, titleLine, creditLine, {}, {}};
+  Run run{hands, titleLine, creditLine, {}, {}, {}, {}};
   PlayMusic(kEntryMelody);
   DrawProblemScreen(tileCount, sortChoice, titleLine, creditLine);
+  if (TheOptions().answer) run.answer.emplace();
+  if (TheOptions().minWaits > 1) {
+    run.floor = MakeWaitFloorTable({tileCount, pairKind, meldCount}, TheOptions().minWaits);
+    DrawFloorNotice(run.floor->Floor);
+  }
   for (;;) {
-    GenerateProblem(hands);
+    if (run.floor) {
+      GenerateProblemFrom(hands, run.floor->Hands);
+    } else {
+      GenerateProblem(hands);
+    }
     PassResult result = PassResult::kShowAgain;
     while (result == PassResult::kShowAgain) {
       ShowProblem(run);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,10 @@ namespace hands_test {
 
 // Counts of numbers 1..9 at positions 1..9.
 using Counts = std::array<int, 10>;
+
+// The most waits a problem hand of each size can have.
+inline const std::map<int, int> kMostWaits{{4, 3},  {5, 3},  {7, 5}, {8, 3},
+                                           {10, 8}, {11, 3}, {13, 9}};
 
 inline int PairKindOf(int size) {
   return HandModeOf(size).value().PairKind;

@@ -186,6 +186,36 @@ TEST_F(DriveProcess, AScriptOfAnyLengthFromAFileOrStandardInput) {
   EXPECT_TRUE(fs::exists(dir_ / "out2" / "last.txt"));
 }
 
+// Under --min-waits=9 every 13-tile problem is 1 1 1 2 3 4 5 6 7 8 9 9 9, so the judged guesses
+// are known: all nine numbers, then 1 and 5 alone.
+TEST_F(DriveProcess, TheTextSnapshotShowsTheJudgedGuessItsMarksTheVerdictAndTheTally) {
+  // From a file: the digit tokens' quotes would end the shell's quoting.
+  const fs::path script = dir_ / "script.txt";
+  std::ofstream(script) << "RIGHT RIGHT RIGHT RIGHT RIGHT RIGHT RET wait=3 '1' '2' '3' '4' '5' "
+                           "'6' '7' '8' '9' wait=1 SPACE wait=1 snap=right SPACE '1' '5' wait=1 "
+                           "SPACE wait=1 snap=wrong";
+  ASSERT_EQ(
+      Drive({"--out", out_.string(), "--answer", "--min-waits=9", "--keys-file", script.string()}),
+      0);
+  const std::string blanks43(43, ' ');
+  const std::string nine = "一 二 三 四 五 六 七 八 九";
+  const std::vector<std::string> right = Lines(out_ / "right.txt");
+  ASSERT_EQ(right.size(), 51u);
+  EXPECT_NE(right[6].find("9面待ち以上"), std::string::npos);
+  EXPECT_EQ(right[6].substr(right[6].find("成績")), "成績 1／1   ");
+  EXPECT_EQ(right[17], blanks43 + "正解    " + nine + "   ");
+  EXPECT_EQ(right[18].substr(right[18].find("◯")), "◯ ◯ ◯ ◯ ◯ ◯ ◯ ◯ ◯   ");
+  EXPECT_EQ(right[26 + 17], std::string(43, '.') + "2222....22.22.22.22.22.22.22.22.22...");
+  EXPECT_EQ(right[26 + 18].substr(51), "22.22.22.22.22.22.22.22.22...");
+  const std::vector<std::string> wrong = Lines(out_ / "wrong.txt");
+  ASSERT_EQ(wrong.size(), 51u);
+  EXPECT_EQ(wrong[6].substr(wrong[6].find("成績")), "成績 1／2   ");
+  EXPECT_EQ(wrong[17], blanks43 + "不正解  " + nine + "   ");
+  EXPECT_EQ(wrong[18].substr(wrong[18].find("◯")), "◯ ＋ ＋ ＋ ◯ ＋ ＋ ＋ ＋   ");
+  EXPECT_EQ(wrong[26 + 17], std::string(43, '.') + "444444..22.66.66.66.22.66.66.66.66...");
+  EXPECT_EQ(wrong[26 + 18].substr(51), "22.66.66.66.22.66.66.66.66...");
+}
+
 TEST_F(DriveProcess, AFailedWriteEndsWithAClearMessageAndStatusTwo) {
   struct Case {
     const char* file;

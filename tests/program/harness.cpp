@@ -9,6 +9,7 @@
 #include "hands/meld_splitter.h"
 #include "platform/sjis.h"
 #include "screens/screen_layout.h"
+#include "training/training.h"
 
 namespace program_test {
 namespace {
@@ -62,12 +63,13 @@ std::vector<SoundEvent> Outcome::TonesBetween(const std::string& from,
 }
 
 Outcome RunSteps(std::vector<drive::Step> steps, std::string commandLine, double clock,
-                 const std::function<void()>& program) {
+                 const std::function<void()>& program, const ProgramOptions& options) {
   Outcome outcome;
   drive::Session session;
   session.steps = drive::StepsFrom(std::move(steps));
   session.clock = clock;
   session.commandLine = std::move(commandLine);
+  session.options = options;
   session.onSnapshot = [&outcome](const Machine& machine, const std::string& name) {
     outcome.shots[name] = TakeShot(machine, outcome.sounds.size());
   };
@@ -77,8 +79,8 @@ Outcome RunSteps(std::vector<drive::Step> steps, std::string commandLine, double
 }
 
 Outcome RunScript(std::string_view script, std::string commandLine, double clock,
-                  const std::function<void()>& program) {
-  return RunSteps(Script(script), std::move(commandLine), clock, program);
+                  const std::function<void()>& program, const ProgramOptions& options) {
+  return RunSteps(Script(script), std::move(commandLine), clock, program, options);
 }
 
 drive::Step Call(std::function<void(Machine&)> call) {
@@ -100,6 +102,40 @@ std::string Repeat(const std::string& token, int times) {
   std::string script;
   for (int i = 0; i < times; ++i) script += token + " ";
   return script;
+}
+
+std::function<void()> OwnedRun::Program(int tileCount, int sortChoice, int pairKind,
+                                        int meldCount) {
+  return [=, this] {
+    RunTraining(hands, tileCount, sortChoice, pairKind, meldCount, TitleLine(), CreditLine());
+  };
+}
+
+std::vector<drive::Step> StepsWithWaits(std::string_view script, HandState& hands) {
+  std::vector<drive::Step> steps;
+  std::string keys;
+  for (std::size_t at = 0; at < script.size();) {
+    const std::size_t end = std::min(script.find(' ', at), script.size());
+    const std::string_view token = script.substr(at, end - at);
+    at = end + 1;
+    if (!token.starts_with("waits=")) {
+      keys += std::string(token) + " ";
+      continue;
+    }
+    Append(steps, Script(keys));
+    keys.clear();
+    std::array<int, 10> flags{};
+    for (const char t : token.substr(6)) flags[static_cast<std::size_t>(t - '1')] = 1;
+    steps.push_back(Call([&hands, flags](Machine&) { hands.WaitFlags = flags; }));
+  }
+  Append(steps, Script(keys));
+  return steps;
+}
+
+std::string StartRun(int size, bool unsorted) {
+  std::string keys;
+  for (std::size_t i = 0; kHandModes.at(i).TileCount != size; ++i) keys += "RIGHT ";
+  return keys + (unsorted ? "DOWN RIGHT RET " : "RET ");
 }
 
 int NumeralAt(const Machine& machine, int row, int column) {

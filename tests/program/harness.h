@@ -9,7 +9,9 @@
 #include <string_view>
 #include <vector>
 
+#include "hands/hand_state.h"
 #include "platform/machine.h"
+#include "platform/program_options.h"
 #include "platform/sound.h"
 #include "tests/support/text_reader.h"
 #include "tools/drive/drive.h"
@@ -46,11 +48,11 @@ struct Outcome {
 };
 
 // Runs `program` (the whole program by default) with the steps of `script` and any steps
-// appended by `extra`.
+// appended by `extra`, with the program's own options.
 Outcome RunSteps(std::vector<drive::Step> steps, std::string commandLine = "", double clock = 43200,
-                 const std::function<void()>& program = {});
+                 const std::function<void()>& program = {}, const ProgramOptions& options = {});
 Outcome RunScript(std::string_view script, std::string commandLine = "", double clock = 43200,
-                  const std::function<void()>& program = {});
+                  const std::function<void()>& program = {}, const ProgramOptions& options = {});
 
 // Step helpers for scripts built in code.
 drive::Step Call(std::function<void(Machine&)> call);
@@ -58,6 +60,19 @@ std::vector<drive::Step> Script(std::string_view script);
 void Append(std::vector<drive::Step>& steps, std::vector<drive::Step> more);
 // A script of `token` `times` over, each followed by a blank.
 std::string Repeat(const std::string& token, int times);
+
+// The run on its own, with the hand arrays held by the test.
+struct OwnedRun {
+  HandState hands{};
+  std::function<void()> Program(int tileCount, int sortChoice, int pairKind, int meldCount);
+};
+
+// The steps of a script in which "waits=DIGITS" makes those numbers the waits of the problem on
+// the screen, for the hint and the answer.
+std::vector<drive::Step> StepsWithWaits(std::string_view script, HandState& hands);
+
+// The menu keys that start a run of `size` tiles from the menu as the program opens it.
+std::string StartRun(int size, bool unsorted = false);
 
 // The tile number of the numeral at (row, column) of a machine's text layer, 0 if none.
 int NumeralAt(const Machine& machine, int row, int column);

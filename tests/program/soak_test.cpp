@@ -1,10 +1,13 @@
 // Thousands of problems of every mode with the timer on: every answer row is checked against the
-// waits of the numerals on the tiles, and no problem repeats the one before.
+// waits of the numerals on the tiles, and no problem repeats the one before. In answer mode with
+// a floor of waits, every problem also gets a guess, right or wrong by turns of a seeded random
+// source, and every verdict, tally and floor is checked.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 #include <deque>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -21,6 +24,8 @@ constexpr int kProblemsPerMode = 400;
 
 class Soak {
  public:
+  explicit Soak(const ProgramOptions& options = {}) : options_(options) {}
+
   drive::StepSource Steps() {
     return [this]() -> std::optional<drive::Step> {
       if (pending_.empty()) Refill();
@@ -64,8 +69,10 @@ class Soak {
       Keys(keys + "+RET ROLLUP");
       row_ = ModeTableRow(mode_);
       problem_ = 0;
+      right_ = 0;
     }
     pending_.push_back(Call([this](Machine& m) { CheckShown(m); }));
+    if (options_.answer) pending_.push_back(Call([this](Machine& m) { EnterGuess(m); }));
     Keys("SPACE");
     pending_.push_back(Call([this](Machine& m) { CheckAnswer(m); }));
     Keys("SPACE");
@@ -99,9 +106,40 @@ class Soak {
   void CheckAnswer(const Machine& m) {
     const std::vector<int> expected = WaitsOf(shown_);
     if (expected.empty()) Fail("a problem that is not ready");
+    if (static_cast<int>(expected.size()) < std::min(options_.minWaits, 3)) {
+      Fail("fewer waits than the floor");
+    }
     if (AnswerNumerals(m) != expected) Fail("answer row differs from the waits of the shown tiles");
+    if (options_.answer) CheckJudgement(m);
     ++problem_;
     ++problems;
+  }
+
+  // The waits, or the waits with one number put in or taken out, pressed in a random order.
+  void EnterGuess(Machine& m) {
+    std::vector<int> guess = WaitsOf(shown_);
+    guessRight_ = std::bernoulli_distribution(0.5)(rng_);
+    if (!guessRight_) {
+      const int t = std::uniform_int_distribution<int>(1, 9)(rng_);
+      const auto at = std::find(guess.begin(), guess.end(), t);
+      if (at == guess.end()) {
+        guess.push_back(t);
+      } else {
+        guess.erase(at);
+      }
+    }
+    std::shuffle(guess.begin(), guess.end(), rng_);
+    for (const int t : guess) m.PushKey(std::string(1, static_cast<char>('0' + t)));
+  }
+
+  void CheckJudgement(const Machine& m) {
+    if (guessRight_) ++right_;
+    const std::string verdict = ShownText(m, kGuessRow, kGuessLabelColumn, kGuessLabelColumn + 5);
+    if (verdict != (guessRight_ ? "正解" : "不正解")) Fail("verdict " + verdict);
+    const std::string tally = ShownText(m, kTallyRow, 50);
+    const std::string expected =
+        "成績 " + std::to_string(right_) + "／" + std::to_string(problem_ + 1);
+    if (tally.substr(tally.find_first_not_of(' ')) != expected) Fail("tally " + tally);
   }
 
   std::deque<drive::Step> pending_;
@@ -110,12 +148,30 @@ class Soak {
   ModeRow row_{};
   std::vector<int> shown_;
   std::vector<int> previous_;
+  ProgramOptions options_;
+  std::mt19937 rng_{20260214};
+  bool guessRight_ = false;
+  long right_ = 0;
 };
 
 TEST(Soak, EveryModeAnswersWithTheWaitsOfTheShownTiles) {
   Soak soak;
   drive::Session session;
   session.steps = soak.Steps();
+  const int status = session.Run([] { ProgramMain(); });
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(soak.problems, 14 * kProblemsPerMode);
+  for (const std::string& failure : soak.failures) ADD_FAILURE() << failure;
+}
+
+TEST(Soak, EveryJudgementInAnswerModeWithAFloorOfThreeWaits) {
+  ProgramOptions options;
+  options.answer = true;
+  options.minWaits = 3;
+  Soak soak(options);
+  drive::Session session;
+  session.steps = soak.Steps();
+  session.options = options;
   const int status = session.Run([] { ProgramMain(); });
   EXPECT_EQ(status, 0);
   EXPECT_EQ(soak.problems, 14 * kProblemsPerMode);

@@ -157,16 +157,6 @@ TEST(Training, SpaceTwiceClearsTheAnswerRowAndMakesADifferentProblem) {
   for (int column = 6; column <= 49; ++column) EXPECT_EQ(end.Colour(19, column), '.') << column;
 }
 
-// The run on its own, with the hand arrays held by the test.
-struct OwnedRun {
-  HandState hands{};
-  std::function<void()> Program(int tileCount, int sortChoice, int pairKind, int meldCount) {
-    return [=, this] {
-      RunTraining(hands, tileCount, sortChoice, pairKind, meldCount, TitleLine(), CreditLine());
-    };
-  }
-};
-
 TEST(Training, EscapeWithTheAnswerShownStoresNothing) {
   OwnedRun run;
   Recorder recorder{4, {}};
@@ -180,29 +170,6 @@ TEST(Training, EscapeWithTheAnswerShownStoresNothing) {
   const std::vector<int> previous(run.hands.PreviousHand.begin(),
                                   run.hands.PreviousHand.begin() + 4);
   EXPECT_EQ(previous, recorder.hands["p1"]);
-}
-
-// The steps of a script in which "waits=DIGITS" makes those numbers the waits of the problem on
-// the screen, for the hint and the answer.
-std::vector<drive::Step> StepsWithWaits(std::string_view script, HandState& hands) {
-  std::vector<drive::Step> steps;
-  std::string keys;
-  for (std::size_t at = 0; at < script.size();) {
-    const std::size_t end = std::min(script.find(' ', at), script.size());
-    const std::string_view token = script.substr(at, end - at);
-    at = end + 1;
-    if (!token.starts_with("waits=")) {
-      keys += std::string(token) + " ";
-      continue;
-    }
-    Append(steps, Script(keys));
-    keys.clear();
-    std::array<int, 10> flags{};
-    for (const char t : token.substr(6)) flags[static_cast<std::size_t>(t - '1')] = 1;
-    steps.push_back(Call([&hands, flags](Machine&) { hands.WaitFlags = flags; }));
-  }
-  Append(steps, Script(keys));
-  return steps;
 }
 
 // A text printed over a wider one leaves nothing of it: the cells show the wider text at the

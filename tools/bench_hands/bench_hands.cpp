@@ -1,10 +1,12 @@
-// Figures for the hands code: FindWaits and GenerateProblem per call for each size, and
-// tenpaku-waits answering every ready 13-tile hand from standard input as one process.
+// Figures for the hands code: FindWaits and GenerateProblem per call for each size, a problem
+// under a floor of waits against the plain generator, the floor's table, and tenpaku-waits
+// answering every ready 13-tile hand from standard input as one process.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -15,6 +17,7 @@
 #include "hands/hand_modes.h"
 #include "hands/hand_state.h"
 #include "hands/wait_finder.h"
+#include "hands/wait_floor.h"
 #include "platform/headless.h"
 
 namespace {
@@ -88,20 +91,99 @@ void BM_FindWaits(benchmark::State& state) {
 }
 BENCHMARK(BM_FindWaits)->Apply(EachTileCount);
 
+// The machine time a problem costs on the pacing model (the clock and the random source), in
+// microseconds: what the player waits for.
+void CountMachineTime(benchmark::State& state, const HeadlessMachine& m, std::int64_t start) {
+  state.counters["machine_us"] = benchmark::Counter(static_cast<double>(m.machine.nanos - start) /
+                                                    1e3 / static_cast<double>(state.iterations()));
+}
+
 // As the training loop makes them: each problem is compared with the one before.
 void BM_GenerateProblem(benchmark::State& state) {
   HeadlessMachine m;
   HandState hand;
   SetSize(hand, static_cast<int>(state.range(0)));
   hand.SortChoice = static_cast<int>(state.range(1));
+  const std::int64_t start = m.machine.nanos;
   for (auto _ : state) {
     for (int i = 0; i < hand.TileCount; ++i) hand.PreviousHand[i] = hand.HandTiles[i];
     GenerateProblem(hand);
     benchmark::DoNotOptimize(hand.HandTiles);
   }
+  CountMachineTime(state, m, start);
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_GenerateProblem)->Apply(EachTileCountAndSort);
+
+// A problem of a run with --min-waits: size, floor, sort choice. Compare BM_GenerateProblem of
+// the same size and sort choice.
+void BM_GenerateProblemWithFloor(benchmark::State& state) {
+  HeadlessMachine m;
+  HandState hand;
+  SetSize(hand, static_cast<int>(state.range(0)));
+  hand.SortChoice = static_cast<int>(state.range(2));
+  const WaitFloorTable table =
+      MakeWaitFloorTable(HandModeOf(hand.TileCount).value(), static_cast<int>(state.range(1)));
+  const std::int64_t start = m.machine.nanos;
+  for (auto _ : state) {
+    for (int i = 0; i < hand.TileCount; ++i) hand.PreviousHand[i] = hand.HandTiles[i];
+    GenerateProblemFrom(hand, table.Hands);
+    benchmark::DoNotOptimize(hand.HandTiles);
+  }
+  CountMachineTime(state, m, start);
+  state.counters["hands"] = static_cast<double>(table.Hands.size());
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_GenerateProblemWithFloor)
+    ->Args({13, 9, 0})
+    ->Args({13, 9, 1})
+    ->Args({10, 8, 0})
+    ->Args({10, 8, 1})
+    ->Args({13, 5, 0})
+    ->Args({13, 5, 1});
+
+// What the floor would cost by drawing plain problems until one has enough waits: size, floor.
+void BM_HuntWithThePlainGenerator(benchmark::State& state) {
+  HeadlessMachine m;
+  HandState hand;
+  SetSize(hand, static_cast<int>(state.range(0)));
+  const int floor = static_cast<int>(state.range(1));
+  const std::int64_t start = m.machine.nanos;
+  std::int64_t tries = 0;
+  for (auto _ : state) {
+    for (int i = 0; i < hand.TileCount; ++i) hand.PreviousHand[i] = hand.HandTiles[i];
+    for (int waits = 0; waits < floor; ++tries) {
+      GenerateProblem(hand);
+      FindWaits(hand);
+      waits = static_cast<int>(std::count(hand.WaitFlags.begin(), hand.WaitFlags.begin() + 9, 1));
+    }
+  }
+  CountMachineTime(state, m, start);
+  state.counters["tries"] = static_cast<double>(tries) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_HuntWithThePlainGenerator)
+    ->Args({13, 4})
+    ->Args({13, 6})
+    ->Args({13, 8})
+    ->Args({10, 6})
+    ->Args({10, 8});
+
+// The table a run with --min-waits makes once, at its start: size, floor.
+void BM_MakeWaitFloorTable(benchmark::State& state) {
+  const HandMode mode = HandModeOf(static_cast<int>(state.range(0))).value();
+  for (auto _ : state) {
+    const WaitFloorTable table = MakeWaitFloorTable(mode, static_cast<int>(state.range(1)));
+    benchmark::DoNotOptimize(table.Hands.data());
+  }
+}
+BENCHMARK(BM_MakeWaitFloorTable)
+    ->Args({4, 2})
+    ->Args({7, 5})
+    ->Args({10, 8})
+    ->Args({11, 3})
+    ->Args({13, 2})
+    ->Args({13, 9})
+    ->Unit(benchmark::kMillisecond);
 
 // The whole process: start, read every ready 13-tile hand, answer each, exit.
 void BM_WaitsToolAllReady13(benchmark::State& state) {

@@ -1,0 +1,55 @@
+#include "training/answer_mode.h"
+
+#include "platform/music.h"
+#include "screens/cursor_clicks.h"
+#include "training/mode_screens.h"
+
+namespace {
+
+// A rising major chord for a right guess, a falling line for a wrong one.
+constexpr std::string_view kRightJingle = "MBL24CEG>C<";
+constexpr std::string_view kWrongJingle = "MBL24<D#C<G>>";
+
+}  // namespace
+
+AnswerMode::AnswerMode() {
+  DrawAnswerFrame();
+  DrawTally(right_, judgedCount_);
+}
+
+void AnswerMode::PressKey(std::string_view key) {
+  if (judged_ || key.size() != 1 || key[0] < '1' || key[0] > '9') return;
+  const int t = key[0] - '0';
+  bool& picked = guess_[static_cast<std::size_t>(t - 1)];
+  picked = !picked;
+  // Putting a number in clicks higher than taking it out.
+  PlayMusic(picked ? kClickUpDown : kClickLeftRight);
+  DrawGuessNumber(t, picked ? GuessMark::kPicked : GuessMark::kNone);
+}
+
+void AnswerMode::Judge(const std::array<int, 10>& waitFlags) {
+  bool right = true;
+  for (int t = 1; t <= 9; ++t) {
+    const bool wait = waitFlags[static_cast<std::size_t>(t - 1)] == 1;
+    const bool picked = guess_[static_cast<std::size_t>(t - 1)];
+    if (picked != wait) right = false;
+    GuessMark mark = GuessMark::kNone;
+    if (picked) mark = wait ? GuessMark::kRight : GuessMark::kWrong;
+    if (!picked && wait) mark = GuessMark::kMissed;
+    DrawGuessNumber(t, mark);
+  }
+  ++judgedCount_;
+  if (right) ++right_;
+  DrawVerdict(right, hintShown_);
+  DrawTally(right_, judgedCount_);
+  PlayMusic(right ? kRightJingle : kWrongJingle);
+  judged_ = true;
+}
+
+void AnswerMode::Clear() {
+  for (int t = 1; t <= 9; ++t) DrawGuessNumber(t, GuessMark::kNone);
+  ClearVerdict();
+  guess_ = {};
+  judged_ = false;
+  hintShown_ = false;
+}

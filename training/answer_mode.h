@@ -1,0 +1,32 @@
+// Answer mode of a training run: the player enters the waits as a guess with the digit keys,
+// and the Space that shows the answer judges it: a mark for each number, the verdict, a jingle
+// and the run's tally. Made only when TheOptions().answer is set; lives for one run.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+class AnswerMode {
+ public:
+  // Draws the digit keys' legend, the guess label and the tally at 0.
+  AnswerMode();
+
+  // A digit key 1..9 while the problem waits for its answer: that number in or out of the
+  // guess, with the menu's cursor click. Any other key, or any key once judged, does nothing.
+  void PressKey(std::string_view key);
+  // The number of waits was shown for the problem on the screen.
+  void NoteHint() { hintShown_ = true; }
+  // The Space that shows the answer, after it is drawn: judges the guess against the waits
+  // (position t - 1 is 1 when t is a wait).
+  void Judge(const std::array<int, 10>& waitFlags);
+  // The problem is left (finished or replaced by the previous one): the guess, its marks and
+  // the verdict go; the tally stays.
+  void Clear();
+
+ private:
+  std::array<bool, 9> guess_{};  // number t at t - 1
+  bool judged_ = false;
+  bool hintShown_ = false;
+  long right_ = 0;
+  long judgedCount_ = 0;
+};

@@ -1,0 +1,119 @@
+#include "training/mode_screens.h"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/console.h"
+#include "screens/key_cap.h"
+#include "screens/screen_layout.h"
+#include "training/answer_texts.h"
+
+namespace {
+
+int Width(const std::string& text) {
+  return static_cast<int>(text.size());
+}
+
+// `text` from `column`, followed by blanks up to `width` columns.
+void PrintPadded(int row, int column, const std::string& text, int width) {
+  MoveCursor(row, column);
+  PrintText(text + std::string(std::max(0, width - Width(text)), ' '), false);
+}
+
+// The label and the verdicts share their place; each covers the widest of them.
+int LabelWidth(const AnswerTexts& texts) {
+  return std::max({Width(texts.guessLabel), Width(texts.right), Width(texts.wrong)});
+}
+
+void DrawGuessLabel(const AnswerTexts& texts) {
+  SetTextColour(kMagenta);
+  PrintPadded(kGuessRow, kGuessLabelColumn, texts.guessLabel, LabelWidth(texts));
+}
+
+int MarkColour(GuessMark mark) {
+  switch (mark) {
+    case GuessMark::kRight:
+      return kGreen;
+    case GuessMark::kWrong:
+      return kRed;
+    case GuessMark::kMissed:
+      return kYellow;
+    default:
+      return kWhite;
+  }
+}
+
+const std::string& MarkText(const AnswerTexts& texts, GuessMark mark) {
+  static const std::string kBlank(2, ' ');
+  switch (mark) {
+    case GuessMark::kRight:
+      return texts.rightMark;
+    case GuessMark::kWrong:
+      return texts.wrongMark;
+    case GuessMark::kMissed:
+      return texts.missedMark;
+    default:
+      return kBlank;
+  }
+}
+
+}  // namespace
+
+void DrawAnswerFrame() {
+  const AnswerTexts& texts = TheAnswerTexts();
+  const std::string legend = texts.digitLegend + texts.digitKeys;
+  SetTextColour(kMagenta);
+  PrintAt(kDigitLegendRow, kLegendEndColumn + 1 - Width(legend), legend);
+  // The cap stands four pixels beyond the key name on either side, as the timer keys' caps do.
+  const int keysLeft = 8 * (kLegendEndColumn - Width(texts.digitKeys));
+  const int keysRight = 8 * kLegendEndColumn - 1;
+  DrawKeyCap(keysLeft - 4, 16 * kDigitLegendRow - 20, keysRight + 4, 16 * kDigitLegendRow);
+  DrawGuessLabel(texts);
+  SetTextColour(kWhite);
+}
+
+void DrawGuessNumber(int t, GuessMark mark) {
+  const AnswerTexts& texts = TheAnswerTexts();
+  SetTextColour(MarkColour(mark));
+  MoveCursor(kGuessRow, GuessColumn(t));
+  PrintText(mark == GuessMark::kNone ? std::string(2, ' ') : texts.numerals[t - 1], false);
+  MoveCursor(kGuessMarkRow, GuessColumn(t));
+  PrintText(MarkText(texts, mark), false);
+  SetTextColour(kWhite);
+}
+
+void DrawVerdict(bool right, bool hintShown) {
+  const AnswerTexts& texts = TheAnswerTexts();
+  SetTextColour(right ? kGreen : kRed);
+  PrintPadded(kGuessRow, kGuessLabelColumn, right ? texts.right : texts.wrong, LabelWidth(texts));
+  if (hintShown) {
+    SetTextColour(kCyan);
+    PrintPadded(kHintNoteRow, kGuessLabelColumn, texts.hintNote, 0);
+  }
+  SetTextColour(kWhite);
+}
+
+void ClearVerdict() {
+  const AnswerTexts& texts = TheAnswerTexts();
+  DrawGuessLabel(texts);
+  PrintPadded(kHintNoteRow, kGuessLabelColumn, "", Width(texts.hintNote));
+  SetTextColour(kWhite);
+}
+
+void DrawTally(long right, long judged) {
+  const AnswerTexts& texts = TheAnswerTexts();
+  const std::string counts = std::to_string(right) + texts.tallyBetween + std::to_string(judged);
+  // Blanks before the label cover a tally that was one digit shorter.
+  SetTextColour(kMagenta);
+  MoveCursor(kTallyRow, kLegendEndColumn - Width(texts.tallyLabel) - Width(counts));
+  PrintText(" " + texts.tallyLabel, false);
+  SetTextColour(kWhite);
+  PrintText(counts, false);
+}
+
+void DrawFloorNotice(int floor) {
+  const std::string notice = std::to_string(floor) + TheAnswerTexts().floorAfter;
+  SetTextColour(kMagenta);
+  PrintAt(kFloorNoticeRow, kFloorNoticeCentre - Width(notice) / 2, notice);
+  SetTextColour(kWhite);
+}
