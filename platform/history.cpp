@@ -33,16 +33,21 @@ constexpr std::array<std::string_view, kHistorySchemaVersion> kSchemaSteps{
     " hint_used INTEGER NOT NULL,"
     " replay INTEGER NOT NULL,"
     " min_waits INTEGER NOT NULL)",
+    // 2: whether the problem was a hand brought back for review.
+    "ALTER TABLE problems ADD COLUMN review INTEGER NOT NULL DEFAULT 0",
 };
 
 constexpr const char* kInsert =
     "INSERT INTO problems (judged_at, tile_count, sorted, shown_hand, sorted_hand, waits, guess,"
-    " correct, thinking_hundredths, hint_used, replay, min_waits)"
-    " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+    " correct, thinking_hundredths, hint_used, replay, min_waits, review)"
+    " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
 
+// The columns read, in HistoryRow's order; a file of the first version has no review column.
 constexpr const char* kColumns =
     "id, judged_at, tile_count, sorted, shown_hand, sorted_hand, waits, guess, correct,"
-    " thinking_hundredths, hint_used, replay, min_waits";
+    " thinking_hundredths, hint_used, replay, min_waits, ";
+constexpr const char* kReviewColumn = "review";
+constexpr const char* kNoReviewColumn = "0";
 
 // Why an SQLite call failed, in words for the player.
 std::string Reason(sqlite3* db, int code) {
@@ -179,6 +184,7 @@ struct History::Impl {
   std::string path;
   sqlite3* db = nullptr;
   sqlite3_stmt* insert = nullptr;
+  int version = kHistorySchemaVersion;
   bool keeping = false;
 };
 
@@ -329,6 +335,7 @@ std::unique_ptr<History> History::OpenForReading(const std::string& path, std::s
     error = "it is not a history of tenpaku";
     return nullptr;
   }
+  impl->version = look.version;
   return std::unique_ptr<History>(new History(std::move(impl)));
 }
 
@@ -360,6 +367,7 @@ void History::Keep(HistoryRow& row) {
   sqlite3_bind_int(insert, 10, row.hintUsed ? 1 : 0);
   sqlite3_bind_int(insert, 11, row.replay ? 1 : 0);
   sqlite3_bind_int(insert, 12, row.minWaits);
+  sqlite3_bind_int(insert, 13, row.review ? 1 : 0);
   const int rc = sqlite3_step(insert);
   sqlite3_reset(insert);
   sqlite3_clear_bindings(insert);
@@ -374,7 +382,8 @@ void History::Keep(HistoryRow& row) {
 
 bool History::ReadRows(std::vector<HistoryRow>& rows, std::string& error, int tileCount) const {
   rows.clear();
-  std::string sql = std::string("SELECT ") + kColumns + " FROM problems";
+  std::string sql = std::string("SELECT ") + kColumns +
+                    (impl_->version >= 2 ? kReviewColumn : kNoReviewColumn) + " FROM problems";
   if (tileCount != 0) sql += " WHERE tile_count = " + std::to_string(tileCount);
   sql += " ORDER BY id";
   Statement select(impl_->db, sql.c_str());
@@ -399,6 +408,7 @@ bool History::ReadRows(std::vector<HistoryRow>& rows, std::string& error, int ti
     row.hintUsed = sqlite3_column_int(s, 10) != 0;
     row.replay = sqlite3_column_int(s, 11) != 0;
     row.minWaits = sqlite3_column_int(s, 12);
+    row.review = sqlite3_column_int(s, 13) != 0;
   }
   if (rc != SQLITE_DONE) {
     error = Reason(impl_->db, select.Code());

@@ -29,12 +29,13 @@ struct HistoryRow {
   bool hintUsed = false;       // the number of waits was shown
   bool replay = false;         // a problem put back with BS
   int minWaits = 1;            // the floor of waits in force (1: none)
+  bool review = false;         // a hand brought back by --review
   friend bool operator==(const HistoryRow&, const HistoryRow&) = default;
 };
 
-// The schema's version (PRAGMA user_version). An older file is migrated in place when it is
-// opened for keeping.
-inline constexpr int kHistorySchemaVersion = 1;
+// The schema's version (PRAGMA user_version): 1 the first, 2 adds `review`. An older file is
+// migrated in place when it is opened for keeping, and read as it is otherwise.
+inline constexpr int kHistorySchemaVersion = 2;
 
 class History {
  public:

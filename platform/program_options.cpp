@@ -45,6 +45,11 @@ bool ParseProgramOption(std::string_view name, std::string_view value, bool hasV
     options.historyFile = value;
     return true;
   }
+  if (name == "--review") {
+    if (hasValue) error = "option --review takes no value";
+    options.review = true;
+    return true;
+  }
   if (name == "--no-history") {
     if (hasValue) {
       error = "option --no-history takes no value";
@@ -57,13 +62,23 @@ bool ParseProgramOption(std::string_view name, std::string_view value, bool hasV
   return false;
 }
 
+std::string CheckProgramOptions(const ProgramOptions& options) {
+  if (options.review && !options.answer) return "--review works in answer mode: add --answer";
+  if (options.review && options.noHistory) {
+    return "--review needs the history that --no-history leaves out";
+  }
+  return {};
+}
+
 std::string ProgramOptionsHelp() {
   return "  --answer       answer mode: enter the waits with 1..9, Space judges them\n"
          "  --min-waits=K  every problem has at least K waits (1..9; as many as the size can)\n"
          "  --lang=ja|en   the language of the screens (default ja)\n"
          "  --history=FILE where answer mode keeps its history (tenpaku: default\n"
          "                 $XDG_DATA_HOME/tenpaku/history.sqlite3; tenpaku-drive: none)\n"
-         "  --no-history   keep no history\n";
+         "  --no-history   keep no history\n"
+         "  --review       (with --answer) each run starts with the hands of its size missed\n"
+         "                 and not since got right twice in a row, the latest first\n";
 }
 
 const ProgramOptions& TheOptions() {

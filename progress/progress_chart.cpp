@@ -12,12 +12,6 @@
 
 namespace {
 
-// A text at (row, column) without the line feed, which on row 25 would scroll the text layer.
-void Put(int row, int column, const std::string& text) {
-  MoveCursor(row, column);
-  PrintText(text, false);
-}
-
 // The plot area of both panels, in pixels: days run from kLeft to kRight; the percent panel
 // spans rows 6 to 14 of text (their middles), the time panel rows 16 to 24, so that the labels of
 // the top, the middle and the foot of each stand on a text row.
@@ -57,12 +51,12 @@ void DrawPanel(int top, const std::string& heading, const std::array<std::string
   DrawLine(kAxisX, top - 4, kAxisX, foot, kWhite);
   DrawLine(kAxisX, foot, kRight + 4, foot, kWhite);
   SetTextColour(kMagenta);
-  Put((top - 8) / 16, 2, heading);
+  PutText((top - 8) / 16, 2, heading);
   SetTextColour(kWhite);
   const int topRow = (top - 8) / 16 + 1;
   for (int i = 0; i < 3; ++i) {
     const std::string& label = labels[static_cast<std::size_t>(i)];
-    Put(topRow + kLabelRows * i, 7 - static_cast<int>(label.size()), label);
+    PutText(topRow + kLabelRows * i, 7 - static_cast<int>(label.size()), label);
   }
 }
 
@@ -93,6 +87,11 @@ int SizeColour(int tileCount) {
   }
 }
 
+void PutText(int row, int column, const std::string& text) {
+  MoveCursor(row, column);
+  PrintText(text, false);
+}
+
 std::string SecondsText(double seconds) {
   char text[32];
   std::snprintf(text, sizeof text, "%.1f", seconds);
@@ -101,7 +100,7 @@ std::string SecondsText(double seconds) {
 
 void DrawStatisticsTitle(const std::string& title) {
   SetTextColour(kWhite);
-  Put(2, 3, title);
+  PutText(2, 3, title);
   FillBox(7, 37, 630, 47, kMagenta);
 }
 
@@ -110,7 +109,7 @@ void DrawProgressChart(const Summary& summary, const ProgressTexts& texts) {
   if (!summary.firstDay) {
     DrawStatisticsTitle(texts.chartTitle);
     SetTextColour(kWhite);
-    Put(12, 41 - static_cast<int>(texts.noProblems.size()) / 2, texts.noProblems);
+    PutText(12, 41 - static_cast<int>(texts.noProblems.size()) / 2, texts.noProblems);
     return;
   }
   const DayNumber last = *summary.lastDay;
@@ -165,7 +164,7 @@ void DrawProgressChart(const Summary& summary, const ProgressTexts& texts) {
             : first + static_cast<int>(std::lround(static_cast<double>(span) * i / (labels - 1)));
     const std::string date = DayText(day).substr(5);  // MM-DD
     const int column = std::clamp(dayX(day) / 8 + 1 - 2, 1, 76);
-    Put(25, column, date);
+    PutText(25, column, date);
   }
 
   // The legend on row 4, the lines and their points.
@@ -174,7 +173,7 @@ void DrawProgressChart(const Summary& summary, const ProgressTexts& texts) {
     const int colour = SizeColour(tileCount);
     SetTextColour(colour);
     const std::string entry = Sjis("■") + std::to_string(tileCount) + texts.sizeWord;
-    Put(4, column, entry);
+    PutText(4, column, entry);
     column += static_cast<int>(entry.size()) + 3;
     for (std::size_t i = 0; i < points.size(); ++i) {
       const DayFigures& p = *points[i];

@@ -22,3 +22,6 @@ void DrawStatisticsTitle(const std::string& title);
 
 // Seconds as the statistics show them: one decimal ("12.3").
 std::string SecondsText(double seconds);
+
+// `text` at (row, column) without the line feed, which on row 25 would scroll the text layer.
+void PutText(int row, int column, const std::string& text);

@@ -24,16 +24,21 @@ struct ProgressTexts {
   // (before and after the number of replayed problems left out).
   std::string allHeading, recentHeading, beforeHeading;
   std::string tilesColumn, problemsColumn, rightColumn, medianColumn, meanColumn;
+  std::string timeNote;
   std::string replaysBefore, replaysAfter;
-  // The hands most often missed: the column headings, and the line of hands due for review.
+  // The hands most often missed: the column headings, the text when there are none, and the
+  // line of hands due for review ("label 13枚 5手 ...": the size word, then the hands word).
   std::string handColumn, waitsColumn, missedColumn;
-  std::string reviewDue;
+  std::string noMissed;
+  bool kanjiNumerals;  // hands and waits written as on the tiles, or in digits
+  std::string reviewDue, handsWord, noneDue;
   std::string noHistory;  // the screen of a run that keeps no history
-  // The problem screen: the mark of a review problem (before "k／n") and the running accuracy
-  // of the size (before the share right and between it and the count of problems).
-  std::string reviewMark;
-  std::string accuracyLabel;
-  std::string accuracyProblems;
+  // The menu's legend line of the statistics key (TAB), behind its key cap.
+  std::string menuLegend;
+  // The problem screen: the mark of a review problem ("label k／n"), and the running accuracy
+  // of the size ("label 85.3％ 120問": label, the share, its sign, between, the problems, after).
+  std::string reviewLabel, reviewBetween;
+  std::string accuracyLabel, percentSign, accuracyBetween, accuracyAfter;
 };
 
 const ProgressTexts& ProgressTextsOf(Language language);

@@ -198,12 +198,13 @@ std::string CsvText(const std::string& text) {
 
 void PrintCsv(std::ostream& out, const std::vector<HistoryRow>& rows) {
   out << "id,judged_at,tile_count,sorted,shown_hand,sorted_hand,waits,guess,correct,"
-         "thinking_hundredths,hint_used,replay,min_waits\r\n";
+         "thinking_hundredths,hint_used,replay,min_waits,review\r\n";
   for (const HistoryRow& r : rows) {
     out << r.id << ',' << CsvText(r.judgedAt) << ',' << r.tileCount << ',' << (r.sorted ? 1 : 0)
         << ',' << CsvText(r.shownHand) << ',' << CsvText(r.sortedHand) << ',' << CsvText(r.waits)
         << ',' << CsvText(r.guess) << ',' << (r.correct ? 1 : 0) << ',' << r.thinkingHundredths
-        << ',' << (r.hintUsed ? 1 : 0) << ',' << (r.replay ? 1 : 0) << ',' << r.minWaits << "\r\n";
+        << ',' << (r.hintUsed ? 1 : 0) << ',' << (r.replay ? 1 : 0) << ',' << r.minWaits << ','
+        << (r.review ? 1 : 0) << "\r\n";
   }
 }
 
