@@ -5,10 +5,13 @@
 
 #include <array>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 #include <string_view>
+#include <thread>
 
 namespace {
 
@@ -178,14 +181,69 @@ void Say(const std::string& line) {
 
 struct History::Impl {
   ~Impl() {
+    if (checkpointer.joinable()) {
+      {
+        std::lock_guard lock(mutex);
+        closing = true;
+      }
+      wake.notify_one();
+      checkpointer.join();
+    }
+    sqlite3_close_v2(checkpointDb);
     sqlite3_finalize(insert);
+    // The last connection moves the rest of the log into the file and removes the log.
     sqlite3_close_v2(db);
   }
+
+  // The log is moved into the file by a thread of its own, on a connection of its own, so that
+  // the syncs of a checkpoint never hold up the Space that judged a problem. The keeping
+  // connection's commits wake it once the log has grown to kCheckpointPages.
+  void StartCheckpointer() {
+    if (sqlite3_open_v2(path.c_str(), &checkpointDb, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+      // Without it, the keeping connection checkpoints as SQLite does by default.
+      sqlite3_close_v2(checkpointDb);
+      checkpointDb = nullptr;
+      return;
+    }
+    sqlite3_wal_hook(db, &Impl::LogGrown, this);
+    checkpointer = std::thread([this] {
+      std::unique_lock lock(mutex);
+      for (;;) {
+        wake.wait(lock, [this] { return checkpointDue || closing; });
+        if (closing) return;
+        checkpointDue = false;
+        lock.unlock();
+        sqlite3_wal_checkpoint_v2(checkpointDb, "main", SQLITE_CHECKPOINT_PASSIVE, nullptr,
+                                  nullptr);
+        lock.lock();
+      }
+    });
+  }
+  static int LogGrown(void* self, sqlite3*, const char*, int pages) {
+    if (pages >= kCheckpointPages) {
+      auto* impl = static_cast<Impl*>(self);
+      {
+        std::lock_guard lock(impl->mutex);
+        impl->checkpointDue = true;
+      }
+      impl->wake.notify_one();
+    }
+    return SQLITE_OK;
+  }
+  static constexpr int kCheckpointPages = 1000;  // SQLite's own default
+
   std::string path;
   sqlite3* db = nullptr;
   sqlite3_stmt* insert = nullptr;
   int version = kHistorySchemaVersion;
   bool keeping = false;
+
+  sqlite3* checkpointDb = nullptr;
+  std::thread checkpointer;
+  std::mutex mutex;
+  std::condition_variable wake;
+  bool checkpointDue = false;
+  bool closing = false;
 };
 
 History::History(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
@@ -308,6 +366,7 @@ std::unique_ptr<History> History::Open(const std::string& path, bool makeFolder,
     return nullptr;
   }
   impl->keeping = true;
+  impl->StartCheckpointer();
   return std::unique_ptr<History>(new History(std::move(impl)));
 }
 

@@ -5,6 +5,8 @@
 #include <ctime>
 #include <map>
 #include <numeric>
+#include <string_view>
+#include <unordered_map>
 
 namespace {
 
@@ -55,16 +57,23 @@ std::optional<DayNumber> ParseDay(const std::string& text) {
 }
 
 std::optional<DayNumber> LocalDayOf(const std::string& judgedAt) {
-  std::tm utc{};
-  char zone = 0;
-  if (std::sscanf(judgedAt.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%c", &utc.tm_year, &utc.tm_mon,
-                  &utc.tm_mday, &utc.tm_hour, &utc.tm_min, &utc.tm_sec, &zone) != 7 ||
-      zone != 'Z') {
-    return std::nullopt;
+  // "YYYY-MM-DDTHH:MM:SSZ", read by hand: tenpaku-stats reads every row's.
+  static constexpr std::string_view kShape = "0000-00-00T00:00:00Z";
+  if (judgedAt.size() != kShape.size()) return std::nullopt;
+  for (std::size_t i = 0; i < kShape.size(); ++i) {
+    const char c = judgedAt[i];
+    if (kShape[i] == '0' ? (c < '0' || c > '9') : c != kShape[i]) return std::nullopt;
   }
-  utc.tm_year -= 1900;
-  utc.tm_mon -= 1;
-  const std::time_t when = timegm(&utc);
+  const auto number = [&judgedAt](std::size_t at, std::size_t digits) {
+    int value = 0;
+    for (std::size_t i = at; i < at + digits; ++i) value = value * 10 + (judgedAt[i] - '0');
+    return value;
+  };
+  const int month = number(5, 2);
+  const int day = number(8, 2);
+  if (month < 1 || month > 12 || day < 1 || day > 31) return std::nullopt;
+  const std::time_t when = static_cast<std::time_t>(DayOf(number(0, 4), month, day)) * 86400 +
+                           number(11, 2) * 3600 + number(14, 2) * 60 + number(17, 2);
   std::tm local{};
   localtime_r(&when, &local);
   return DayOf(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
@@ -117,11 +126,17 @@ struct ShapeCount {
 
 }  // namespace
 
-bool InRange(const HistoryRow& row, const SummaryRange& range) {
-  if (!range.since && !range.until) return true;
-  const std::optional<DayNumber> day = LocalDayOf(row.judgedAt);
+namespace {
+
+bool DayInRange(const std::optional<DayNumber>& day, const SummaryRange& range) {
   if (range.since && (!day || *day < *range.since)) return false;
   return !(range.until && day && *day > *range.until);
+}
+
+}  // namespace
+
+bool InRange(const HistoryRow& row, const SummaryRange& range) {
+  return (!range.since && !range.until) || DayInRange(LocalDayOf(row.judgedAt), range);
 }
 
 Summary Summarise(const std::vector<HistoryRow>& rows, const SummaryRange& range) {
@@ -132,11 +147,12 @@ Summary Summarise(const std::vector<HistoryRow>& rows, const SummaryRange& range
   };
   std::map<int, SizeGathered> sizes;
   std::map<std::pair<DayNumber, int>, Gathered> days;
-  std::map<std::pair<int, std::string>, ShapeCount> shapes;
+  // By sorted hand, whose length is its tile count; the keys are views of the rows.
+  std::unordered_map<std::string_view, ShapeCount> shapes;
   for (const HistoryRow& row : rows) {
-    if (!InRange(row, range)) continue;
     // A row whose time cannot be read counts among the days before, and on no day.
     const std::optional<DayNumber> day = LocalDayOf(row.judgedAt);
+    if (!DayInRange(day, range)) continue;
     if (!Counts(row)) {
       ++summary.replays;
       continue;
@@ -149,7 +165,7 @@ Summary Summarise(const std::vector<HistoryRow>& rows, const SummaryRange& range
       summary.firstDay = std::min(summary.firstDay.value_or(*day), *day);
       summary.lastDay = std::max(summary.lastDay.value_or(*day), *day);
     }
-    ShapeCount& shape = shapes[{row.tileCount, row.sortedHand}];
+    ShapeCount& shape = shapes[row.sortedHand];
     shape.shape.tileCount = row.tileCount;
     shape.shape.sortedHand = row.sortedHand;
     shape.shape.waits = row.waits;
@@ -186,7 +202,7 @@ std::vector<std::string> ReviewHands(const std::vector<HistoryRow>& rows, int ti
     int rightsSince = 0;
     std::int64_t lastMissed = 0;
   };
-  std::map<std::string, Standing> hands;
+  std::unordered_map<std::string_view, Standing> hands;
   for (const HistoryRow& row : rows) {
     if (row.tileCount != tileCount || !Counts(row)) continue;
     Standing& standing = hands[row.sortedHand];

@@ -70,8 +70,9 @@ std::string Number(double value) {
 
 int SizeColour(int tileCount) {
   switch (tileCount) {
+    // Dark blue, which the dotted lines of the panels have too, goes to the size least played.
     case 4:
-      return kBlue;
+      return kWhite;
     case 5:
       return kGreen;
     case 7:
@@ -81,7 +82,7 @@ int SizeColour(int tileCount) {
     case 10:
       return kMagenta;
     case 11:
-      return kWhite;
+      return kBlue;
     default:
       return kYellow;
   }
@@ -126,9 +127,8 @@ void DrawProgressChart(const Summary& summary, const ProgressTexts& texts) {
   }
   const int timeTop = TimeTop(longest);
 
-  DrawPanel(kPercentTop, texts.percentHeading + "(%)", {"100", "50", "0"});
-  DrawPanel(kTimeTop, texts.timeHeading + "(" + texts.secondsMark + ")",
-            {Number(timeTop), Number(timeTop / 2.0), "0"});
+  DrawPanel(kPercentTop, texts.percentHeading, {"100", "50", "0"});
+  DrawPanel(kTimeTop, texts.timeHeading, {Number(timeTop), Number(timeTop / 2.0), "0"});
 
   const auto dayX = [first, last](DayNumber day) {
     if (first == last) return (kLeft + kRight) / 2;

@@ -8,12 +8,11 @@
 
 struct ProgressTexts {
   // The chart: its title before the range of days, the size word after each tile count of the
-  // legend, the headings of its two panels and the unit of the time axis.
+  // legend, and the headings of its two panels with their units.
   std::string chartTitle;
   std::string sizeWord;
   std::string percentHeading;
   std::string timeHeading;
-  std::string secondsMark;
   std::string noProblems;  // in place of the chart when there is nothing to draw
   // The statistics screen: the key legend (paging, leaving) and the page titles.
   std::string paging;

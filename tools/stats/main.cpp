@@ -316,7 +316,7 @@ int main(int argc, char** argv) {
   range.since = options.since;
   range.until = options.until;
   range.today = LocalToday();
-  const Summary summary = Summarise(rows, range);
+  const Summary summary = options.csv && options.png.empty() ? Summary{} : Summarise(rows, range);
 
   // The review counts stand as the whole history leaves them, whatever the range.
   std::ostringstream out;
