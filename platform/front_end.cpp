@@ -171,8 +171,7 @@ int RunProgram(FrontEnd& front, const RunOptions& options, const std::function<v
   FrontEndHost host(front, options.machineClock);
   auto machine = std::make_unique<Machine>(host, options.commandLine);
   machine->options = options.program;
-  std::unique_ptr<History> history =
-      OpenRunHistory(options.program, options.userHistoryByDefault);
+  std::unique_ptr<History> history = OpenRunHistory(options.program, options.userHistoryByDefault);
   machine->history = history.get();
   ScopedInstall installed(*machine);
   if (!options.machineClock && front.OpenAudio(machine->beeper)) {

@@ -66,8 +66,8 @@ struct RunOptions {
 };
 
 // Runs `program` on a fresh machine on this thread, shown by `front`, until it ends; then closes
-// the run's history, calls front.End(status) and returns the status. A program that returns ends with 0. Any other
-// exception passes to the caller.
+// the run's history, calls front.End(status) and returns the status. A program that returns
+// ends with 0. Any other exception passes to the caller.
 int RunProgram(FrontEnd& front, const RunOptions& options, const std::function<void()>& program);
 
 // Copies the machine's layers into `frame` when they differ from it; true when they did (the

@@ -38,8 +38,8 @@ struct Run {
   std::optional<AnswerMode> answer;     // with --answer
   std::optional<WaitFloorTable> floor;  // with --min-waits above 1
   std::optional<RunHistory> history;    // with --answer, when the run keeps a history
-  float shownAt = 0;       // the clock when the problem on the screen was shown
-  bool replaying = false;  // the problem on the screen was put back with BS
+  float shownAt = 0;                    // the clock when the problem on the screen was shown
+  bool replaying = false;               // the problem on the screen was put back with BS
 };
 
 template <typename To, typename From>
@@ -107,6 +107,8 @@ void ToggleSortedOrder(Run& run) {
 
 // Space: the first shows the answer, the second finishes the problem. True when finished.
 bool SpaceStep(Run& run) {
+  // The thinking time ends with this Space, before anything is drawn for it.
+  const float judgedAt = run.history && run.state.AnswerStage == 0 ? ClockSeconds() : 0;
   run.state.SortedShown = 0;
   if (run.timer.TimerOn == 1) {
     if (run.state.AnswerStage == 0) {
@@ -120,11 +122,11 @@ bool SpaceStep(Run& run) {
     if (run.answer) {
       const bool right = run.answer->Judge(run.hands.WaitFlags);
       if (run.history) {
-        // The thinking time from the problem shown, whether or not the timer runs.
-        const float thinking = ElapsedSeconds(run.shownAt, ClockSeconds());
+        // From the problem shown, whether or not the timer runs.
+        const float thinking = ElapsedSeconds(run.shownAt, judgedAt);
         run.history->Keep(run.hands, run.answer->Guess(), right,
-                          static_cast<int>(std::lround(thinking * 100.0f)),
-                          run.answer->HintShown(), run.replaying);
+                          static_cast<int>(std::lround(thinking * 100.0f)), run.answer->HintShown(),
+                          run.replaying);
       }
     }
   }
