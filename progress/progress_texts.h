@@ -23,14 +23,16 @@ struct ProgressTexts {
   // (before and after the number of replayed problems left out).
   std::string allHeading, recentHeading, beforeHeading;
   std::string tilesColumn, problemsColumn, rightColumn, medianColumn, meanColumn;
+  std::string tableSizeWord;  // after the tile count of a row (at most two columns)
   std::string timeNote;
   std::string replaysBefore, replaysAfter;
   // The hands most often missed: the column headings, the text when there are none, and the
-  // line of hands due for review ("label 13枚 5手 ...": the size word, then the hands word).
+  // line of hands due for review ("label  13枚 5手 ...": the size word, between, the count and
+  // the hands word).
   std::string handColumn, waitsColumn, missedColumn;
   std::string noMissed;
   bool kanjiNumerals;  // hands and waits written as on the tiles, or in digits
-  std::string reviewDue, handsWord, noneDue;
+  std::string reviewDue, dueBetween, handsWord, noneDue;
   std::string noHistory;  // the screen of a run that keeps no history
   // The menu's legend line of the statistics key (TAB), behind its key cap.
   std::string menuLegend;

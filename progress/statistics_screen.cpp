@@ -118,7 +118,7 @@ void DrawTablePage(const Standing& standing, const ProgressTexts& texts) {
   int row = 8;
   for (const SizeSummary& size : summary.sizes) {
     SetTextColour(SizeColour(size.tileCount));
-    PutText(row, 3, RightAligned(std::to_string(size.tileCount), 2) + texts.sizeWord);
+    PutText(row, 3, RightAligned(std::to_string(size.tileCount), 2) + texts.tableSizeWord);
     SetTextColour(kWhite);
     PrintFigures(row, kAllColumn, size.all, true);
     PrintFigures(row, kRecentColumn, size.recent, false);
@@ -166,7 +166,7 @@ void DrawMissedPage(const Standing& standing, const ProgressTexts& texts) {
       const MissedShape& shape = missed[i];
       const int row = 7 + static_cast<int>(i);
       SetTextColour(SizeColour(shape.tileCount));
-      PutText(row, 3, RightAligned(std::to_string(shape.tileCount), 2) + texts.sizeWord);
+      PutText(row, 3, RightAligned(std::to_string(shape.tileCount), 2) + texts.tableSizeWord);
       SetTextColour(kWhite);
       PutText(row, kHandColumn, NumeralsText(shape.sortedHand, texts));
       PutText(row, kWaitsColumn, NumeralsText(shape.waits, texts));
@@ -176,8 +176,8 @@ void DrawMissedPage(const Standing& standing, const ProgressTexts& texts) {
   }
   std::string due;
   for (const auto& [tileCount, hands] : standing.due) {
-    due += "  " + std::to_string(tileCount) + texts.sizeWord + " " + std::to_string(hands) +
-           texts.handsWord;
+    due += "  " + std::to_string(tileCount) + texts.sizeWord + texts.dueBetween +
+           std::to_string(hands) + texts.handsWord;
   }
   SetTextColour(kMagenta);
   PutText(23, 3, texts.reviewDue);
