@@ -5,9 +5,13 @@
 #include "hands/hand_modes.h"
 #include "platform/console.h"
 #include "platform/music.h"
+#include "platform/program_options.h"
 #include "platform/sjis.h"
+#include "progress/progress_texts.h"
+#include "progress/statistics_screen.h"
 #include "screens/cursor_clicks.h"
 #include "screens/help_pages.h"
+#include "screens/key_cap.h"
 #include "screens/menu_screen.h"
 #include "screens/texts.h"
 #include "screens/wait_key.h"
@@ -84,11 +88,20 @@ void StartTrainingRun(MenuState& menu, HandState& hands, const std::string& titl
   PlayMusic(kReturnMelody);
   ClearScreen();
   RisingBand();
-  DrawMenuScreen(titleLine, creditLine);
+  DrawMenu(titleLine, creditLine);
   menu.MenuRow = 0;
 }
 
 }  // namespace
+
+void DrawMenu(const std::string& titleLine, const std::string& creditLine) {
+  DrawMenuScreen(titleLine, creditLine);
+  if (!TheOptions().answer) return;
+  // Under the legend of ESC, as the other keys of the left column stand.
+  SetTextColour(kMagenta);
+  PrintAt(23, 7, TheProgressTexts().menuLegend);
+  DrawKeyCap(44, 348, 81, 368);
+}
 
 ModeRow ModeTableRow(int trainingMode) {
   return kModeTable.at(trainingMode);
@@ -148,10 +161,14 @@ void RunMenu(MenuState& menu, HandState& hands, const std::string& titleLine,
       } else {
         menu.SortChoice = 0;
       }
-    } else if (key == kKeyHelp) {
-      ShowHelpPages();
+    } else if (key == kKeyHelp || (key == kKeyTab && TheOptions().answer)) {
+      if (key == kKeyHelp) {
+        ShowHelpPages();
+      } else {
+        ShowStatistics();
+      }
       ClearScreen();
-      DrawMenuScreen(titleLine, creditLine);
+      DrawMenu(titleLine, creditLine);
       // The cleared menu has lost the count highlight, which the redraw leaves alone while the
       // cursor is on the sort row.
       if (menu.MenuRow == 1) DrawCountHighlight(menu.TileCountIndex);

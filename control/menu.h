@@ -24,6 +24,9 @@ struct ModeRow {
 // The row of the mode table for TrainingMode 0..13.
 ModeRow ModeTableRow(int trainingMode);
 
+// The menu screen (DrawMenuScreen) and, in answer mode, the legend of the statistics key.
+void DrawMenu(const std::string& titleLine, const std::string& creditLine);
+
 // Recomputes TrainingMode, then draws the cursor arrow, the highlight boxes and the labels.
 void RedrawMenuCursor(MenuState& menu);
 

@@ -29,6 +29,6 @@ void ProgramMain() {
   ClearScreen();
   PlayTone(131, 1000);
   ShowOpening(titleLine, creditLine);
-  DrawMenuScreen(titleLine, creditLine);
+  DrawMenu(titleLine, creditLine);
   RunMenu(menu, hands, titleLine, creditLine);
 }

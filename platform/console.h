@@ -41,6 +41,7 @@ inline constexpr std::string_view kKeyEsc{"\x1B", 1};
 inline constexpr std::string_view kKeyReturn{"\r", 1};
 inline constexpr std::string_view kKeySpace{" ", 1};
 inline constexpr std::string_view kKeyBs{"\b", 1};
+inline constexpr std::string_view kKeyTab{"\t", 1};
 // F1..F10 give 00 3B..44, with SHIFT 00 54..5D.
 std::string FunctionKey(int number, bool shift = false);
 

@@ -7,6 +7,8 @@
 #include <memory>
 #include <thread>
 
+#include "platform/history.h"
+
 namespace {
 
 using Clock = FrontEnd::Clock;
@@ -171,6 +173,8 @@ int RunProgram(FrontEnd& front, const RunOptions& options, const std::function<v
   FrontEndHost host(front, options.machineClock);
   auto machine = std::make_unique<Machine>(host, options.commandLine);
   machine->options = options.program;
+  std::unique_ptr<History> history = OpenRunHistory(options.program, options.userHistoryByDefault);
+  machine->history = history.get();
   ScopedInstall installed(*machine);
   if (!options.machineClock && front.OpenAudio(machine->beeper)) {
     machine->beeper.SetDevicePlayback(true);
@@ -184,6 +188,9 @@ int RunProgram(FrontEnd& front, const RunOptions& options, const std::function<v
   } catch (const ProgramEnd& end) {
     status = end.status;
   }
+  // A front end that ends its process in End would leave the history unclosed.
+  machine->history = nullptr;
+  history.reset();
   front.End(status);
   return status;
 }

@@ -165,6 +165,8 @@ ParsedOptions ParseHostOptions(const std::vector<std::string>& args) {
     parsed.error = option->apply(options, value);
     if (!parsed.error.empty()) return parsed;
   }
+  parsed.error = CheckProgramOptions(options.program);
+  if (!parsed.error.empty()) return parsed;
   for (std::size_t i = 0; i < programArgs.size(); ++i) {
     if (i > 0) options.commandLine += ' ';
     options.commandLine += programArgs[i];

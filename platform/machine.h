@@ -58,6 +58,7 @@ struct ProgramEnd {
 };
 
 class Machine;
+class History;
 
 class Host {
  public:
@@ -86,6 +87,8 @@ class Machine {
   Host& host;
   std::string commandLine;  // the raw text after the program's name
   ProgramOptions options;   // what the front-end options switch on (TheOptions())
+  // The run's history in answer mode (TheHistory()), when it keeps one.
+  History* history = nullptr;
 
   // Text layer, row-major, cell (row r, column c) at (r - 1) * 80 + (c - 1).
   std::array<TextCell, 80 * 25> text{};

@@ -27,7 +27,7 @@ void AnswerMode::PressKey(std::string_view key) {
   DrawGuessNumber(t, picked ? GuessMark::kPicked : GuessMark::kNone);
 }
 
-void AnswerMode::Judge(const std::array<int, 10>& waitFlags) {
+bool AnswerMode::Judge(const std::array<int, 10>& waitFlags) {
   bool right = true;
   for (int t = 1; t <= 9; ++t) {
     const bool wait = waitFlags[static_cast<std::size_t>(t - 1)] == 1;
@@ -44,6 +44,7 @@ void AnswerMode::Judge(const std::array<int, 10>& waitFlags) {
   DrawTally(right_, judgedCount_);
   PlayMusic(right ? kRightJingle : kWrongJingle);
   judged_ = true;
+  return right;
 }
 
 void AnswerMode::Clear() {

@@ -17,8 +17,11 @@ class AnswerMode {
   // The number of waits was shown for the problem on the screen.
   void NoteHint() { hintShown_ = true; }
   // The Space that shows the answer, after it is drawn: judges the guess against the waits
-  // (position t - 1 is 1 when t is a wait).
-  void Judge(const std::array<int, 10>& waitFlags);
+  // (position t - 1 is 1 when t is a wait). True when the guess is right.
+  bool Judge(const std::array<int, 10>& waitFlags);
+  // The guess, number t at t - 1, and whether the number of waits was shown for the problem.
+  const std::array<bool, 9>& Guess() const { return guess_; }
+  bool HintShown() const { return hintShown_; }
   // The problem is left (finished or replaced by the previous one): the guess, its marks and
   // the verdict go; the tally stays.
   void Clear();

@@ -1,6 +1,7 @@
 #include "training/training.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <string_view>
 
@@ -8,9 +9,11 @@
 #include "hands/wait_finder.h"
 #include "hands/wait_floor.h"
 #include "platform/console.h"
+#include "platform/history.h"
 #include "platform/music.h"
 #include "platform/program_options.h"
 #include "platform/sjis.h"
+#include "progress/run_history.h"
 #include "screens/screen_layout.h"
 #include "screens/texts.h"
 #include "screens/tiles.h"
@@ -35,6 +38,9 @@ struct Run {
   TimerState timer;
   std::optional<AnswerMode> answer;     // with --answer
   std::optional<WaitFloorTable> floor;  // with --min-waits above 1
+  std::optional<RunHistory> history;    // with --answer, when the run keeps a history
+  float shownAt = 0;                    // the clock when the problem on the screen was shown
+  bool replaying = false;               // the problem on the screen was put back with BS
 };
 
 template <typename To, typename From>
@@ -47,6 +53,7 @@ void ShowProblem(Run& run) {
   FillShownHand(run.hands);
   DrawHandNumerals(run.hands.ShownHand, run.hands.TileCount);
   run.timer.ProblemStart = ClockSeconds();
+  run.shownAt = run.timer.ProblemStart;
   FindWaits(run.hands);
 }
 
@@ -70,7 +77,9 @@ void ReplayPrevious(Run& run) {
   CopyTiles(run.hands.ShuffledHand, run.hands.PreviousShuffledHand, run.hands.TileCount);
   run.state.AnswerStage = 0;
   run.state.HasPrevious = 0;
+  run.replaying = true;
   if (run.answer) run.answer->Clear();
+  if (run.history) run.history->NoteReplay();
   PrintAt(kAnswerRow, kReplayMarkColumn, "*");
   MoveCursor(kAnswerRow, kAnswerColumn);
   PrintText(kReplayBlank, false);
@@ -98,6 +107,8 @@ void ToggleSortedOrder(Run& run) {
 
 // Space: the first shows the answer, the second finishes the problem. True when finished.
 bool SpaceStep(Run& run) {
+  // The thinking time ends with this Space, before anything is drawn for it.
+  const float judgedAt = run.history && run.state.AnswerStage == 0 ? ClockSeconds() : 0;
   run.state.SortedShown = 0;
   if (run.timer.TimerOn == 1) {
     if (run.state.AnswerStage == 0) {
@@ -108,7 +119,16 @@ bool SpaceStep(Run& run) {
   }
   if (run.state.AnswerStage == 0) {
     DrawWinningTiles(run.hands.WaitFlags);
-    if (run.answer) run.answer->Judge(run.hands.WaitFlags);
+    if (run.answer) {
+      const bool right = run.answer->Judge(run.hands.WaitFlags);
+      if (run.history) {
+        // From the problem shown, whether or not the timer runs.
+        const float thinking = ElapsedSeconds(run.shownAt, judgedAt);
+        run.history->Keep(run.hands, run.answer->Guess(), right,
+                          static_cast<int>(std::lround(thinking * 100.0f)), run.answer->HintShown(),
+                          run.replaying);
+      }
+    }
   }
   ++run.state.AnswerStage;
   if (run.state.AnswerStage < 2) return false;
@@ -163,7 +183,7 @@ void RunTraining(HandState& hands, int tileCount, int sortChoice, int pairKind, 
   hands.SortChoice = sortChoice;
   hands.PairKind = pairKind;
   hands.MeldCount = meldCount;
-  Run run{hands, titleLine, creditLine, {}, {}, {}, {}};
+  Run run{hands, titleLine, creditLine, {}, {}, {}, {}, {}};
   PlayMusic(kEntryMelody);
   DrawProblemScreen(tileCount, sortChoice, titleLine, creditLine);
   if (TheOptions().answer) run.answer.emplace();
@@ -171,12 +191,19 @@ void RunTraining(HandState& hands, int tileCount, int sortChoice, int pairKind, 
     run.floor = MakeWaitFloorTable({tileCount, pairKind, meldCount}, TheOptions().minWaits);
     DrawFloorNotice(run.floor->Floor);
   }
+  if (run.answer && TheHistory() != nullptr) {
+    run.history.emplace(*TheHistory(), hands, run.floor ? run.floor->Floor : 1,
+                        TheOptions().review);
+  }
   for (;;) {
-    if (run.floor) {
+    // The hands due for review come before the new ones.
+    const bool review = run.history && run.history->TakeReviewHand(hands);
+    if (!review && run.floor) {
       GenerateProblemFrom(hands, run.floor->Hands);
-    } else {
+    } else if (!review) {
       GenerateProblem(hands);
     }
+    run.replaying = false;
     PassResult result = PassResult::kShowAgain;
     while (result == PassResult::kShowAgain) {
       ShowProblem(run);

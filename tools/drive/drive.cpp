@@ -424,6 +424,7 @@ int DriveMain(int argc, char** argv) {
     }
   }
   if (outDir.empty()) return fail("--out DIR is required");
+  if (const std::string error = CheckProgramOptions(program); !error.empty()) return fail(error);
 
   std::vector<Step> steps;
   try {

@@ -1,0 +1,231 @@
+#include "progress/progress.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <map>
+#include <numeric>
+#include <string_view>
+#include <unordered_map>
+
+namespace {
+
+bool Counts(const HistoryRow& row) {
+  return !row.replay;
+}
+
+}  // namespace
+
+// Days from the civil date in the proleptic Gregorian calendar, counted in 400-year eras.
+DayNumber DayOf(int year, int month, int day) {
+  year -= month <= 2 ? 1 : 0;
+  const int era = (year >= 0 ? year : year - 399) / 400;
+  const int yearOfEra = year - era * 400;
+  const int dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+  const int dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+  return era * 146097 + dayOfEra - 719468;
+}
+
+std::string DayText(DayNumber days) {
+  const int z = days + 719468;
+  const int era = (z >= 0 ? z : z - 146096) / 146097;
+  const int dayOfEra = z - era * 146097;
+  const int yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+  const int dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+  const int mp = (5 * dayOfYear + 2) / 153;
+  const int day = dayOfYear - (153 * mp + 2) / 5 + 1;
+  const int month = mp < 10 ? mp + 3 : mp - 9;
+  const int year = yearOfEra + era * 400 + (month <= 2 ? 1 : 0);
+  char text[48];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d", year, month, day);
+  return text;
+}
+
+std::optional<DayNumber> ParseDay(const std::string& text) {
+  int year = 0;
+  int month = 0;
+  int day = 0;
+  char end = 0;
+  if (text.size() != 10 || text[4] != '-' || text[7] != '-' ||
+      std::sscanf(text.c_str(), "%4d-%2d-%2d%c", &year, &month, &day, &end) != 3) {
+    return std::nullopt;
+  }
+  if (month < 1 || month > 12 || day < 1 || day > 31) return std::nullopt;
+  const DayNumber number = DayOf(year, month, day);
+  if (DayText(number) != text) return std::nullopt;  // 2026-02-30 and the like
+  return number;
+}
+
+std::optional<DayNumber> LocalDayOf(const std::string& judgedAt) {
+  // "YYYY-MM-DDTHH:MM:SSZ", read by hand: tenpaku-stats reads every row's.
+  static constexpr std::string_view kShape = "0000-00-00T00:00:00Z";
+  if (judgedAt.size() != kShape.size()) return std::nullopt;
+  for (std::size_t i = 0; i < kShape.size(); ++i) {
+    const char c = judgedAt[i];
+    if (kShape[i] == '0' ? (c < '0' || c > '9') : c != kShape[i]) return std::nullopt;
+  }
+  const auto number = [&judgedAt](std::size_t at, std::size_t digits) {
+    int value = 0;
+    for (std::size_t i = at; i < at + digits; ++i) value = value * 10 + (judgedAt[i] - '0');
+    return value;
+  };
+  const int month = number(5, 2);
+  const int day = number(8, 2);
+  if (month < 1 || month > 12 || day < 1 || day > 31) return std::nullopt;
+  const std::time_t when = static_cast<std::time_t>(DayOf(number(0, 4), month, day)) * 86400 +
+                           number(11, 2) * 3600 + number(14, 2) * 60 + number(17, 2);
+  std::tm local{};
+  localtime_r(&when, &local);
+  return DayOf(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+}
+
+DayNumber LocalToday() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return DayOf(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+}
+
+Figures FiguresOf(std::vector<int> hundredths, int right) {
+  Figures figures;
+  figures.problems = static_cast<int>(hundredths.size());
+  figures.right = right;
+  if (hundredths.empty()) return figures;
+  const std::size_t middle = hundredths.size() / 2;
+  std::nth_element(hundredths.begin(), hundredths.begin() + static_cast<long>(middle),
+                   hundredths.end());
+  double median = hundredths[middle];
+  if (hundredths.size() % 2 == 0) {
+    median = (median + *std::max_element(hundredths.begin(),
+                                         hundredths.begin() + static_cast<long>(middle))) /
+             2.0;
+  }
+  figures.medianSeconds = median / 100.0;
+  figures.meanSeconds = std::accumulate(hundredths.begin(), hundredths.end(), 0.0) /
+                        static_cast<double>(hundredths.size()) / 100.0;
+  return figures;
+}
+
+namespace {
+
+// Thinking times and right answers, gathered before they become Figures.
+struct Gathered {
+  std::vector<int> hundredths;
+  int right = 0;
+  void Add(const HistoryRow& row) {
+    hundredths.push_back(row.thinkingHundredths);
+    if (row.correct) ++right;
+  }
+  Figures Done() { return FiguresOf(std::move(hundredths), right); }
+};
+
+struct ShapeCount {
+  MissedShape shape;
+  std::int64_t lastMissed = 0;
+};
+
+}  // namespace
+
+namespace {
+
+bool DayInRange(const std::optional<DayNumber>& day, const SummaryRange& range) {
+  if (range.since && (!day || *day < *range.since)) return false;
+  return !(range.until && day && *day > *range.until);
+}
+
+}  // namespace
+
+bool InRange(const HistoryRow& row, const SummaryRange& range) {
+  return (!range.since && !range.until) || DayInRange(LocalDayOf(row.judgedAt), range);
+}
+
+Summary Summarise(const std::vector<HistoryRow>& rows, const SummaryRange& range) {
+  Summary summary;
+  const DayNumber end = range.EndDay();
+  struct SizeGathered {
+    Gathered all, recent, before;
+  };
+  std::map<int, SizeGathered> sizes;
+  std::map<std::pair<DayNumber, int>, Gathered> days;
+  // By sorted hand, whose length is its tile count; the keys are views of the rows.
+  std::unordered_map<std::string_view, ShapeCount> shapes;
+  for (const HistoryRow& row : rows) {
+    // A row whose time cannot be read counts among the days before, and on no day.
+    const std::optional<DayNumber> day = LocalDayOf(row.judgedAt);
+    if (!DayInRange(day, range)) continue;
+    if (!Counts(row)) {
+      ++summary.replays;
+      continue;
+    }
+    SizeGathered& size = sizes[row.tileCount];
+    size.all.Add(row);
+    (day && *day > end - 7 ? size.recent : size.before).Add(row);
+    if (day) {
+      days[{*day, row.tileCount}].Add(row);
+      summary.firstDay = std::min(summary.firstDay.value_or(*day), *day);
+      summary.lastDay = std::max(summary.lastDay.value_or(*day), *day);
+    }
+    ShapeCount& shape = shapes[row.sortedHand];
+    shape.shape.tileCount = row.tileCount;
+    shape.shape.sortedHand = row.sortedHand;
+    shape.shape.waits = row.waits;
+    ++shape.shape.seen;
+    if (!row.correct) {
+      ++shape.shape.missed;
+      shape.lastMissed = row.id;
+    }
+  }
+  for (auto& [tileCount, size] : sizes) {
+    summary.sizes.push_back({tileCount, size.all.Done(), size.recent.Done(), size.before.Done()});
+  }
+  for (auto& [key, gathered] : days)
+    summary.days.push_back({key.first, key.second, gathered.Done()});
+  std::vector<ShapeCount> missed;
+  for (auto& [key, shape] : shapes) {
+    if (shape.shape.missed > 0) missed.push_back(std::move(shape));
+  }
+  std::sort(missed.begin(), missed.end(), [](const ShapeCount& a, const ShapeCount& b) {
+    if (a.shape.missed != b.shape.missed) return a.shape.missed > b.shape.missed;
+    // The larger share missed: a.missed / a.seen > b.missed / b.seen.
+    const long shareA = static_cast<long>(a.shape.missed) * b.shape.seen;
+    const long shareB = static_cast<long>(b.shape.missed) * a.shape.seen;
+    if (shareA != shareB) return shareA > shareB;
+    return a.lastMissed > b.lastMissed;
+  });
+  for (ShapeCount& shape : missed) summary.missed.push_back(std::move(shape.shape));
+  return summary;
+}
+
+std::vector<std::string> ReviewHands(const std::vector<HistoryRow>& rows, int tileCount) {
+  struct Standing {
+    bool due = false;
+    int rightsSince = 0;
+    std::int64_t lastMissed = 0;
+  };
+  std::unordered_map<std::string_view, Standing> hands;
+  for (const HistoryRow& row : rows) {
+    if (row.tileCount != tileCount || !Counts(row)) continue;
+    Standing& standing = hands[row.sortedHand];
+    if (!row.correct) {
+      standing = {true, 0, row.id};
+    } else if (standing.due && ++standing.rightsSince >= 2) {
+      standing.due = false;
+    }
+  }
+  std::vector<std::pair<std::int64_t, std::string>> due;
+  for (const auto& [hand, standing] : hands) {
+    if (standing.due) due.emplace_back(standing.lastMissed, hand);
+  }
+  std::sort(due.begin(), due.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  std::vector<std::string> review;
+  for (auto& [id, hand] : due) review.push_back(std::move(hand));
+  return review;
+}
+
+Figures FiguresOfSize(const std::vector<HistoryRow>& rows, int tileCount) {
+  Gathered gathered;
+  for (const HistoryRow& row : rows) {
+    if (row.tileCount == tileCount && Counts(row)) gathered.Add(row);
+  }
+  return gathered.Done();
+}

@@ -1,0 +1,92 @@
+// What the history shows of the player's progress: for each tile count the problems, the share
+// right and the thinking time, over everything and over the last seven days against the days
+// before; the hands most often missed; the same figures day by day for the chart; and the
+// hands due for review. Replayed problems (BS, right after the answer was shown) count in none
+// of them.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/history.h"
+
+// A calendar day as a number: days since 1970-01-01.
+using DayNumber = int;
+
+DayNumber DayOf(int year, int month, int day);
+// "YYYY-MM-DD"; nullopt for anything else or a day that does not exist.
+std::optional<DayNumber> ParseDay(const std::string& text);
+std::string DayText(DayNumber day);
+// The local day of a time the history wrote ("2026-12-21T01:37:16Z"); nullopt when it is none.
+std::optional<DayNumber> LocalDayOf(const std::string& judgedAt);
+// Today, local.
+DayNumber LocalToday();
+
+struct Figures {
+  int problems = 0;
+  int right = 0;
+  double medianSeconds = 0;
+  double meanSeconds = 0;
+  double PercentRight() const { return problems == 0 ? 0 : 100.0 * right / problems; }
+};
+
+// Figures of these thinking times (hundredths) and count of right ones.
+Figures FiguresOf(std::vector<int> hundredths, int right);
+
+struct SizeSummary {
+  int tileCount = 0;
+  Figures all;
+  Figures recent;  // the last seven days, the end day among them
+  Figures before;  // the days before those
+};
+
+struct MissedShape {
+  int tileCount = 0;
+  std::string sortedHand;
+  std::string waits;
+  int missed = 0;
+  int seen = 0;
+};
+
+// One tile count's figures on one day.
+struct DayFigures {
+  DayNumber day = 0;
+  int tileCount = 0;
+  Figures figures;
+};
+
+// Which rows count: judged on `since` or later, on `until` or earlier (local days); the last
+// seven days end with `until`, or with `today` when there is none.
+struct SummaryRange {
+  std::optional<DayNumber> since;
+  std::optional<DayNumber> until;
+  DayNumber today = 0;
+  DayNumber EndDay() const { return until.value_or(today); }
+};
+
+// Whether the row was judged within the range's days (a row whose time cannot be read counts
+// only when the range has no first day).
+bool InRange(const HistoryRow& row, const SummaryRange& range);
+
+struct Summary {
+  int replays = 0;                  // replayed problems in the range, counted nowhere else
+  std::vector<SizeSummary> sizes;   // tile counts with problems, ascending
+  std::vector<MissedShape> missed;  // hands missed at least once: most misses first, then the
+                                    // larger share missed, then the most recently missed
+  std::vector<DayFigures> days;     // by day, then by tile count
+  std::optional<DayNumber> firstDay, lastDay;  // of the problems in the range
+};
+
+inline constexpr std::size_t kMissedShown = 10;
+
+Summary Summarise(const std::vector<HistoryRow>& rows, const SummaryRange& range);
+
+// The hands of `tileCount` missed and not since got right twice in a row, the most recently
+// missed first, each an ascending hand of digits.
+std::vector<std::string> ReviewHands(const std::vector<HistoryRow>& rows, int tileCount);
+
+// The figures of every row of `tileCount` (replays left out): the running accuracy of that
+// size.
+Figures FiguresOfSize(const std::vector<HistoryRow>& rows, int tileCount);

@@ -1,0 +1,103 @@
+#include "progress/progress_texts.h"
+
+#include "platform/sjis.h"
+
+namespace {
+
+ProgressTexts JapaneseTexts() {
+  return {
+      .chartTitle = Sjis("成績の推移"),
+      .sizeWord = Sjis("枚"),
+      .percentHeading = Sjis("正解率(%)"),
+      .timeHeading = Sjis("思考時間の中央値(秒)"),
+      .noProblems = Sjis("まだ判定された問題がありません"),
+      .paging = Sjis("←　→　前後頁"),
+      .leave = Sjis("ESC  メニュ－"),
+      .tableTitle = Sjis("成績表"),
+      .missedTitle = Sjis("間違いの多い形"),
+      .allHeading = Sjis("全期間"),
+      .recentHeading = Sjis("最近７日"),
+      .beforeHeading = Sjis("それ以前"),
+      .tilesColumn = Sjis("枚数"),
+      .problemsColumn = Sjis("問題数"),
+      .rightColumn = Sjis("正解率"),
+      .medianColumn = Sjis("中央値"),
+      .meanColumn = Sjis("平均"),
+      .tableSizeWord = Sjis("枚"),
+      .timeNote = Sjis("時間は秒: 問題が出てから Space で判定するまで。"),
+      .replaysBefore = Sjis("BS で再生した "),
+      .replaysAfter = Sjis(" 問は数えていません。"),
+      .handColumn = Sjis("手牌"),
+      .waitsColumn = Sjis("待ち"),
+      .missedColumn = Sjis("間違い／出題"),
+      .noMissed = Sjis("間違えた形はまだありません"),
+      .kanjiNumerals = true,
+      .reviewDue = Sjis("復習待ち (--review)"),
+      .dueBetween = " ",
+      .handsWord = Sjis("手"),
+      .noneDue = Sjis("なし"),
+      .noHistory = Sjis("この回は記録を取っていません"),
+      .menuLegend = Sjis("TAB     成績"),
+      .reviewLabel = Sjis("復習 "),
+      .reviewBetween = Sjis("／"),
+      .accuracyLabel = Sjis("通算 "),
+      .percentSign = Sjis("％"),
+      .accuracyBetween = " ",
+      .accuracyAfter = Sjis("問"),
+  };
+}
+
+ProgressTexts EnglishTexts() {
+  return {
+      .chartTitle = "Progress",
+      .sizeWord = " tiles",
+      .percentHeading = "Right (%)",
+      .timeHeading = "Median thinking time (s)",
+      .noProblems = "No judged problems yet",
+      .paging = Sjis("←　→　Page"),
+      .leave = "ESC  Menu",
+      .tableTitle = "Summary",
+      .missedTitle = "Hands most often missed",
+      .allHeading = "All",
+      .recentHeading = "Last 7 days",
+      .beforeHeading = "Before",
+      .tilesColumn = "Tiles",
+      .problemsColumn = "Probs",
+      .rightColumn = "Right",
+      .medianColumn = "Median",
+      .meanColumn = "Mean",
+      .tableSizeWord = "",
+      .timeNote = "Times in seconds, from the problem shown to the Space that judged it.",
+      .replaysBefore = "Not counted: ",
+      .replaysAfter = " replayed with BS.",
+      .handColumn = "Hand",
+      .waitsColumn = "Waits",
+      .missedColumn = "Missed/Seen",
+      .noMissed = "No hand missed yet",
+      .kanjiNumerals = false,
+      .reviewDue = "Due for review (--review)",
+      .dueBetween = ": ",
+      .handsWord = "",
+      .noneDue = "none",
+      .noHistory = "This run keeps no history",
+      .menuLegend = "TAB     Records",
+      .reviewLabel = "Review ",
+      .reviewBetween = "/",
+      .accuracyLabel = "Overall ",
+      .percentSign = "%",
+      .accuracyBetween = " of ",
+      .accuracyAfter = "",
+  };
+}
+
+}  // namespace
+
+const ProgressTexts& ProgressTextsOf(Language language) {
+  static const ProgressTexts kJapanese = JapaneseTexts();
+  static const ProgressTexts kEnglish = EnglishTexts();
+  return language == Language::kEnglish ? kEnglish : kJapanese;
+}
+
+const ProgressTexts& TheProgressTexts() {
+  return ProgressTextsOf(TheOptions().language);
+}

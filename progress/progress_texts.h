@@ -1,0 +1,47 @@
+// The words of the progress chart, the statistics screen and the review mark, one set per
+// language. All texts are Shift-JIS; a text's width in columns is its length in bytes.
+#pragma once
+
+#include <string>
+
+#include "platform/program_options.h"
+
+struct ProgressTexts {
+  // The chart: its title before the range of days, the size word after each tile count of the
+  // legend, and the headings of its two panels with their units.
+  std::string chartTitle;
+  std::string sizeWord;
+  std::string percentHeading;
+  std::string timeHeading;
+  std::string noProblems;  // in place of the chart when there is nothing to draw
+  // The statistics screen: the key legend (paging, leaving) and the page titles.
+  std::string paging;
+  std::string leave;
+  std::string tableTitle;
+  std::string missedTitle;
+  // The table: the headings of its three groups and of its columns, and the note under it
+  // (before and after the number of replayed problems left out).
+  std::string allHeading, recentHeading, beforeHeading;
+  std::string tilesColumn, problemsColumn, rightColumn, medianColumn, meanColumn;
+  std::string tableSizeWord;  // after the tile count of a row (at most two columns)
+  std::string timeNote;
+  std::string replaysBefore, replaysAfter;
+  // The hands most often missed: the column headings, the text when there are none, and the
+  // line of hands due for review ("label  13枚 5手 ...": the size word, between, the count and
+  // the hands word).
+  std::string handColumn, waitsColumn, missedColumn;
+  std::string noMissed;
+  bool kanjiNumerals;  // hands and waits written as on the tiles, or in digits
+  std::string reviewDue, dueBetween, handsWord, noneDue;
+  std::string noHistory;  // the screen of a run that keeps no history
+  // The menu's legend line of the statistics key (TAB), behind its key cap.
+  std::string menuLegend;
+  // The problem screen: the mark of a review problem ("label k／n"), and the running accuracy
+  // of the size ("label 85.3％ 120問": label, the share, its sign, between, the problems, after).
+  std::string reviewLabel, reviewBetween;
+  std::string accuracyLabel, percentSign, accuracyBetween, accuracyAfter;
+};
+
+const ProgressTexts& ProgressTextsOf(Language language);
+// Those of the installed machine's language.
+const ProgressTexts& TheProgressTexts();

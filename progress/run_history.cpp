@@ -1,0 +1,157 @@
+#include "progress/run_history.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "hands/hand_modes.h"
+#include "hands/wait_finder.h"
+#include "platform/console.h"
+#include "progress/progress_texts.h"
+#include "screens/screen_layout.h"
+
+namespace {
+
+// The review mark stands at the top left, across from the tally; the running accuracy under
+// the tally, ending where it ends. Each is printed over a blank of its widest.
+constexpr int kReviewMarkRow = kTallyRow;
+constexpr int kReviewMarkColumn = 3;
+constexpr int kReviewMarkWidth = 24;
+constexpr int kAccuracyRow = kTallyRow + 1;
+constexpr int kAccuracyWidth = 28;
+
+int Width(const std::string& text) {
+  return static_cast<int>(text.size());
+}
+
+void Blank(int row, int column, int width) {
+  MoveCursor(row, column);
+  PrintText(std::string(static_cast<std::size_t>(width), ' '), false);
+}
+
+void Print(const std::string& text, int colour) {
+  SetTextColour(colour);
+  PrintText(text, false);
+}
+
+std::string Digits(const int* tiles, int count) {
+  std::string digits;
+  for (int i = 0; i < count; ++i) digits += static_cast<char>('0' + tiles[i]);
+  return digits;
+}
+
+}  // namespace
+
+std::optional<ProblemHand> ReadyProblemHand(const std::string& digits, int tileCount) {
+  const std::optional<HandMode> mode = HandModeOf(tileCount);
+  if (!mode || static_cast<int>(digits.size()) != tileCount) return std::nullopt;
+  HandState scratch{};
+  scratch.TileCount = tileCount;
+  scratch.PairKind = mode->PairKind;
+  scratch.MeldCount = mode->MeldCount;
+  std::array<int, 10> counts{};
+  ProblemHand hand{};
+  for (int i = 0; i < tileCount; ++i) {
+    const int t = digits[static_cast<std::size_t>(i)] - '0';
+    if (t < 1 || t > 9 || ++counts[static_cast<std::size_t>(t)] > 4) return std::nullopt;
+    if (i > 0 && t < hand[static_cast<std::size_t>(i - 1)]) return std::nullopt;
+    hand[static_cast<std::size_t>(i)] = t;
+    scratch.HandTiles[static_cast<std::size_t>(i)] = t;
+  }
+  FindWaits(scratch);
+  if (std::find(scratch.WaitFlags.begin(), scratch.WaitFlags.begin() + 9, 1) ==
+      scratch.WaitFlags.begin() + 9) {
+    return std::nullopt;
+  }
+  return hand;
+}
+
+RunHistory::RunHistory(History& history, const HandState& hands, int floor, bool review)
+    : history_(history), floor_(floor) {
+  const std::vector<HistoryRow> rows = history.Rows(hands.TileCount);
+  figures_ = FiguresOfSize(rows, hands.TileCount);
+  if (review) {
+    for (const std::string& digits : ReviewHands(rows, hands.TileCount)) {
+      if (const std::optional<ProblemHand> hand = ReadyProblemHand(digits, hands.TileCount)) {
+        review_.push_back(*hand);
+      }
+    }
+  }
+  DrawAccuracy();
+}
+
+bool RunHistory::TakeReviewHand(HandState& hands) {
+  reviewing_ = nextReview_ < review_.size();
+  if (!reviewing_) {
+    ClearReviewMark();
+    return false;
+  }
+  GenerateProblemFrom(hands, std::span<const ProblemHand>(&review_[nextReview_], 1));
+  DrawReviewMark(++nextReview_);
+  return true;
+}
+
+void RunHistory::NoteReplay() {
+  reviewing_ = false;
+  ClearReviewMark();
+}
+
+void RunHistory::Keep(const HandState& hands, const std::array<bool, 9>& guess, bool correct,
+                      int thinkingHundredths, bool hintShown, bool replay) {
+  const int n = hands.TileCount;
+  HistoryRow row;
+  row.tileCount = n;
+  row.sorted = hands.SortChoice == 0;
+  row.shownHand =
+      Digits(hands.SortChoice == 0 ? hands.HandTiles.data() : hands.ShuffledHand.data(), n);
+  row.sortedHand = Digits(hands.HandTiles.data(), n);
+  for (int t = 1; t <= 9; ++t) {
+    if (hands.WaitFlags[static_cast<std::size_t>(t - 1)] == 1)
+      row.waits += static_cast<char>('0' + t);
+    if (guess[static_cast<std::size_t>(t - 1)]) row.guess += static_cast<char>('0' + t);
+  }
+  row.correct = correct;
+  row.thinkingHundredths = thinkingHundredths;
+  row.hintUsed = hintShown;
+  row.replay = replay;
+  row.minWaits = floor_;
+  row.review = reviewing_ && !replay;
+  history_.Keep(row);
+  if (replay) return;
+  ++figures_.problems;
+  if (correct) ++figures_.right;
+  DrawAccuracy();
+}
+
+void RunHistory::DrawAccuracy() const {
+  if (figures_.problems == 0) return;
+  const ProgressTexts& texts = TheProgressTexts();
+  char share[16];
+  std::snprintf(share, sizeof share, "%.1f", figures_.PercentRight());
+  const std::string count = std::to_string(figures_.problems);
+  const int width = Width(texts.accuracyLabel) + Width(share) + Width(texts.percentSign) +
+                    Width(texts.accuracyBetween) + Width(count) + Width(texts.accuracyAfter);
+  Blank(kAccuracyRow, kLegendEndColumn + 1 - kAccuracyWidth, kAccuracyWidth - width);
+  Print(texts.accuracyLabel, kMagenta);
+  Print(share, kWhite);
+  Print(texts.percentSign, kMagenta);
+  Print(texts.accuracyBetween, kMagenta);
+  Print(count, kWhite);
+  Print(texts.accuracyAfter, kMagenta);
+  SetTextColour(kWhite);
+}
+
+void RunHistory::DrawReviewMark(std::size_t k) {
+  const ProgressTexts& texts = TheProgressTexts();
+  Blank(kReviewMarkRow, kReviewMarkColumn, kReviewMarkWidth);
+  MoveCursor(kReviewMarkRow, kReviewMarkColumn);
+  Print(texts.reviewLabel, kYellow);
+  Print(std::to_string(k) + texts.reviewBetween + std::to_string(review_.size()), kWhite);
+  SetTextColour(kWhite);
+  markShown_ = true;
+}
+
+void RunHistory::ClearReviewMark() {
+  if (!markShown_) return;
+  Blank(kReviewMarkRow, kReviewMarkColumn, kReviewMarkWidth);
+  markShown_ = false;
+}

@@ -1,0 +1,52 @@
+// The history's part in a training run of answer mode: a row for every judged problem, the
+// player's running accuracy at this tile count on the problem screen, and with --review the
+// hands due for review before the new ones, each marked as such. Made only when the run keeps a
+// history; lives for one run.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "hands/generators.h"
+#include "hands/hand_state.h"
+#include "platform/history.h"
+#include "progress/progress.h"
+
+class RunHistory {
+ public:
+  // Reads the rows of the run's tile count (TileCount and SortChoice of `hands` are the run's)
+  // and draws the running accuracy. `floor` is the floor of waits in force (1: none).
+  RunHistory(History& history, const HandState& hands, int floor, bool review);
+
+  // The next problem of the run: the next hand due for review, put into the hand arrays as
+  // the generators put a problem (shuffled for an unsorted run) and marked on the screen; false
+  // when none is left (or --review is off), and then the mark goes.
+  bool TakeReviewHand(HandState& hands);
+  // BS put the previous problem back: it is no review problem, whatever it was before.
+  void NoteReplay();
+
+  // Keeps the problem just judged: `guess` holds number t at t - 1; the thinking time is from
+  // the problem shown to the Space that judged it.
+  void Keep(const HandState& hands, const std::array<bool, 9>& guess, bool correct,
+            int thinkingHundredths, bool hintShown, bool replay);
+
+  std::size_t ReviewCount() const { return review_.size(); }
+
+ private:
+  void DrawAccuracy() const;
+  void DrawReviewMark(std::size_t k);
+  void ClearReviewMark();
+
+  History& history_;
+  int floor_;
+  Figures figures_;                  // of this tile count, every judged problem but replays
+  std::vector<ProblemHand> review_;  // due for review, the most recently missed first
+  std::size_t nextReview_ = 0;
+  bool reviewing_ = false;  // the problem on the screen is a review hand
+  bool markShown_ = false;
+};
+
+// The ascending tiles of a hand of `tileCount` written as digits, when it is a ready hand of
+// that size (as the history may hold anything, a hand is checked before it is shown).
+std::optional<ProblemHand> ReadyProblemHand(const std::string& digits, int tileCount);

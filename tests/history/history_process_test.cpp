@@ -1,0 +1,266 @@
+// The history across processes: a driver killed between two problems leaves every judged row
+// readable; a read-only file is said and left alone; tenpaku-stats on a fixture history gives
+// the expected table, CSV, JSON and chart, and clear errors.
+#include <fcntl.h>
+#include <gmock/gmock.h>
+#include <grp.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/history.h"
+#include "tests/history/history_support.h"
+#include "tests/program/harness.h"
+#include "tests/support/png_reader.h"
+
+namespace history_test {
+namespace {
+
+using ::testing::HasSubstr;
+
+struct Ran {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+// Starts `argv` with `env` added to the environment, its output into files of `folder`; as the
+// unprivileged user "nobody" when `unprivileged` and the tests run as root.
+pid_t Start(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+            const TempFolder& folder, bool unprivileged = false) {
+  const std::string out = folder.File("stdout");
+  const std::string err = folder.File("stderr");
+  const pid_t pid = fork();
+  if (pid != 0) return pid;
+  const int outFd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+  const int errFd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+  dup2(outFd, 1);
+  dup2(errFd, 2);
+  for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
+  if (unprivileged && geteuid() == 0) {
+    constexpr gid_t kNobody = 65534;
+    if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(126);
+  }
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  execv(args[0], args.data());
+  _exit(127);
+}
+
+Ran RunProcess(const std::vector<std::string>& argv, const std::vector<std::string>& env = {},
+               bool unprivileged = false) {
+  TempFolder folder;
+  if (unprivileged) chmod(folder.path().c_str(), 0777);
+  const pid_t pid = Start(argv, env, folder, unprivileged);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Bytes(folder.File("stdout")),
+          Bytes(folder.File("stderr"))};
+}
+
+TEST(HistoryProcess, ADriverKilledBetweenTwoProblemsLeavesEveryJudgedRowReadable) {
+  TempFolder folder;
+  const std::string path = folder.File("h.sqlite3");
+  constexpr int kJudged = 5;
+  // Five problems judged, then the sixth waits for its answer for a year of machine time.
+  const std::string keys = program_test::StartRun(7) + "wait=3 " +
+                           program_test::Repeat("'1' SPACE SPACE wait=0.2", kJudged) +
+                           "wait=31536000";
+  const pid_t pid = Start({TENPAKU_DRIVE_PATH, "--answer", "--history=" + path, "--out",
+                           folder.File("out"), "--keys", keys},
+                          {}, folder);
+  int seen = 0;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (seen < kJudged && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    try {
+      seen = std::stoi(RawDb(path).Value("SELECT count(*) FROM problems"));
+    } catch (const std::exception&) {
+      // Not made yet.
+    }
+  }
+  kill(pid, SIGKILL);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  ASSERT_EQ(seen, kJudged);
+
+  // Nothing closed the history: its log is still beside it, and holds every row.
+  EXPECT_TRUE(std::filesystem::exists(path + "-wal"));
+  {
+    RawDb raw(path);
+    EXPECT_EQ(raw.Value("PRAGMA integrity_check"), "ok");
+    EXPECT_EQ(raw.Value("SELECT group_concat(id) FROM problems"), "1,2,3,4,5");
+  }
+  // The next run goes on keeping in it.
+  std::string error;
+  std::unique_ptr<History> history = History::Open(path, false, error);
+  ASSERT_NE(history, nullptr) << error;
+  HistoryRow row;
+  row.tileCount = 7;
+  history->Keep(row);
+  EXPECT_EQ(row.id, kJudged + 1);
+}
+
+TEST(HistoryProcess, AReadOnlyHistoryIsSaidAndLeftAloneWhileTheDrillGoesOn) {
+  TempFolder folder;
+  chmod(folder.path().c_str(), 0755);
+  const std::string path = folder.File("h.sqlite3");
+  MakeFile(path, Fixture("history-v1.sql"));
+  RawDb(path, SQLITE_OPEN_READWRITE).Exec("PRAGMA journal_mode = DELETE");
+  chmod(path.c_str(), 0444);
+  const std::string before = Bytes(path);
+  const std::string out = folder.File("out");
+  std::filesystem::create_directory(out);
+  chmod(out.c_str(), 0777);
+  const Ran ran =
+      RunProcess({TENPAKU_DRIVE_PATH, "--answer", "--history=" + path, "--out", out, "--keys",
+                  "RET wait=3 '1' SPACE wait=0.5 snap=judged SPACE ESC wait=3 ESC"},
+                 {}, true);
+  EXPECT_EQ(ran.status, 0) << ran.err;
+  EXPECT_EQ(ran.err, "tenpaku: history " + path + ": it is read-only; this run keeps no history\n");
+  EXPECT_THAT(Bytes(out + "/judged.txt"), HasSubstr("正解"));
+  EXPECT_EQ(Bytes(path), before);
+  EXPECT_FALSE(std::filesystem::exists(path + "-wal"));
+}
+
+TEST(HistoryProcess, TheDriverRefusesOptionsThatExcludeEachOther) {
+  TempFolder folder;
+  const std::vector<std::pair<std::vector<std::string>, std::string>> cases{
+      {{"--review"}, "--review works in answer mode: add --answer"},
+      {{"--answer", "--review", "--no-history"},
+       "--review needs the history that --no-history leaves out"},
+      {{"--history=a", "--no-history"}, "--history and --no-history exclude each other"},
+      {{"--history="}, "--history wants the name of a file"},
+  };
+  for (const auto& [options, message] : cases) {
+    std::vector<std::string> argv{TENPAKU_DRIVE_PATH, "--out", folder.File("out")};
+    argv.insert(argv.end(), options.begin(), options.end());
+    const Ran ran = RunProcess(argv);
+    EXPECT_EQ(ran.status, 2) << message;
+    EXPECT_THAT(ran.err, ::testing::StartsWith("tenpaku-drive: " + message + "\n"));
+  }
+}
+
+// tenpaku-stats on the fixture history, as of 2026-12-20 in UTC.
+class StatsTool : public ::testing::Test {
+ protected:
+  void SetUp() override { MakeFile(path_, Fixture("stats.sql")); }
+  Ran Stats(std::vector<std::string> options) const {
+    options.insert(options.begin(), {TENPAKU_STATS_PATH, "--history=" + path_});
+    return RunProcess(options, {"TZ=UTC"});
+  }
+  std::string Expected(const std::string& name) const {
+    std::string text = Fixture(name);
+    for (std::size_t at; (at = text.find("{HISTORY}")) != std::string::npos;) {
+      text.replace(at, 9, path_);
+    }
+    return text;
+  }
+  TempFolder folder_;
+  std::string path_ = folder_.File("history.sqlite3");
+};
+
+TEST_F(StatsTool, TheTableTheCsvAndTheJsonOfAFixture) {
+  const Ran table = Stats({"--until=2026-12-20"});
+  EXPECT_EQ(table.status, 0) << table.err;
+  EXPECT_EQ(table.out, Expected("stats-table.txt"));
+  const Ran csv = Stats({"--until=2026-12-20", "--csv"});
+  EXPECT_EQ(csv.out, Expected("stats.csv"));
+  const Ran json = Stats({"--until", "2026-12-20", "--json"});
+  EXPECT_EQ(json.out, Expected("stats.json"));
+  EXPECT_EQ(json.err, "");
+}
+
+TEST_F(StatsTool, SinceAndUntilChooseTheDays) {
+  // Every row of the last three days of the fixture, the one after --until included.
+  const Ran csv = Stats({"--since=2026-12-19", "--csv"});
+  std::vector<std::string> ids;
+  std::istringstream lines(csv.out);
+  for (std::string line; std::getline(lines, line);) ids.push_back(line.substr(0, line.find(',')));
+  EXPECT_THAT(ids, ::testing::ElementsAre("id", "7", "8", "9"));
+  const Ran table = Stats({"--since=2026-12-19", "--until=2026-12-19"});
+  EXPECT_THAT(table.out, HasSubstr("1 problem judged from 2026-12-19 to 2026-12-19;"));
+  const Ran none = Stats({"--since=2027-01-01"});
+  EXPECT_THAT(none.out, HasSubstr("No judged problems in these days.\n"));
+  EXPECT_EQ(none.status, 0);
+}
+
+TEST_F(StatsTool, BadOptionsEndWithStatusTwoAndAnUnreadableHistoryWithOne) {
+  const std::vector<std::pair<std::vector<std::string>, std::string>> bad{
+      {{"--bogus"}, "unknown option --bogus"},
+      {{"--since=2026-13-01"}, "--since wants a date as YYYY-MM-DD, not \"2026-13-01\""},
+      {{"--until=yesterday"}, "--until wants a date as YYYY-MM-DD, not \"yesterday\""},
+      {{"--csv", "--json"}, "--csv and --json exclude each other"},
+      {{"--csv=1"}, "option --csv takes no value"},
+      {{"--lang=fr"}, "--lang wants ja or en, not \"fr\""},
+      {{"--since=2026-12-20", "--until=2026-12-19"}, "--until is before --since"},
+      {{"--png"}, "option --png needs a value"},
+  };
+  for (const auto& [options, message] : bad) {
+    const Ran ran = Stats(options);
+    EXPECT_EQ(ran.status, 2) << message;
+    EXPECT_THAT(ran.err, ::testing::StartsWith("tenpaku-stats: " + message + "\nusage:"));
+    EXPECT_EQ(ran.out, "");
+  }
+  WriteBytes(folder_.File("garbage"), std::string(4096, 'g'));
+  MakeFile(folder_.File("foreign"), "CREATE TABLE t (x);");
+  const std::vector<std::pair<std::string, std::string>> unreadable{
+      {folder_.File("missing"), "there is no such file"},
+      {folder_.File("garbage"), "it is damaged or not an SQLite file; it is left as it is"},
+      {folder_.File("foreign"), "it is not a history of tenpaku"},
+  };
+  for (const auto& [file, reason] : unreadable) {
+    const Ran ran = RunProcess({TENPAKU_STATS_PATH, "--history=" + file});
+    EXPECT_EQ(ran.status, 1) << file;
+    EXPECT_EQ(ran.err, "tenpaku-stats: cannot read the history " + file + ": " + reason + "\n");
+  }
+  const Ran help = Stats({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_THAT(help.out, ::testing::StartsWith("usage: tenpaku-stats"));
+}
+
+TEST_F(StatsTool, PngDrawsTheChartInTheProgramsEightColours) {
+  const std::string png = folder_.File("chart.png");
+  const Ran ran = Stats({"--until=2026-12-20", "--png=" + png});
+  EXPECT_EQ(ran.status, 0) << ran.err;
+  EXPECT_EQ(ran.out, "");
+  const RgbImage image = ReadPng(png);
+  ASSERT_EQ(image.width, 640);
+  ASSERT_EQ(image.height, 400);
+  const auto colour = [&image](int x, int y) {
+    const std::size_t at = 3 * static_cast<std::size_t>(y * 640 + x);
+    // Each channel is off or full: bit 2 red, bit 1 green, bit 0 blue.
+    return (image.rgb[at] != 0 ? 4 : 0) | (image.rgb[at + 1] != 0 ? 2 : 0) |
+           (image.rgb[at + 2] != 0 ? 1 : 0);
+  };
+  std::set<int> plotted;
+  for (std::size_t i = 0; i < image.rgb.size(); ++i) {
+    EXPECT_TRUE(image.rgb[i] == 0 || image.rgb[i] == 255) << i;
+    if (image.rgb[i] != 0 && image.rgb[i] != 255) break;
+  }
+  for (int y = 88; y <= 376; ++y) {
+    for (int x = 56; x <= 624; ++x) plotted.insert(colour(x, y));
+  }
+  // The axes in white, the dotted lines in blue; the lines of 7 and 13 tiles in cyan and
+  // yellow, and the one point of 4 tiles in white: 7 seconds on 12-16, six days of ten along.
+  EXPECT_EQ(colour(52, 150), 7);
+  EXPECT_EQ(colour(300, 376), 7);
+  EXPECT_TRUE(plotted.count(1) && plotted.count(3) && plotted.count(6));
+  EXPECT_EQ(colour(60 + 560 * 6 / 10, 376 - 7 * 128 / 40), 7);
+  // The 13-tile point of the last day, a 100 % day, stands at the top of the percent panel.
+  EXPECT_EQ(colour(620, 88), 6);
+}
+
+}  // namespace
+}  // namespace history_test

@@ -1,0 +1,252 @@
+// The history's store: what it writes, read back with SQLite's own library; the first schema
+// migrated in place; every file it must not keep, left as it was with the reason said; and where
+// the history lives.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/history.h"
+#include "tests/history/history_support.h"
+
+namespace history_test {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+HistoryRow SampleRow() {
+  HistoryRow row;
+  row.judgedAt = "2026-12-20T08:15:00Z";
+  row.tileCount = 10;
+  row.sorted = false;
+  row.shownHand = "9123456789";
+  row.sortedHand = "1234567899";
+  row.waits = "147";
+  row.guess = "14";
+  row.correct = false;
+  row.thinkingHundredths = 1234;
+  row.hintUsed = true;
+  row.replay = true;
+  row.minWaits = 3;
+  row.review = true;
+  return row;
+}
+
+std::unique_ptr<History> OpenOrFail(const std::string& path) {
+  std::string error;
+  std::unique_ptr<History> history = History::Open(path, false, error);
+  EXPECT_NE(history, nullptr) << error;
+  return history;
+}
+
+TEST(HistoryStore, KeepsEveryFieldOfARowAndCommitsItBeforeReturning) {
+  TempFolder folder;
+  const std::string path = folder.File("h.sqlite3");
+  std::unique_ptr<History> history = OpenOrFail(path);
+  HistoryRow row = SampleRow();
+  history->Keep(row);
+  HistoryRow second = SampleRow();
+  second.judgedAt.clear();  // the history's own time
+  second.correct = true;
+  history->Keep(second);
+  EXPECT_EQ(row.id, 1);
+  EXPECT_EQ(second.id, 2);
+
+  // Another connection sees both while the history is still open: each was committed.
+  RawDb raw(path);
+  EXPECT_THAT(raw.Query("SELECT * FROM problems ORDER BY id").at(0),
+              ElementsAre("1", "2026-12-20T08:15:00Z", "10", "0", "9123456789", "1234567899", "147",
+                          "14", "0", "1234", "1", "1", "3", "1"));
+  EXPECT_EQ(raw.Value("SELECT correct FROM problems WHERE id = 2"), "1");
+  EXPECT_THAT(raw.Value("SELECT judged_at FROM problems WHERE id = 2"),
+              ::testing::MatchesRegex(
+                  "20[0-9][0-9]-[01][0-9]-[0-3][0-9]T[0-2][0-9]:[0-5][0-9]:[0-6][0-9]Z"));
+  EXPECT_EQ(raw.Value("PRAGMA user_version"), std::to_string(kHistorySchemaVersion));
+  EXPECT_EQ(raw.Value("PRAGMA journal_mode"), "wal");
+
+  std::vector<HistoryRow> read;
+  std::string error;
+  ASSERT_TRUE(history->ReadRows(read, error)) << error;
+  ASSERT_EQ(read.size(), 2u);
+  EXPECT_EQ(read[0], row);
+  EXPECT_EQ(history->Rows(13).size(), 0u);
+  EXPECT_EQ(history->Rows(10).size(), 2u);
+}
+
+TEST(HistoryStore, MigratesAFileOfTheFirstVersionInPlace) {
+  TempFolder folder;
+  const std::string path = folder.File("v1.sqlite3");
+  MakeFile(path, Fixture("history-v1.sql"));
+  const std::string before = Bytes(path);
+
+  // Read as it is, a first-version file gives its rows and stays as it was.
+  {
+    std::string error;
+    std::unique_ptr<History> reader = History::OpenForReading(path, error);
+    ASSERT_NE(reader, nullptr) << error;
+    std::vector<HistoryRow> rows;
+    ASSERT_TRUE(reader->ReadRows(rows, error)) << error;
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[1].shownHand, "5726354");
+    EXPECT_FALSE(rows[1].review);
+  }
+  EXPECT_EQ(Bytes(path), before);
+
+  std::unique_ptr<History> history = OpenOrFail(path);
+  HistoryRow row = SampleRow();
+  history->Keep(row);
+  EXPECT_EQ(row.id, 4);
+  RawDb raw(path);
+  EXPECT_EQ(raw.Value("PRAGMA user_version"), "2");
+  EXPECT_EQ(raw.Value("SELECT count(*) FROM problems"), "4");
+  EXPECT_THAT(raw.Query("SELECT id, guess, thinking_hundredths, min_waits, review FROM problems "
+                        "WHERE id IN (2, 3, 4) ORDER BY id"),
+              ElementsAre(ElementsAre("2", "25", "1890", "1", "0"),
+                          ElementsAre("3", "123456789", "4210", "3", "0"),
+                          ElementsAre("4", "14", "1234", "3", "1")));
+}
+
+TEST(HistoryStore, AFileOfAnotherProgramOrOfANewerVersionIsLeftAsItWas) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::string&)> make;  // makes the file
+    const char* reason;
+  };
+  const std::vector<Case> cases{
+      {"not a database", [](const std::string& p) { WriteBytes(p, std::string(5000, 'x')); },
+       "damaged or not an SQLite file"},
+      {"a damaged history",
+       [](const std::string& p) {
+         MakeFile(p, Fixture("history-v1.sql"));
+         RawDb(p, SQLITE_OPEN_READWRITE).Exec("PRAGMA journal_mode = DELETE");
+         std::string bytes = Bytes(p);
+         // The table's page, past the file's header and schema page, overwritten.
+         for (std::size_t i = 4096 + 8; i < bytes.size(); ++i) bytes[i] = '\x5A';
+         WriteBytes(p, bytes);
+       },
+       "damaged or not an SQLite file"},
+      {"another program's database",
+       [](const std::string& p) {
+         MakeFile(p, "CREATE TABLE notes (text TEXT); INSERT INTO notes VALUES ('x');");
+       },
+       "not a history of tenpaku"},
+      {"a newer schema",
+       [](const std::string& p) {
+         MakeFile(p, Fixture("history-v1.sql") + "PRAGMA user_version = 3;");
+       },
+       "newer tenpaku (schema version 3)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    const std::string path = folder.File("h.sqlite3");
+    c.make(path);
+    const std::string before = Bytes(path);
+    std::string error;
+    EXPECT_EQ(History::Open(path, false, error), nullptr);
+    EXPECT_THAT(error, HasSubstr(c.reason));
+    EXPECT_THAT(error, HasSubstr("left as it is"));
+    EXPECT_EQ(Bytes(path), before);
+    EXPECT_FALSE(std::filesystem::exists(path + "-wal"));
+  }
+}
+
+TEST(HistoryStore, SaysWhyAFileCannotBeKept) {
+  TempFolder folder;
+  std::string error;
+  EXPECT_EQ(History::Open(folder.File("missing/h.sqlite3"), false, error), nullptr);
+  EXPECT_EQ(error, "the folder " + folder.File("missing") + " does not exist");
+  EXPECT_FALSE(std::filesystem::exists(folder.File("missing")));
+
+  std::filesystem::create_directory(folder.File("folder"));
+  EXPECT_EQ(History::Open(folder.File("folder"), false, error), nullptr);
+  EXPECT_EQ(error, "it is a folder");
+
+  // Held by another program's write: the history waits a moment, then gives up.
+  const std::string path = folder.File("held.sqlite3");
+  OpenOrFail(path);
+  RawDb other(path, SQLITE_OPEN_READWRITE);
+  other.Exec("BEGIN EXCLUSIVE");
+  EXPECT_EQ(History::Open(path, false, error), nullptr);
+  EXPECT_THAT(error, HasSubstr("locked by another program"));
+}
+
+TEST(HistoryStore, MakesTheFoldersOfTheDefaultPlace) {
+  TempFolder folder;
+  const std::string path = folder.File("data/tenpaku/history.sqlite3");
+  std::string error;
+  EXPECT_NE(History::Open(path, true, error), nullptr) << error;
+  EXPECT_TRUE(std::filesystem::is_regular_file(path));
+  struct stat made {};
+  ASSERT_EQ(stat(folder.File("data/tenpaku").c_str(), &made), 0);
+  EXPECT_EQ(made.st_mode & 0777, 0700u);
+}
+
+TEST(HistoryStore, AFailureWhileKeepingIsSaidOnceAndNothingMoreIsWritten) {
+  TempFolder folder;
+  const std::string path = folder.File("h.sqlite3");
+  std::unique_ptr<History> history = OpenOrFail(path);
+  HistoryRow row = SampleRow();
+  history->Keep(row);
+  {
+    RawDb other(path, SQLITE_OPEN_READWRITE);
+    other.Exec("BEGIN IMMEDIATE");
+    ::testing::internal::CaptureStderr();
+    HistoryRow blocked = SampleRow();
+    history->Keep(blocked);
+    history->Keep(blocked);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said, "tenpaku: history " + path +
+                        ": cannot keep the problem just judged: it is locked by another program "
+                        "(is another tenpaku running?); the rest of this run keeps nothing\n");
+    EXPECT_FALSE(history->Keeping());
+    other.Exec("ROLLBACK");
+  }
+  HistoryRow later = SampleRow();
+  history->Keep(later);
+  EXPECT_EQ(RawDb(path).Value("SELECT count(*) FROM problems"), "1");
+}
+
+TEST(HistoryPlace, FollowsXdgDataHomeThenHome) {
+  struct Case {
+    const char* data;
+    const char* home;
+    std::string path;
+  };
+  const std::vector<Case> cases{
+      {"/data", "/home/p", "/data/tenpaku/history.sqlite3"},
+      {nullptr, "/home/p", "/home/p/.local/share/tenpaku/history.sqlite3"},
+      {"", "/home/p", "/home/p/.local/share/tenpaku/history.sqlite3"},
+      {"relative/data", "/home/p", "/home/p/.local/share/tenpaku/history.sqlite3"},
+      {nullptr, nullptr, ""},
+  };
+  for (const Case& c : cases) {
+    ScopedEnv data("XDG_DATA_HOME", c.data);
+    ScopedEnv home("HOME", c.home);
+    EXPECT_EQ(DefaultHistoryPath(), c.path) << (c.data ? c.data : "unset");
+  }
+}
+
+TEST(HistoryPlace, TheProgramKeepsTheUsersFileUnlessToldOtherwiseTheDriverOnlyAFileNamed) {
+  ScopedEnv data("XDG_DATA_HOME", "/data");
+  const auto place = [](const char* file, bool none, bool userFile) {
+    ProgramOptions options;
+    options.historyFile = file;
+    options.noHistory = none;
+    const std::optional<HistoryPlace> p = HistoryPlaceOf(options, userFile);
+    return p ? p->path + (p->defaultPlace ? " (default)" : "") : "none";
+  };
+  EXPECT_EQ(place("", false, true), "/data/tenpaku/history.sqlite3 (default)");
+  EXPECT_EQ(place("my.sqlite3", false, true), "my.sqlite3");
+  EXPECT_EQ(place("", true, true), "none");
+  EXPECT_EQ(place("", false, false), "none");
+  EXPECT_EQ(place("my.sqlite3", false, false), "my.sqlite3");
+}
+
+}  // namespace
+}  // namespace history_test

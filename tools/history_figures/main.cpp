@@ -1,0 +1,163 @@
+// history_figures [DIR]: the figures of answer mode's history, measured on files in DIR (a new
+// temporary folder by default, removed afterwards):
+// - the time to keep one judged problem (one commit each), over 2,000 rows;
+// - the file's size per 1,000 rows, from a history of 100,000;
+// - opening that history for keeping (its check included), and reading the rows of one size
+//   with their figures and review hands, as a run of answer mode does when it starts;
+// - tenpaku-stats on it: the table, --csv, --json and --png, each as a whole process.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/history.h"
+#include "progress/progress.h"
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Micros(Clock::duration d) {
+  return std::chrono::duration<double, std::micro>(d).count();
+}
+
+// A row like those answer mode keeps: sizes, hands, guesses and times of a player who gets
+// about three in four right, spread over `days` days.
+HistoryRow SampleRow(std::mt19937& random, int index, int days) {
+  static constexpr int kSizes[] = {4, 5, 7, 8, 10, 11, 13};
+  HistoryRow row;
+  row.tileCount = kSizes[random() % 7];
+  std::string hand;
+  for (int i = 0; i < row.tileCount; ++i) hand += static_cast<char>('1' + random() % 9);
+  std::sort(hand.begin(), hand.end());
+  row.sortedHand = hand;
+  std::shuffle(hand.begin(), hand.end(), random);
+  row.sorted = random() % 2 == 0;
+  row.shownHand = row.sorted ? row.sortedHand : hand;
+  row.waits = "147";
+  row.correct = random() % 4 != 0;
+  row.guess = row.correct ? "147" : "14";
+  row.thinkingHundredths = 200 + static_cast<int>(random() % 3000);
+  row.hintUsed = random() % 10 == 0;
+  row.replay = random() % 50 == 0;
+  const int day = index * days / 100000;
+  char when[32];
+  std::snprintf(when, sizeof when, "2026-%02d-%02dT12:%02d:%02dZ", 1 + day / 28 % 12, 1 + day % 28,
+                index / 60 % 60, index % 60);
+  row.judgedAt = when;
+  return row;
+}
+
+// Seconds of a whole tenpaku-stats process with these arguments, its output to /dev/null.
+double StatsSeconds(const std::vector<std::string>& arguments) {
+  std::vector<char*> argv;
+  std::string program = TENPAKU_STATS;
+  argv.push_back(program.data());
+  std::vector<std::string> copies = arguments;
+  for (std::string& a : copies) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  const Clock::time_point start = Clock::now();
+  pid_t pid = 0;
+  if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) != 0) return -1;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  posix_spawn_file_actions_destroy(&actions);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? seconds : -1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  namespace fs = std::filesystem;
+  const bool ownFolder = argc < 2;
+  fs::path folder =
+      ownFolder ? fs::temp_directory_path() / ("history_figures." + std::to_string(getpid()))
+                : fs::path(argv[1]);
+  fs::create_directories(folder);
+  std::mt19937 random(15);
+  std::string error;
+
+  // Keeping: one commit per row.
+  {
+    const std::string path = (folder / "keep.sqlite3").string();
+    fs::remove(path);
+    std::unique_ptr<History> history = History::Open(path, false, error);
+    if (!history) {
+      std::fprintf(stderr, "history_figures: %s: %s\n", path.c_str(), error.c_str());
+      return 1;
+    }
+    std::vector<double> micros;
+    for (int i = 0; i < 2000; ++i) {
+      HistoryRow row = SampleRow(random, i, 1);
+      row.judgedAt.clear();  // the history's own time, as in a run
+      const Clock::time_point start = Clock::now();
+      history->Keep(row);
+      micros.push_back(Micros(Clock::now() - start));
+    }
+    std::sort(micros.begin(), micros.end());
+    double sum = 0;
+    for (const double m : micros) sum += m;
+    std::printf(
+        "keep one row (2,000 rows, one commit each): mean %.1f us, median %.1f us, "
+        "99th percentile %.1f us, longest %.1f us\n",
+        sum / static_cast<double>(micros.size()), micros[micros.size() / 2],
+        micros[micros.size() * 99 / 100], micros.back());
+  }
+
+  // A history of 100,000 rows.
+  const std::string big = (folder / "big.sqlite3").string();
+  {
+    fs::remove(big);
+    std::unique_ptr<History> history = History::Open(big, false, error);
+    if (!history) {
+      std::fprintf(stderr, "history_figures: %s: %s\n", big.c_str(), error.c_str());
+      return 1;
+    }
+    for (int i = 0; i < 100000; ++i) {
+      HistoryRow row = SampleRow(random, i, 300);
+      history->Keep(row);
+    }
+  }
+  std::printf("file size: %.1f KiB per 1,000 rows (%.2f MiB for 100,000)\n",
+              static_cast<double>(fs::file_size(big)) / 100.0 / 1024.0,
+              static_cast<double>(fs::file_size(big)) / 1024.0 / 1024.0);
+  {
+    Clock::time_point start = Clock::now();
+    std::unique_ptr<History> history = History::Open(big, false, error);
+    const double open = Micros(Clock::now() - start) / 1000.0;
+    start = Clock::now();
+    const std::vector<HistoryRow> rows = history->Rows(13);
+    const Figures figures = FiguresOfSize(rows, 13);
+    const std::size_t due = ReviewHands(rows, 13).size();
+    const double read = Micros(Clock::now() - start) / 1000.0;
+    std::printf(
+        "100,000 rows: open for keeping %.1f ms; a run's start at 13 tiles (%zu rows, "
+        "%d counted, %zu due for review) %.1f ms\n",
+        open, rows.size(), figures.problems, due, read);
+  }
+  const std::string png = (folder / "chart.png").string();
+  std::printf(
+      "tenpaku-stats on 100,000 rows: table %.3f s, --csv %.3f s, --json %.3f s, --png "
+      "%.3f s\n",
+      StatsSeconds({"--history=" + big}), StatsSeconds({"--history=" + big, "--csv"}),
+      StatsSeconds({"--history=" + big, "--json"}),
+      StatsSeconds({"--history=" + big, "--png=" + png}));
+  if (ownFolder) fs::remove_all(folder);
+  return 0;
+}

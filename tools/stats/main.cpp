@@ -1,0 +1,347 @@
+// tenpaku-stats: what the history of answer mode shows. A table of each tile count (problems,
+// share right, median and mean thinking time, over everything, the last seven days and the days
+// before) and the hands most often missed; every row as CSV; the figures as JSON; the progress
+// chart as a PNG drawn by the program's own console.
+#include <cstdio>
+#include <iostream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/history.h"
+#include "platform/program_options.h"
+#include "progress/progress.h"
+#include "progress/progress_chart.h"
+#include "progress/progress_texts.h"
+#ifdef TENPAKU_STATS_PNG
+#include "platform/headless.h"
+#include "platform/picture.h"
+#endif
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: tenpaku-stats [--history=FILE] [--since=DATE] [--until=DATE]\n"
+    "                     [--csv | --json] [--png=FILE] [--lang=ja|en]\n"
+    "What the history of answer mode (tenpaku --answer) shows.\n"
+    "  --history=FILE  the history to read (default $XDG_DATA_HOME/tenpaku/history.sqlite3,\n"
+    "                  ~/.local/share/tenpaku/history.sqlite3 when XDG_DATA_HOME is unset)\n"
+    "  --since=DATE    only problems judged on DATE (YYYY-MM-DD, local time) or later\n"
+    "  --until=DATE    only problems judged on DATE or earlier; the last 7 days end there\n"
+    "                  (default: they end today)\n"
+    "  --csv           every problem judged as a row of CSV (RFC 4180)\n"
+    "  --json          the figures as JSON, for other tools\n"
+    "  --png=FILE      the progress chart as a 640x400 picture\n"
+    "  --lang=ja|en    the language of the chart (default ja)\n"
+    "  --help, -h      show this text\n"
+    "Without --csv, --json or --png: a table of each tile count and the hands most often\n"
+    "missed. Problems replayed with BS are counted only in the CSV.\n"
+    "Exit status: 0 done, 1 the history or the picture could not be read or written,\n"
+    "2 a bad option.\n";
+
+struct Options {
+  std::string history;
+  std::optional<DayNumber> since;
+  std::optional<DayNumber> until;
+  bool csv = false;
+  bool json = false;
+  std::string png;
+  Language language = Language::kJapanese;
+  bool help = false;
+};
+
+// Options; the error text when one is bad.
+std::optional<std::string> Parse(int argc, char** argv, Options& options) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view argument = argv[i];
+    if (argument == "--help" || argument == "-h") {
+      options.help = true;
+      continue;
+    }
+    const std::size_t equals = argument.find('=');
+    const std::string_view name = argument.substr(0, equals);
+    const bool takesValue = name == "--history" || name == "--since" || name == "--until" ||
+                            name == "--png" || name == "--lang";
+    if (name == "--csv" || name == "--json") {
+      if (equals != std::string_view::npos)
+        return "option " + std::string(name) + " takes no value";
+      (name == "--csv" ? options.csv : options.json) = true;
+      continue;
+    }
+    if (!takesValue) return "unknown option " + std::string(argument);
+    std::string value;
+    if (equals != std::string_view::npos) {
+      value = argument.substr(equals + 1);
+    } else if (i + 1 < argc) {
+      value = argv[++i];
+    } else {
+      return "option " + std::string(name) + " needs a value";
+    }
+    if (name == "--history") {
+      if (value.empty()) return "--history wants the name of a file";
+      options.history = value;
+    } else if (name == "--png") {
+      if (value.empty()) return "--png wants the name of a file";
+      options.png = value;
+    } else if (name == "--lang") {
+      if (value != "ja" && value != "en") return "--lang wants ja or en, not \"" + value + "\"";
+      options.language = value == "en" ? Language::kEnglish : Language::kJapanese;
+    } else {
+      const std::optional<DayNumber> day = ParseDay(value);
+      if (!day) return std::string(name) + " wants a date as YYYY-MM-DD, not \"" + value + "\"";
+      (name == "--since" ? options.since : options.until) = day;
+    }
+  }
+  if (options.csv && options.json) return "--csv and --json exclude each other";
+  if (options.since && options.until && *options.until < *options.since) {
+    return "--until is before --since";
+  }
+  return std::nullopt;
+}
+
+std::string Fixed(double value, int decimals) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.*f", decimals, value);
+  return text;
+}
+
+std::string RightAligned(const std::string& text, std::size_t width) {
+  return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
+}
+
+// One group of the table: problems, share right, median and mean, 29 columns.
+std::string FiguresColumns(const Figures& f) {
+  if (f.problems == 0) {
+    return RightAligned("0", 8) + RightAligned("-", 7) + RightAligned("-", 7) +
+           RightAligned("-", 7);
+  }
+  return RightAligned(std::to_string(f.problems), 8) +
+         RightAligned(Fixed(f.PercentRight(), 1) + "%", 7) +
+         RightAligned(SecondsText(f.medianSeconds), 7) +
+         RightAligned(SecondsText(f.meanSeconds), 7);
+}
+
+int CountedProblems(const Summary& summary) {
+  int problems = 0;
+  for (const SizeSummary& size : summary.sizes) problems += size.all.problems;
+  return problems;
+}
+
+void PrintTable(std::ostream& out, const std::string& path, const Summary& summary,
+                const SummaryRange& range, const std::vector<HistoryRow>& rows) {
+  out << "History: " << path << "\n";
+  const int problems = CountedProblems(summary);
+  if (problems == 0) {
+    out << "No judged problems" << (range.since || range.until ? " in these days" : "") << ".\n";
+    return;
+  }
+  out << problems << (problems == 1 ? " problem" : " problems") << " judged from "
+      << DayText(*summary.firstDay) << " to " << DayText(*summary.lastDay);
+  if (summary.replays > 0) {
+    out << " (and " << summary.replays << (summary.replays == 1 ? " replay" : " replays")
+        << ", not counted)";
+  }
+  out << "; the last 7 days are " << DayText(range.EndDay() - 6) << " to "
+      << DayText(range.EndDay()) << ".\n\n";
+  const std::string head = "problems  right median   mean";
+  out << "      "
+      << "             all             "
+      << "  "
+      << "         last 7 days         "
+      << "  "
+      << "            before\n";
+  out << "tiles " << head << "  " << head << "  " << head << "\n";
+  for (const SizeSummary& size : summary.sizes) {
+    out << RightAligned(std::to_string(size.tileCount), 5) << " " << FiguresColumns(size.all)
+        << "  " << FiguresColumns(size.recent) << "  " << FiguresColumns(size.before) << "\n";
+  }
+  out << "Times are seconds from the problem shown to the Space that judged it.\n";
+
+  out << "\nHands most often missed:\n";
+  if (summary.missed.empty()) {
+    out << "  none\n";
+  } else {
+    out << "tiles  hand           waits      missed/seen\n";
+    for (std::size_t i = 0; i < summary.missed.size() && i < kMissedShown; ++i) {
+      const MissedShape& shape = summary.missed[i];
+      std::string hand = shape.sortedHand;
+      hand.resize(std::max<std::size_t>(hand.size(), 13), ' ');
+      std::string waits = shape.waits;
+      waits.resize(std::max<std::size_t>(waits.size(), 9), ' ');
+      out << RightAligned(std::to_string(shape.tileCount), 5) << "  " << hand << "  " << waits
+          << "  " << shape.missed << "/" << shape.seen << "\n";
+    }
+  }
+
+  std::string due;
+  for (const SizeSummary& size : summary.sizes) {
+    const std::size_t hands = ReviewHands(rows, size.tileCount).size();
+    if (hands == 0) continue;
+    if (!due.empty()) due += ", ";
+    due += std::to_string(size.tileCount) + " tiles: " + std::to_string(hands) +
+           (hands == 1 ? " hand" : " hands");
+  }
+  out << "\nDue for review (tenpaku --answer --review): " << (due.empty() ? "none" : due) << "\n";
+}
+
+// A field of CSV: numbers as they are, text always quoted, its quotes doubled.
+std::string CsvText(const std::string& text) {
+  std::string quoted = "\"";
+  for (const char c : text) {
+    if (c == '"') quoted += '"';
+    quoted += c;
+  }
+  return quoted + "\"";
+}
+
+void PrintCsv(std::ostream& out, const std::vector<HistoryRow>& rows) {
+  out << "id,judged_at,tile_count,sorted,shown_hand,sorted_hand,waits,guess,correct,"
+         "thinking_hundredths,hint_used,replay,min_waits,review\r\n";
+  for (const HistoryRow& r : rows) {
+    out << r.id << ',' << CsvText(r.judgedAt) << ',' << r.tileCount << ',' << (r.sorted ? 1 : 0)
+        << ',' << CsvText(r.shownHand) << ',' << CsvText(r.sortedHand) << ',' << CsvText(r.waits)
+        << ',' << CsvText(r.guess) << ',' << (r.correct ? 1 : 0) << ',' << r.thinkingHundredths
+        << ',' << (r.hintUsed ? 1 : 0) << ',' << (r.replay ? 1 : 0) << ',' << r.minWaits << ','
+        << (r.review ? 1 : 0) << "\r\n";
+  }
+}
+
+std::string JsonText(const std::string& text) {
+  std::string json = "\"";
+  for (const char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      json += '\\';
+      json += c;
+    } else if (u < 0x20) {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\u%04x", u);
+      json += escape;
+    } else {
+      json += c;
+    }
+  }
+  return json + "\"";
+}
+
+std::string JsonFigures(const Figures& f) {
+  std::string json = "{\"problems\": " + std::to_string(f.problems) +
+                     ", \"right\": " + std::to_string(f.right) + ", \"percent_right\": ";
+  if (f.problems == 0) return json + "null, \"median_seconds\": null, \"mean_seconds\": null}";
+  return json + Fixed(f.PercentRight(), 1) + ", \"median_seconds\": " + Fixed(f.medianSeconds, 2) +
+         ", \"mean_seconds\": " + Fixed(f.meanSeconds, 2) + "}";
+}
+
+std::string JsonDay(const std::optional<DayNumber>& day) {
+  return day ? JsonText(DayText(*day)) : "null";
+}
+
+void PrintJson(std::ostream& out, const std::string& path, const Summary& summary,
+               const SummaryRange& range, const std::vector<HistoryRow>& rows) {
+  out << "{\n  \"history\": " << JsonText(path) << ",\n  \"since\": " << JsonDay(range.since)
+      << ",\n  \"until\": " << JsonDay(range.until) << ",\n  \"last_7_days\": ["
+      << JsonText(DayText(range.EndDay() - 6)) << ", " << JsonText(DayText(range.EndDay()))
+      << "],\n  \"problems\": " << CountedProblems(summary)
+      << ",\n  \"replays\": " << summary.replays << ",\n  \"sizes\": [";
+  for (std::size_t i = 0; i < summary.sizes.size(); ++i) {
+    const SizeSummary& size = summary.sizes[i];
+    out << (i == 0 ? "\n" : ",\n") << "    {\"tiles\": " << size.tileCount
+        << ", \"all\": " << JsonFigures(size.all)
+        << ",\n     \"last_7_days\": " << JsonFigures(size.recent)
+        << ",\n     \"before\": " << JsonFigures(size.before)
+        << ",\n     \"due_for_review\": " << ReviewHands(rows, size.tileCount).size() << "}";
+  }
+  out << (summary.sizes.empty() ? "" : "\n  ") << "],\n  \"missed\": [";
+  for (std::size_t i = 0; i < summary.missed.size(); ++i) {
+    const MissedShape& shape = summary.missed[i];
+    out << (i == 0 ? "\n" : ",\n") << "    {\"tiles\": " << shape.tileCount
+        << ", \"hand\": " << JsonText(shape.sortedHand) << ", \"waits\": " << JsonText(shape.waits)
+        << ", \"missed\": " << shape.missed << ", \"seen\": " << shape.seen << "}";
+  }
+  out << (summary.missed.empty() ? "" : "\n  ") << "],\n  \"days\": [";
+  for (std::size_t i = 0; i < summary.days.size(); ++i) {
+    const DayFigures& day = summary.days[i];
+    out << (i == 0 ? "\n" : ",\n") << "    {\"day\": " << JsonText(DayText(day.day))
+        << ", \"tiles\": " << day.tileCount << ", \"figures\": " << JsonFigures(day.figures) << "}";
+  }
+  out << (summary.days.empty() ? "" : "\n  ") << "]\n}\n";
+}
+
+#ifdef TENPAKU_STATS_PNG
+bool WriteChart(const std::string& path, const Summary& summary, Language language) {
+  HeadlessMachine m;
+  m.machine.options.language = language;
+  DrawProgressChart(summary, ProgressTextsOf(language));
+  Picture picture;
+  ComposePicture(m.machine, picture);
+  return WritePng(path, picture);
+}
+#endif
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  if (const std::optional<std::string> error = Parse(argc, argv, options)) {
+    std::cerr << "tenpaku-stats: " << *error << "\n" << kUsage;
+    return 2;
+  }
+  if (options.help) {
+    std::cout << kUsage;
+    return 0;
+  }
+#ifndef TENPAKU_STATS_PNG
+  if (!options.png.empty()) {
+    std::cerr << "tenpaku-stats: this build writes no PNG (built without libpng)\n";
+    return 2;
+  }
+#endif
+  if (options.history.empty()) options.history = DefaultHistoryPath();
+  if (options.history.empty()) {
+    std::cerr << "tenpaku-stats: no history named, and neither XDG_DATA_HOME nor HOME is set\n";
+    return 1;
+  }
+
+  std::string error;
+  const std::unique_ptr<History> history = History::OpenForReading(options.history, error);
+  std::vector<HistoryRow> rows;
+  if (!history || !history->ReadRows(rows, error)) {
+    std::cerr << "tenpaku-stats: cannot read the history " << options.history << ": " << error
+              << "\n";
+    return 1;
+  }
+  SummaryRange range;
+  range.since = options.since;
+  range.until = options.until;
+  range.today = LocalToday();
+  const Summary summary = options.csv && options.png.empty() ? Summary{} : Summarise(rows, range);
+
+  // The review counts stand as the whole history leaves them, whatever the range.
+  std::ostringstream out;
+  if (options.csv) {
+    std::vector<HistoryRow> inRange;
+    for (const HistoryRow& row : rows) {
+      if (InRange(row, range)) inRange.push_back(row);
+    }
+    PrintCsv(out, inRange);
+  } else if (options.json) {
+    PrintJson(out, options.history, summary, range, rows);
+  } else if (options.png.empty()) {
+    PrintTable(out, options.history, summary, range, rows);
+  }
+#ifdef TENPAKU_STATS_PNG
+  if (!options.png.empty() && !WriteChart(options.png, summary, options.language)) {
+    std::cerr << "tenpaku-stats: cannot write " << options.png << "\n";
+    return 1;
+  }
+#endif
+  std::cout << out.str();
+  std::cout.flush();
+  if (!std::cout) {
+    std::cerr << "tenpaku-stats: cannot write the output\n";
+    return 1;
+  }
+  return 0;
+}
