@@ -5,7 +5,8 @@ import assert from 'node:assert/strict';
 
 import {
   colourRow, digitsOf, drive, launch, logDifferences, look, newPage, openAndStart, overlayText,
-  serve, sleep, snapshot, textRow, until, untilPicture, untilScreen, waitsOf,
+  serve, setBrowserLanguage, sleep, snapshot, textRow, until, untilPicture, untilScreen,
+  untilStartOverlay, waitsOf, kBrowserLanguage,
 } from './harness.mjs';
 
 // Rows of a problem screen that depend on the random hand: the answer row and the numerals.
@@ -53,9 +54,7 @@ const cases = {
     const colour = drive(script, '-C');
     await withPage({width: 1280, height: 800}, async (page, server) => {
       await page.goto(server.url);
-      await until('the start overlay', async () =>
-        (await overlayText(page)) === 'click or press a key to start (sound on)' ? true : undefined,
-      {describe: () => overlayText(page)});
+      assert.equal(await untilStartOverlay(page), 'クリックするかキーを押すと始まります（音が出ます）');
       await sleep(300);
       assert.equal(await look(page, () => tenpaku.figures().frames), 0, 'a frame before start');
       assert.equal(await status(page), null);
@@ -135,7 +134,7 @@ const cases = {
       await page.keyboard.press('Escape');
       await until('the end', async () => (await status(page)) === 0 ? true : undefined);
       assert.equal(await snapshot(page), expected.last.text);
-      assert.equal(await overlayText(page), 'The program has ended.');
+      assert.equal(await overlayText(page), 'プログラムは終了しました。');
       assert.equal((await soundLog(page)).at(-1).split(' ')[1], 'stop');
 
       // It starts again, as a new program.
@@ -164,16 +163,15 @@ const cases = {
     ];
     const expected = drive('wait=4 snap=menu ' +
                            steps.map(([, token], i) => `${token} snap=s${i}`).join(' ')).snaps;
-    const phone = {width: 360, height: 640, isMobile: true, hasTouch: true, deviceScaleFactor: 2};
     await withPage(null, async (page, server) => {
-      await page.emulate({viewport: phone, userAgent: 'Mozilla/5.0 (Linux; Android 14) Mobile'});
+      await emulatePhone(page);
       await page.goto(server.url);
-      await until('the start overlay', async () =>
-        (await overlayText(page))?.includes('to start') ? true : undefined);
+      await untilStartOverlay(page);
       await page.tap('#overlay');
       await untilScreen(page, 'the menu', expected.menu.text);
 
       const keys = await look(page, () => [...document.querySelectorAll('#pad [data-key]')]
+          .filter((b) => !b.hidden)
           .map((b) => {
             const r = b.getBoundingClientRect();
             return {token: b.dataset.key, text: b.textContent, width: r.width, height: r.height,
@@ -346,14 +344,22 @@ const cases = {
         (await look(page, () => navigator.serviceWorker.controller !== null)) ? true : undefined);
       await server.close();
       await page.reload();
-      await until('the start overlay, offline', async () =>
-        (await overlayText(page))?.includes('to start') ? true : undefined);
+      await untilStartOverlay(page);
       await page.click('#overlay');
       await untilScreen(page, 'the menu in colour, offline', expected.menu.text);
       await untilPicture(page, 'the menu picture, offline', expected.menu.png);
     });
   },
 };
+
+const kPhone = {width: 360, height: 640, isMobile: true, hasTouch: true, deviceScaleFactor: 2};
+const kPhoneAgent = 'Mozilla/5.0 (Linux; Android 14) Mobile';
+
+// A phone in portrait, in the browser's language of the tests.
+async function emulatePhone(page, languages = kBrowserLanguage) {
+  await page.emulate({viewport: kPhone, userAgent: kPhoneAgent});
+  await setBrowserLanguage(page, languages, kPhoneAgent);
+}
 
 function sorted(digits) {
   return [...digits].sort().join('');
