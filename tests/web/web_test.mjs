@@ -209,6 +209,149 @@ const cases = {
     });
   },
 
+  // On a phone, answer mode: the digit keys are hidden until the switch restarts the program
+  // with ?answer; then they stand in the pad, toggle the guess and are judged (guesses of the
+  // table, the tally running on); the floor of waits restarts it with ?min-waits, and its
+  // problems have that many waits. Nothing scrolls sideways with the digits shown.
+  async answer() {
+    const plain = drive('wait=4 snap=menu').snaps;
+    const expected = drive('wait=4 snap=menu RET snap=problem SPACE snap=judged', '', ['--answer'])
+        .snaps;
+    const floor = drive('wait=4 snap=menu RET snap=problem', '', ['--answer', '--min-waits=3'])
+        .snaps;
+    // Rows that the hand, the guess and the tally decide.
+    const kGuessRow = 18;
+    const kTallyRow = 7;
+    const judgedRows = [kTallyRow, kGuessRow, ...kHandRows];
+    const digitKeys = (page) => look(page, () => [...document.querySelectorAll('#pad .digit')]
+        .map((b) => {
+          const r = b.getBoundingClientRect();
+          return {token: b.dataset.key, text: b.textContent, hidden: b.hidden, width: r.width,
+                  height: r.height, inside: r.left >= 0 && r.right <= innerWidth &&
+                                            r.top >= 0 && r.bottom <= innerHeight};
+        }));
+    // [what is tapped, the digits tapped for the hand's waits, judged right]
+    const guesses = [
+      ['the waits', (waits) => waits, true],
+      ['the waits and one more', (waits, other) => waits + other, false],
+      ['one more tapped twice', (waits, other) => other + waits + other, true],
+      ['a wait missing', (waits) => waits.slice(1), false],
+    ];
+    await withPage(null, async (page, server) => {
+      await emulatePhone(page);
+      await page.goto(server.url);
+      await untilStartOverlay(page);
+      await page.tap('#overlay');
+      await untilScreen(page, 'the menu', plain.menu.text);
+      for (const key of await digitKeys(page)) assert.ok(key.hidden && key.width === 0, key.token);
+
+      await page.tap('#answer');
+      assert.equal(await look(page, () => location.search), '?answer');
+      await untilScreen(page, 'the menu in answer mode', expected.menu.text);
+      const keys = await digitKeys(page);
+      assert.deepEqual(keys.map((k) => k.token), ['1', '2', '3', '4', '5', '6', '7', '8', '9']);
+      for (const key of keys) {
+        assert.ok(!key.hidden && key.text === key.token && key.inside && key.width >= 44 &&
+                  key.height >= 44, JSON.stringify(key));
+      }
+      const scroll = await look(page, () => ({
+        width: document.scrollingElement.scrollWidth, inner: innerWidth, x: scrollX,
+      }));
+      assert.ok(scroll.width <= scroll.inner && scroll.x === 0, JSON.stringify(scroll));
+
+      await page.tap('#pad [data-key="RET"]');
+      let right = 0;
+      for (const [i, [what, taps, correct]] of guesses.entries()) {
+        const problem = await untilScreen(page, `the problem for ${what}`, expected.problem.text,
+                                          [kTallyRow, ...kHandRows],
+                                          {accept: (t) => handOf(t).length === 4});
+        const waits = waitsOf(handOf(problem)).split(' ').join('');
+        const other = '123456789'.split('').find((d) => !waits.includes(d));
+        const tapped = taps(waits, other);
+        for (const digit of tapped) await page.tap(`#pad [data-key="${digit}"]`);
+        // The guess row holds each digit tapped an odd number of times, in order.
+        const guess = sorted([...new Set(tapped)].filter((d) => tapped.split(d).length % 2 === 0)
+            .join(''));
+        await untilScreen(page, `the guess of ${what}`, expected.problem.text,
+                          [kTallyRow, kGuessRow, ...kHandRows],
+                          {accept: (t) => digitsOf(textRow(t, kGuessRow)) === guess});
+        await page.tap('#pad [data-key="SPACE"]');
+        if (correct) ++right;
+        const verdict = correct ? '正解' : '不正解';
+        const judged = await untilScreen(page, `the verdict on ${what}`, expected.judged.text,
+                                         judgedRows, {
+          accept: (t) => textRow(t, kGuessRow).trim().startsWith(verdict),
+        });
+        assert.match(textRow(judged, kTallyRow), new RegExp(`成績 ${right}／${i + 1} *$`));
+        await page.tap('#pad [data-key="SPACE"]');
+      }
+      await untilScreen(page, 'the next problem', expected.problem.text, [kTallyRow, ...kHandRows]);
+
+      await page.select('#min-waits', '3');
+      assert.equal(await look(page, () => location.search), '?answer&min-waits=3');
+      await untilScreen(page, 'the menu with the floor', floor.menu.text);
+      await page.tap('#pad [data-key="RET"]');
+      const floored = await untilScreen(page, 'a problem with the floor', floor.problem.text,
+                                        kHandRows, {accept: (t) => handOf(t).length === 4});
+      assert.equal(waitsOf(handOf(floored)).split(' ').length, 3, handOf(floored));
+    });
+  },
+
+  // The language: the address's, or else the browser's first choice (Japanese for ja, English
+  // for any other); the page's own texts follow it. The switch sets it in the address and
+  // restarts the program in it, and relabels the page at once.
+  async language() {
+    const menus = {
+      ja: drive('wait=4 snap=menu').snaps.menu.text,
+      en: drive('wait=4 snap=menu', '', ['--lang=en']).snaps.menu.text,
+    };
+    const starts = {
+      ja: 'クリックするかキーを押すと始まります（音が出ます）',
+      en: 'click or press a key to start (sound on)',
+    };
+    // [the browser's languages, the query, the language of the page and the program]
+    const cases = [
+      ['en-US,en', '', 'en'],
+      ['ja-JP,ja', '', 'ja'],
+      ['ja', '', 'ja'],
+      ['fr-FR,ja', '', 'en'],
+      ['ja-JP,ja', '?lang=en', 'en'],
+      ['en-US,en', '?lang=ja', 'ja'],
+    ];
+    await withPage({width: 1280, height: 800}, async (page, server) => {
+      for (const [languages, query, lang] of cases) {
+        const what = `${languages} ${query}`;
+        const tab = await newPage(page.browser(), {width: 1024, height: 700}, languages);
+        await tab.goto(server.url + query);
+        assert.equal(await untilStartOverlay(tab), starts[lang], what);
+        await tab.click('#overlay');
+        await untilScreen(tab, `the menu for ${what}`, menus[lang]);
+        assert.deepEqual(await look(tab, () => [document.documentElement.lang,
+                                                document.getElementById('lang').value,
+                                                location.search]), [lang, lang, query], what);
+        assert.deepEqual(tab.problems, [], what);
+        await tab.close();
+      }
+
+      await setBrowserLanguage(page, 'en-US,en');
+      await openAndStart(page, server.url);
+      await untilScreen(page, 'the English menu', menus.en);
+      await page.select('#lang', 'ja');
+      assert.equal(await look(page, () => location.search), '?lang=ja');
+      await untilScreen(page, 'the menu after the switch', menus.ja);
+      await page.keyboard.press('Escape');
+      await until('the end', async () => (await status(page)) === 0 ? true : undefined);
+      const ended = () => look(page, () => [document.getElementById('message').textContent,
+                                            document.getElementById('again').textContent,
+                                            document.getElementById('mute').textContent]);
+      assert.deepEqual(await ended(), ['プログラムは終了しました。', 'もう一度始める', '消音']);
+      await page.select('#lang', 'en');
+      assert.deepEqual(await ended(), ['The program has ended.', 'Start again', 'mute']);
+      await page.click('#again');
+      await untilScreen(page, 'the English menu of the new start', menus.en);
+    });
+  },
+
   // The sound log after the opening is the headless machine's entry for entry, with the page's
   // audio and with no audio at all (the program then runs silent on the same timing).
   async sound() {
