@@ -19,7 +19,6 @@
 #include "platform/key_table.h"
 #include "platform/machine.h"
 #include "platform/picture.h"
-#include "platform/program_options.h"
 #include "platform/sjis.h"
 #include "screens/tiles.h"
 #include "tools/drive/drive.h"
@@ -157,8 +156,7 @@ std::string PageJson(const ParsedOptions& parsed) {
          ",\"mute\":" + flag(o.mute) + ",\"fullscreen\":" + flag(o.fullscreen) +
          ",\"scale\":" + std::to_string(o.scale) + ",\"tail\":" + Quoted(o.commandLine) +
          ",\"answer\":" + flag(o.program.answer) +
-         ",\"minWaits\":" + std::to_string(o.program.minWaits) + ",\"lang\":" +
-         Quoted(o.program.language == Language::kEnglish ? "en" : "ja") +
+         ",\"minWaits\":" + std::to_string(o.program.minWaits) +
          ",\"error\":" + Quoted(parsed.error) + "}}";
 }
 
