@@ -31,9 +31,10 @@
 EM_JS(void, PageInit, (const char* json), {
   tenpakuPage.init(JSON.parse(UTF8ToString(json)));
 });
-// Writes the page's query into `out` (at most `size` bytes with the terminating zero).
+// Writes the page's query into `out` (at most `size` bytes with the terminating zero): the
+// address's, with the language that the page takes when the address names none.
 EM_JS(void, PageQuery, (char* out, int size), {
-  stringToUTF8(location.search, out, size);
+  stringToUTF8(tenpakuPage.query(), out, size);
 });
 // Gives the browser its turn for `ms` milliseconds, or until the page has something for the
 // program (a key, a start or a restart): true when the page woke it early. (Asyncify suspends
@@ -154,6 +155,8 @@ std::string PageJson(const ParsedOptions& parsed) {
   return "{\"keys\":[" + keys + "],\"options\":{\"aspect43\":" + flag(o.aspect43) +
          ",\"mute\":" + flag(o.mute) + ",\"fullscreen\":" + flag(o.fullscreen) +
          ",\"scale\":" + std::to_string(o.scale) + ",\"tail\":" + Quoted(o.commandLine) +
+         ",\"answer\":" + flag(o.program.answer) +
+         ",\"minWaits\":" + std::to_string(o.program.minWaits) +
          ",\"error\":" + Quoted(parsed.error) + "}}";
 }
 
@@ -163,10 +166,15 @@ ParsedOptions PageOptions() {
   return ParseHostOptions(ArgsOfQuery(query.data()));
 }
 
-// One key the page took in: 't' and a driver token (its touch keys), or 'k', then 's' with Shift
-// or '-' without, then the KeyboardEvent.key (the keyboard).
+// One key the page took in: 't' and a driver token or one ASCII character (its touch keys: the
+// digits of answer mode give theirs), or 'k', then 's' with Shift or '-' without, then the
+// KeyboardEvent.key (the keyboard).
 std::optional<std::string> KeyOfPageEntry(std::string_view entry) {
-  if (entry.starts_with('t')) return KeyOfToken(entry.substr(1));
+  if (entry.starts_with('t')) {
+    const std::string_view token = entry.substr(1);
+    if (token.size() == 1 && token[0] > 0x20 && token[0] <= 0x7E) return std::string(token);
+    return KeyOfToken(token);
+  }
   if (entry.size() < 3 || entry[0] != 'k') return std::nullopt;
   const bool shift = entry[1] == 's';
   const std::string_view domKey = entry.substr(2);

@@ -88,11 +88,25 @@ export async function launch(extraArgs = [], {throttled = false} = {}) {
                            ignoreDefaultArgs});
 }
 
+// The program's own language, Japanese, unless a test asks for another: the page follows the
+// browser's.
+export const kBrowserLanguage = 'ja-JP,ja';
+
+// The browser's languages (navigator.languages) for `page`, with its user agent or `userAgent`.
+export async function setBrowserLanguage(page, languages, userAgent) {
+  await page.cdp.send('Emulation.setUserAgentOverride', {
+    userAgent: userAgent ?? await page.browser().userAgent(),
+    acceptLanguage: languages,
+  });
+}
+
 // A new page whose console errors, uncaught exceptions and failed requests are collected in
 // `problems`.
-export async function newPage(browser, viewport = {width: 1280, height: 800}) {
+export async function newPage(browser, viewport = {width: 1280, height: 800},
+                              languages = kBrowserLanguage) {
   const page = await browser.newPage();
   page.cdp = await page.createCDPSession();
+  await setBrowserLanguage(page, languages);
   page.problems = [];
   page.on('console', (message) => {
     if (message.type() === 'error') page.problems.push(`console error: ${message.text()}`);
@@ -142,13 +156,18 @@ export const overlayText = (page) => look(page, () => {
   return overlay.hidden ? null : document.getElementById('message').textContent;
 });
 
+// Waits until the start overlay asks for a key or a tap (in either language); returns its text.
+export function untilStartOverlay(page) {
+  return until('the start overlay', async () => {
+    const text = await overlayText(page);
+    return text && /to start|始まります/.test(text) ? text : undefined;
+  }, {describe: () => overlayText(page)});
+}
+
 // Opens the page and starts the program with a click on the start overlay.
 export async function openAndStart(page, url) {
   await page.goto(url);
-  await until('the start overlay', async () => {
-    const text = await overlayText(page);
-    return text && text.includes('to start') ? text : undefined;
-  });
+  await untilStartOverlay(page);
   await page.click('#overlay');
   await until('the program to start', async () =>
     (await look(page, () => tenpaku.figures().phase)) === 'running' ? true : undefined);

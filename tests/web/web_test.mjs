@@ -5,7 +5,8 @@ import assert from 'node:assert/strict';
 
 import {
   colourRow, digitsOf, drive, launch, logDifferences, look, newPage, openAndStart, overlayText,
-  serve, sleep, snapshot, textRow, until, untilPicture, untilScreen, waitsOf,
+  serve, setBrowserLanguage, sleep, snapshot, textRow, until, untilPicture, untilScreen,
+  untilStartOverlay, waitsOf, kBrowserLanguage,
 } from './harness.mjs';
 
 // Rows of a problem screen that depend on the random hand: the answer row and the numerals.
@@ -53,9 +54,7 @@ const cases = {
     const colour = drive(script, '-C');
     await withPage({width: 1280, height: 800}, async (page, server) => {
       await page.goto(server.url);
-      await until('the start overlay', async () =>
-        (await overlayText(page)) === 'click or press a key to start (sound on)' ? true : undefined,
-      {describe: () => overlayText(page)});
+      assert.equal(await untilStartOverlay(page), 'クリックするかキーを押すと始まります（音が出ます）');
       await sleep(300);
       assert.equal(await look(page, () => tenpaku.figures().frames), 0, 'a frame before start');
       assert.equal(await status(page), null);
@@ -135,7 +134,7 @@ const cases = {
       await page.keyboard.press('Escape');
       await until('the end', async () => (await status(page)) === 0 ? true : undefined);
       assert.equal(await snapshot(page), expected.last.text);
-      assert.equal(await overlayText(page), 'The program has ended.');
+      assert.equal(await overlayText(page), 'プログラムは終了しました。');
       assert.equal((await soundLog(page)).at(-1).split(' ')[1], 'stop');
 
       // It starts again, as a new program.
@@ -164,16 +163,15 @@ const cases = {
     ];
     const expected = drive('wait=4 snap=menu ' +
                            steps.map(([, token], i) => `${token} snap=s${i}`).join(' ')).snaps;
-    const phone = {width: 360, height: 640, isMobile: true, hasTouch: true, deviceScaleFactor: 2};
     await withPage(null, async (page, server) => {
-      await page.emulate({viewport: phone, userAgent: 'Mozilla/5.0 (Linux; Android 14) Mobile'});
+      await emulatePhone(page);
       await page.goto(server.url);
-      await until('the start overlay', async () =>
-        (await overlayText(page))?.includes('to start') ? true : undefined);
+      await untilStartOverlay(page);
       await page.tap('#overlay');
       await untilScreen(page, 'the menu', expected.menu.text);
 
       const keys = await look(page, () => [...document.querySelectorAll('#pad [data-key]')]
+          .filter((b) => !b.hidden)
           .map((b) => {
             const r = b.getBoundingClientRect();
             return {token: b.dataset.key, text: b.textContent, width: r.width, height: r.height,
@@ -208,6 +206,149 @@ const cases = {
         width: document.scrollingElement.scrollWidth, inner: innerWidth, x: scrollX,
       }));
       assert.ok(scroll.width <= scroll.inner && scroll.x === 0, JSON.stringify(scroll));
+    });
+  },
+
+  // On a phone, answer mode: the digit keys are hidden until the switch restarts the program
+  // with ?answer; then they stand in the pad, toggle the guess and are judged (guesses of the
+  // table, the tally running on); the floor of waits restarts it with ?min-waits, and its
+  // problems have that many waits. Nothing scrolls sideways with the digits shown.
+  async answer() {
+    const plain = drive('wait=4 snap=menu').snaps;
+    const expected = drive('wait=4 snap=menu RET snap=problem SPACE snap=judged', '', ['--answer'])
+        .snaps;
+    const floor = drive('wait=4 snap=menu RET snap=problem', '', ['--answer', '--min-waits=3'])
+        .snaps;
+    // Rows that the hand, the guess and the tally decide.
+    const kGuessRow = 18;
+    const kTallyRow = 7;
+    const judgedRows = [kTallyRow, kGuessRow, ...kHandRows];
+    const digitKeys = (page) => look(page, () => [...document.querySelectorAll('#pad .digit')]
+        .map((b) => {
+          const r = b.getBoundingClientRect();
+          return {token: b.dataset.key, text: b.textContent, hidden: b.hidden, width: r.width,
+                  height: r.height, inside: r.left >= 0 && r.right <= innerWidth &&
+                                            r.top >= 0 && r.bottom <= innerHeight};
+        }));
+    // [what is tapped, the digits tapped for the hand's waits, judged right]
+    const guesses = [
+      ['the waits', (waits) => waits, true],
+      ['the waits and one more', (waits, other) => waits + other, false],
+      ['one more tapped twice', (waits, other) => other + waits + other, true],
+      ['a wait missing', (waits) => waits.slice(1), false],
+    ];
+    await withPage(null, async (page, server) => {
+      await emulatePhone(page);
+      await page.goto(server.url);
+      await untilStartOverlay(page);
+      await page.tap('#overlay');
+      await untilScreen(page, 'the menu', plain.menu.text);
+      for (const key of await digitKeys(page)) assert.ok(key.hidden && key.width === 0, key.token);
+
+      await page.tap('#answer');
+      assert.equal(await look(page, () => location.search), '?answer');
+      await untilScreen(page, 'the menu in answer mode', expected.menu.text);
+      const keys = await digitKeys(page);
+      assert.deepEqual(keys.map((k) => k.token), ['1', '2', '3', '4', '5', '6', '7', '8', '9']);
+      for (const key of keys) {
+        assert.ok(!key.hidden && key.text === key.token && key.inside && key.width >= 44 &&
+                  key.height >= 44, JSON.stringify(key));
+      }
+      const scroll = await look(page, () => ({
+        width: document.scrollingElement.scrollWidth, inner: innerWidth, x: scrollX,
+      }));
+      assert.ok(scroll.width <= scroll.inner && scroll.x === 0, JSON.stringify(scroll));
+
+      await page.tap('#pad [data-key="RET"]');
+      let right = 0;
+      for (const [i, [what, taps, correct]] of guesses.entries()) {
+        const problem = await untilScreen(page, `the problem for ${what}`, expected.problem.text,
+                                          [kTallyRow, ...kHandRows],
+                                          {accept: (t) => handOf(t).length === 4});
+        const waits = waitsOf(handOf(problem)).split(' ').join('');
+        const other = '123456789'.split('').find((d) => !waits.includes(d));
+        const tapped = taps(waits, other);
+        for (const digit of tapped) await page.tap(`#pad [data-key="${digit}"]`);
+        // The guess row holds each digit tapped an odd number of times, in order.
+        const guess = sorted([...new Set(tapped)].filter((d) => tapped.split(d).length % 2 === 0)
+            .join(''));
+        await untilScreen(page, `the guess of ${what}`, expected.problem.text,
+                          [kTallyRow, kGuessRow, ...kHandRows],
+                          {accept: (t) => digitsOf(textRow(t, kGuessRow)) === guess});
+        await page.tap('#pad [data-key="SPACE"]');
+        if (correct) ++right;
+        const verdict = correct ? '正解' : '不正解';
+        const judged = await untilScreen(page, `the verdict on ${what}`, expected.judged.text,
+                                         judgedRows, {
+          accept: (t) => textRow(t, kGuessRow).trim().startsWith(verdict),
+        });
+        assert.match(textRow(judged, kTallyRow), new RegExp(`成績 ${right}／${i + 1} *$`));
+        await page.tap('#pad [data-key="SPACE"]');
+      }
+      await untilScreen(page, 'the next problem', expected.problem.text, [kTallyRow, ...kHandRows]);
+
+      await page.select('#min-waits', '3');
+      assert.equal(await look(page, () => location.search), '?answer&min-waits=3');
+      await untilScreen(page, 'the menu with the floor', floor.menu.text);
+      await page.tap('#pad [data-key="RET"]');
+      const floored = await untilScreen(page, 'a problem with the floor', floor.problem.text,
+                                        kHandRows, {accept: (t) => handOf(t).length === 4});
+      assert.equal(waitsOf(handOf(floored)).split(' ').length, 3, handOf(floored));
+    });
+  },
+
+  // The language: the address's, or else the browser's first choice (Japanese for ja, English
+  // for any other); the page's own texts follow it. The switch sets it in the address and
+  // restarts the program in it, and relabels the page at once.
+  async language() {
+    const menus = {
+      ja: drive('wait=4 snap=menu').snaps.menu.text,
+      en: drive('wait=4 snap=menu', '', ['--lang=en']).snaps.menu.text,
+    };
+    const starts = {
+      ja: 'クリックするかキーを押すと始まります（音が出ます）',
+      en: 'click or press a key to start (sound on)',
+    };
+    // [the browser's languages, the query, the language of the page and the program]
+    const cases = [
+      ['en-US,en', '', 'en'],
+      ['ja-JP,ja', '', 'ja'],
+      ['ja', '', 'ja'],
+      ['fr-FR,ja', '', 'en'],
+      ['ja-JP,ja', '?lang=en', 'en'],
+      ['en-US,en', '?lang=ja', 'ja'],
+    ];
+    await withPage({width: 1280, height: 800}, async (page, server) => {
+      for (const [languages, query, lang] of cases) {
+        const what = `${languages} ${query}`;
+        const tab = await newPage(page.browser(), {width: 1024, height: 700}, languages);
+        await tab.goto(server.url + query);
+        assert.equal(await untilStartOverlay(tab), starts[lang], what);
+        await tab.click('#overlay');
+        await untilScreen(tab, `the menu for ${what}`, menus[lang]);
+        assert.deepEqual(await look(tab, () => [document.documentElement.lang,
+                                                document.getElementById('lang').value,
+                                                location.search]), [lang, lang, query], what);
+        assert.deepEqual(tab.problems, [], what);
+        await tab.close();
+      }
+
+      await setBrowserLanguage(page, 'en-US,en');
+      await openAndStart(page, server.url);
+      await untilScreen(page, 'the English menu', menus.en);
+      await page.select('#lang', 'ja');
+      assert.equal(await look(page, () => location.search), '?lang=ja');
+      await untilScreen(page, 'the menu after the switch', menus.ja);
+      await page.keyboard.press('Escape');
+      await until('the end', async () => (await status(page)) === 0 ? true : undefined);
+      const ended = () => look(page, () => [document.getElementById('message').textContent,
+                                            document.getElementById('again').textContent,
+                                            document.getElementById('mute').textContent]);
+      assert.deepEqual(await ended(), ['プログラムは終了しました。', 'もう一度始める', '消音']);
+      await page.select('#lang', 'en');
+      assert.deepEqual(await ended(), ['The program has ended.', 'Start again', 'mute']);
+      await page.click('#again');
+      await untilScreen(page, 'the English menu of the new start', menus.en);
     });
   },
 
@@ -346,14 +487,22 @@ const cases = {
         (await look(page, () => navigator.serviceWorker.controller !== null)) ? true : undefined);
       await server.close();
       await page.reload();
-      await until('the start overlay, offline', async () =>
-        (await overlayText(page))?.includes('to start') ? true : undefined);
+      await untilStartOverlay(page);
       await page.click('#overlay');
       await untilScreen(page, 'the menu in colour, offline', expected.menu.text);
       await untilPicture(page, 'the menu picture, offline', expected.menu.png);
     });
   },
 };
+
+const kPhone = {width: 360, height: 640, isMobile: true, hasTouch: true, deviceScaleFactor: 2};
+const kPhoneAgent = 'Mozilla/5.0 (Linux; Android 14) Mobile';
+
+// A phone in portrait, in the browser's language of the tests.
+async function emulatePhone(page, languages = kBrowserLanguage) {
+  await page.emulate({viewport: kPhone, userAgent: kPhoneAgent});
+  await setBrowserLanguage(page, languages, kPhoneAgent);
+}
 
 function sorted(digits) {
   return [...digits].sort().join('');

@@ -18,6 +18,63 @@
   const kSaved = 'tenpaku.query';
   const kPadSaved = 'tenpaku.keys';
 
+  // The page's own texts in the program's languages. In a text, what follows '|' is left out
+  // on narrow screens.
+  const kTexts = {
+    en: {
+      loading: 'Loading…',
+      start: (tap, sound) => `${tap ? 'tap' : 'click'} or press a key to start` +
+                             (sound ? ' (sound on)' : ''),
+      ended: (code) => code === 0 ? 'The program has ended.'
+                                  : `The program has ended (status ${code}).`,
+      stopped: (what) => `The program stopped: ${what}`,
+      again: 'Start again',
+      screen: 'The program\'s screen',
+      pad: 'Keys of the program',
+      bar: 'Page',
+      keyTitle: (key) => `${key.label} (${key.pc})`,
+      digitTitle: (n) => `${n}: into the guess, or out of it again`,
+      colour: 'colour| tiles',
+      answer: 'answer| mode',
+      minWaits: '|at least ',
+      minWaitsAfter: ' waits',
+      minWaitsTitle: 'Every problem has at least this many waits, or as many as its size can',
+      lang: 'Language',
+      aspect: 'Stretch the height by 1.2, as the monitors of the day showed it',
+      mute: 'mute',
+      keys: 'keys',
+      keysTitle: 'Show the program\'s keys as buttons',
+      full: 'full| screen',
+      fullTitle: 'Full screen (F11)',
+    },
+    ja: {
+      loading: '読み込み中…',
+      start: (tap, sound) => `${tap ? 'タップ' : 'クリック'}するかキーを押すと始まります` +
+                             (sound ? '（音が出ます）' : ''),
+      ended: (code) => code === 0 ? 'プログラムは終了しました。'
+                                  : `プログラムは終了しました（終了コード ${code}）。`,
+      stopped: (what) => `プログラムが止まりました: ${what}`,
+      again: 'もう一度始める',
+      screen: 'プログラムの画面',
+      pad: 'プログラムのキー',
+      bar: 'ページ',
+      keyTitle: (key) => `${key.label}（${key.pc}）`,
+      digitTitle: (n) => `${n}：待ちの入力に入れる・もう一度で外す`,
+      colour: 'カラー|牌',
+      answer: '解答|モード',
+      minWaits: '',
+      minWaitsAfter: '面待ち|以上',
+      minWaitsTitle: 'どの問題もこの数以上の待ち（その枚数でできる最大まで）',
+      lang: '言語',
+      aspect: '当時のモニターのように縦を1.2倍に伸ばします',
+      mute: '消音',
+      keys: 'キー',
+      keysTitle: 'プログラムのキーをボタンで出します',
+      full: '全画面',
+      fullTitle: '全画面（F11）',
+    },
+  };
+
   const $ = (id) => document.getElementById(id);
   const app = $('app');
   const stage = $('stage');
@@ -56,7 +113,8 @@
   let keysByDom = new Map();
   const keys = [];
   let sleeper = null;  // ends the program's sleep early
-  const view = {aspect43: false, scale: 0, fullscreen: false, tail: ''};
+  const view = {aspect43: false, scale: 0, fullscreen: false, tail: '', answer: false};
+  let keyTable = [];
   const figures = {ready: null, started: null, firstFrame: null, frames: 0};
 
   // --- Options in the URL, in the scheme of the command line: name=value, name, tail=TEXT. ---
@@ -67,6 +125,56 @@
     const query = params.toString().replace(/=(?=&|$)/g, '');
     history.replaceState(null, '', query ? '?' + query : location.pathname);
     storage.set(kSaved, query);
+  }
+
+  // The language of the page and the program: the address's, else the browser's first choice.
+  function language() {
+    const named = new URLSearchParams(location.search).get('lang');
+    if (named in kTexts) return named;
+    const browser = (navigator.languages && navigator.languages[0]) || navigator.language || '';
+    return browser.toLowerCase().split('-')[0] === 'ja' ? 'ja' : 'en';
+  }
+  let texts = kTexts[language()];
+
+  // A text of the table into `element`, the part after '|' only on wide screens.
+  function setText(element, text) {
+    const [always, wide] = text.split('|');
+    element.textContent = always;
+    if (wide === undefined) return;
+    const span = document.createElement('span');
+    span.className = 'wide';
+    span.textContent = wide;
+    element.append(span);
+  }
+
+  // The page's texts in its language, and the keys' titles from the program's key table.
+  function applyLanguage() {
+    const lang = language();
+    texts = kTexts[lang];
+    document.documentElement.lang = lang;
+    $('lang').value = lang;
+    for (const element of document.querySelectorAll('[data-text]')) {
+      setText(element, texts[element.dataset.text]);
+    }
+    for (const element of document.querySelectorAll('[data-text-title]')) {
+      element.title = texts[element.dataset.textTitle].replace('|', '');
+    }
+    for (const element of document.querySelectorAll('[data-text-label]')) {
+      element.setAttribute('aria-label', texts[element.dataset.textLabel]);
+    }
+    $('min-waits').title = texts.minWaitsTitle;
+    const byToken = new Map(keyTable.map((key) => [key.token, key]));
+    for (const button of pad.querySelectorAll('[data-key]')) {
+      const key = byToken.get(button.dataset.key);
+      if (key) {
+        button.title = texts.keyTitle(key);
+      } else {
+        button.title = texts.digitTitle(button.dataset.key);
+      }
+    }
+    if (phase === 'loading') message.textContent = texts.loading;
+    else if (phase === 'waiting' && !overlay.hidden) message.textContent = startText();
+    else if (phase === 'ended') message.textContent = texts.ended(status);
   }
 
   // --- The sound: the program renders samples; they are scheduled a little ahead of what
@@ -207,9 +315,8 @@
   // --- Starting the program: on the first key or tap, which lets the sound start. ---
 
   function startText() {
-    const how = matchMedia('(pointer: coarse)').matches ? 'tap' : 'click';
-    const sound = window.AudioContext || window.webkitAudioContext ? ' (sound on)' : '';
-    return `${how} or press a key to start${sound}`;
+    return texts.start(matchMedia('(pointer: coarse)').matches,
+                       Boolean(window.AudioContext || window.webkitAudioContext));
   }
 
   function start() {
@@ -245,6 +352,15 @@
     const scale = view.scale > 0 ? view.scale : fit >= 1 ? Math.floor(fit) : fit;
     picture.style.width = `${kWidth * scale}px`;
     picture.style.height = `${height * scale}px`;
+  }
+
+  // The digit keys of answer mode.
+  function showDigits(on) {
+    view.answer = on;
+    pad.classList.toggle('answer', on);
+    for (const button of pad.querySelectorAll('.digit')) button.hidden = !on;
+    $('answer').checked = on;
+    layout();
   }
 
   function showPad(on) {
@@ -333,6 +449,20 @@
     setQuery('tail', view.tail === '' ? null : view.tail);
     restart();
   });
+  $('answer').addEventListener('change', (event) => {
+    setQuery('answer', event.target.checked ? '' : null);
+    showDigits(event.target.checked);
+    restart();
+  });
+  $('min-waits').addEventListener('change', (event) => {
+    setQuery('min-waits', event.target.value === '1' ? null : event.target.value);
+    restart();
+  });
+  $('lang').addEventListener('change', (event) => {
+    setQuery('lang', event.target.value);
+    applyLanguage();
+    restart();
+  });
   $('aspect').addEventListener('click', () => {
     view.aspect43 = !view.aspect43;
     $('aspect').setAttribute('aria-pressed', String(view.aspect43));
@@ -377,6 +507,9 @@
   for (const control of document.querySelectorAll('#bar button, #bar input')) {
     control.addEventListener('click', () => control.blur());
   }
+  for (const control of document.querySelectorAll('#bar select')) {
+    control.addEventListener('change', () => control.blur());
+  }
 
   new ResizeObserver(layout).observe(stage);
   window.addEventListener('resize', layout);
@@ -403,15 +536,22 @@
   // --- What the program calls. ---
 
   window.tenpakuPage = {
+    // The address with the language the program is to take.
+    query() {
+      const params = new URLSearchParams(location.search);
+      if (params.has('lang')) return location.search;
+      return (location.search ? location.search + '&' : '?') + 'lang=' + language();
+    },
     init({keys: table, options}) {
+      keyTable = table;
       keysByDom = new Map(table.filter((key) => key.dom !== '').map((key) => [key.dom, key]));
       const byToken = new Map(table.map((key) => [key.token, key]));
       for (const button of pad.querySelectorAll('[data-key]')) {
         const key = byToken.get(button.dataset.key);
-        button.textContent = key.cap;
-        button.setAttribute('aria-label', key.label);
-        button.title = `${key.label} (${key.pc})`;
+        button.textContent = key ? key.cap : button.dataset.key;
+        button.setAttribute('aria-label', key ? key.label : button.dataset.key);
       }
+      applyLanguage();
       $('legend').textContent = ['HELP', 'HOME', 'ROLLUP', 'ROLLDOWN']
           .map((token) => byToken.get(token)).map((key) => `${key.pc}: ${key.label}`).join(' · ');
       view.aspect43 = options.aspect43;
@@ -422,7 +562,8 @@
       audio.setMuted(options.mute);
       $('mute').setAttribute('aria-pressed', String(options.mute));
       $('colour').checked = options.tail === '-C';
-      layout();
+      $('min-waits').value = String(options.minWaits);
+      showDigits(options.answer);
       if (phase !== 'loading') return;
       phase = 'waiting';
       figures.ready = performance.now();
@@ -500,8 +641,7 @@
       status = exitStatus;
       endSnapshot = snapshot;
       if (wakeLock) wakeLock.release().catch(() => {});
-      show(exitStatus === 0 ? 'The program has ended.'
-                            : `The program has ended (status ${exitStatus}).`, true);
+      show(texts.ended(exitStatus), true);
     },
     failed(text) {
       phase = 'failed';
@@ -514,7 +654,7 @@
     printErr: (text) => console.warn(text),
     onAbort: (what) => {
       phase = 'failed';
-      show(`The program stopped: ${what}`, false);
+      show(texts.stopped(what), false);
     },
   };
 
@@ -547,6 +687,7 @@
     }),
   });
 
+  applyLanguage();
   const padSaved = storage.get(kPadSaved);
   showPad(padSaved ? padSaved === 'on' : matchMedia('(pointer: coarse)').matches);
 })();
