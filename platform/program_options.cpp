@@ -11,8 +11,11 @@ bool ProgramOptionTakesValue(std::string_view name) {
 bool ParseProgramOption(std::string_view name, std::string_view value, bool hasValue,
                         ProgramOptions& options, std::string& error) {
   if (name == "--answer") {
-    if (hasValue) error = "option --answer takes no value";
-    options.answer = true;
+    // A web page's query writes it ?answer or ?answer=1.
+    if (hasValue && value != "1" && value != "0") {
+      error = "--answer takes no value (or 1 or 0), not \"" + std::string(value) + "\"";
+    }
+    options.answer = !hasValue || value != "0";
     return true;
   }
   if (name == "--min-waits") {

@@ -205,3 +205,34 @@ TEST(Icon, CutFromTheCropOriginWithTheSurroundingBlackTransparent) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(HostOptions, ProgramOptionsAsTheCommandLineAndAPageQueryWriteThem) {
+  struct Case {
+    std::vector<std::string> args;
+    bool answer;
+    int minWaits;
+    bool error;
+  };
+  const std::vector<Case> cases = {
+      {{"--answer"}, true, 1, false},
+      {{"--answer=1"}, true, 1, false},
+      {{"--answer=0"}, false, 1, false},
+      {{"--answer=yes"}, false, 1, true},
+      {{"--min-waits", "3"}, false, 3, false},
+      {{"--min-waits=9", "--answer"}, true, 9, false},
+      {{"--min-waits=0"}, false, 1, true},
+      {{"--min-waits"}, false, 1, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[0]);
+    const ParsedOptions parsed = ParseHostOptions(c.args);
+    EXPECT_EQ(!parsed.error.empty(), c.error) << parsed.error;
+    if (c.error) continue;
+    EXPECT_EQ(parsed.options.program.answer, c.answer);
+    EXPECT_EQ(parsed.options.program.minWaits, c.minWaits);
+  }
+}
+
+}  // namespace
