@@ -27,10 +27,23 @@ bool IsDropped(char32_t codePoint) {
                      });
 }
 
-// The code point of the UTF-8 sequence at text[i], moving i past it; nullopt for bytes that are
-// no well-formed UTF-8: a stray or cut-short sequence, an overlong form, a surrogate or a value
-// past U+10FFFF.
+void AppendUtf8(std::string& out, char32_t codePoint) {
+  if (codePoint < 0x80) {
+    out += static_cast<char>(codePoint);
+  } else if (codePoint < 0x800) {
+    out += static_cast<char>(0xC0 | codePoint >> 6);
+    out += static_cast<char>(0x80 | (codePoint & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | codePoint >> 12);
+    out += static_cast<char>(0x80 | (codePoint >> 6 & 0x3F));
+    out += static_cast<char>(0x80 | (codePoint & 0x3F));
+  }
+}
+
+}  // namespace
+
 std::optional<char32_t> NextCodePoint(std::string_view text, std::size_t& i) {
+  if (i >= text.size()) return std::nullopt;
   const auto lead = static_cast<unsigned char>(text[i]);
   if (lead < 0x80) {
     ++i;
@@ -67,21 +80,6 @@ std::optional<char32_t> NextCodePoint(std::string_view text, std::size_t& i) {
   i += length;
   return codePoint;
 }
-
-void AppendUtf8(std::string& out, char32_t codePoint) {
-  if (codePoint < 0x80) {
-    out += static_cast<char>(codePoint);
-  } else if (codePoint < 0x800) {
-    out += static_cast<char>(0xC0 | codePoint >> 6);
-    out += static_cast<char>(0x80 | (codePoint & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | codePoint >> 12);
-    out += static_cast<char>(0x80 | (codePoint >> 6 & 0x3F));
-    out += static_cast<char>(0x80 | (codePoint & 0x3F));
-  }
-}
-
-}  // namespace
 
 std::optional<std::string> TrySjis(std::string_view utf8) {
   std::string out;

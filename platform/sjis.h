@@ -2,6 +2,7 @@
 // converted once, e.g. `static const std::string kTitle = Sjis("麻雀");`.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +16,11 @@ std::optional<std::string> TrySjis(std::string_view utf8);
 
 // CP932 to UTF-8, for snapshots and tools. Bytes that form no character become "?".
 std::string Utf8FromSjis(std::string_view sjis);
+
+// The code point of the UTF-8 sequence at utf8[i], moving i past it; nullopt (i unmoved) for
+// bytes that are no well-formed UTF-8: a stray or cut-short sequence, an overlong form, a
+// surrogate or a value past U+10FFFF.
+std::optional<char32_t> NextCodePoint(std::string_view utf8, std::size_t& i);
 
 // True for a byte that starts a double-width character (0x81..0x9F, 0xE0..0xFC).
 constexpr bool IsLeadByte(unsigned char byte) {

@@ -337,25 +337,8 @@ bool Blank(std::uint16_t code) {
 
 // The first character of a UTF-8 text, or 0.
 char32_t DecodeUtf8(std::string_view text) {
-  if (text.empty()) return 0;
-  const auto lead = static_cast<unsigned char>(text[0]);
-  int length = 1;
-  char32_t c = lead;
-  if (lead >= 0xF0) {
-    length = 4;
-    c = lead & 0x07;
-  } else if (lead >= 0xE0) {
-    length = 3;
-    c = lead & 0x0F;
-  } else if (lead >= 0xC0) {
-    length = 2;
-    c = lead & 0x1F;
-  } else if (lead >= 0x80) {
-    return 0;
-  }
-  if (text.size() < static_cast<std::size_t>(length)) return 0;
-  for (int i = 1; i < length; ++i) c = c << 6 | (static_cast<unsigned char>(text[i]) & 0x3F);
-  return c;
+  std::size_t i = 0;
+  return NextCodePoint(text, i).value_or(0);
 }
 
 bool ShownWide(char32_t c) {

@@ -6,24 +6,6 @@
 #include "platform/key_table.h"
 #include "platform/sjis.h"
 
-namespace {
-
-// The UTF-8 sequence that starts at text[i]; its length, or 1 for a stray byte.
-std::size_t SequenceLength(std::string_view text, std::size_t i) {
-  const auto lead = static_cast<unsigned char>(text[i]);
-  std::size_t length = 1;
-  if (lead >= 0xF0) {
-    length = 4;
-  } else if (lead >= 0xE0) {
-    length = 3;
-  } else if (lead >= 0xC0) {
-    length = 2;
-  }
-  return i + length <= text.size() ? length : 1;
-}
-
-}  // namespace
-
 MappedKey MapKeyPress(SDL_Keycode sym, std::uint16_t mod) {
   const bool shift = (mod & KMOD_SHIFT) != 0;
   const bool alt = (mod & KMOD_ALT) != 0;
@@ -42,16 +24,19 @@ MappedKey MapKeyPress(SDL_Keycode sym, std::uint16_t mod) {
 std::vector<std::string> KeysOfText(std::string_view utf8) {
   std::vector<std::string> keys;
   for (std::size_t i = 0; i < utf8.size();) {
-    const std::size_t length = SequenceLength(utf8, i);
-    const auto lead = static_cast<unsigned char>(utf8[i]);
+    const std::size_t start = i;
+    if (!NextCodePoint(utf8, i)) {
+      ++i;  // a stray byte
+      continue;
+    }
+    const auto lead = static_cast<unsigned char>(utf8[start]);
     if (lead >= 0x20 && lead <= 0x7E) {
-      keys.emplace_back(1, utf8[i]);
+      keys.emplace_back(1, utf8[start]);
     } else if (lead >= 0x80) {
       // The key queue holds at most two bytes a key.
-      std::optional<std::string> bytes = TrySjis(utf8.substr(i, length));
+      std::optional<std::string> bytes = TrySjis(utf8.substr(start, i - start));
       if (bytes && !bytes->empty() && bytes->size() <= 2) keys.push_back(std::move(*bytes));
     }
-    i += length;
   }
   return keys;
 }
