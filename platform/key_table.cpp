@@ -17,27 +17,27 @@ const KeyName* KeyOfDomKey(std::string_view domKey) {
   return nullptr;
 }
 
+FunctionKeyRange FunctionKeys() {
+  FunctionKeyRange range;
+  for (const KeyName& key : kKeyNames) {
+    if (!key.functionKey) continue;
+    if (range.first == nullptr) range.first = &key;
+    range.last = &key;
+  }
+  return range;
+}
+
 std::string KeyTokenList() {
   std::string list;
   std::string_view previous;
-  std::string_view firstFunction;
-  std::string_view lastFunction;
   for (const KeyName& key : kKeyNames) {
-    if (key.functionKey) {
-      if (firstFunction.empty()) firstFunction = key.token;
-      lastFunction = key.token;
-      continue;
-    }
-    if (key.token == previous) continue;
+    if (key.functionKey || key.token == previous) continue;
     previous = key.token;
     if (!list.empty()) list += ' ';
     list += key.token;
   }
-  if (!firstFunction.empty()) {
-    list += ' ';
-    list += firstFunction;
-    list += "..";
-    list += lastFunction;
+  if (const FunctionKeyRange f = FunctionKeys(); f.first != nullptr) {
+    list += ' ' + std::string(f.first->token) + ".." + std::string(f.last->token);
   }
   return list;
 }
@@ -64,21 +64,13 @@ std::string Padded(std::string_view text, std::size_t width) {
 
 std::string KeyHelpLines() {
   std::string lines;
-  const KeyName* firstFunction = nullptr;
-  const KeyName* lastFunction = nullptr;
   for (const KeyName& key : kKeyNames) {
-    if (key.functionKey) {
-      if (firstFunction == nullptr) firstFunction = &key;
-      lastFunction = &key;
-      continue;
-    }
-    lines += "  " + Padded(key.pcKey, 15) + std::string(key.label) + "\n";
+    if (!key.functionKey) lines += "  " + Padded(key.pcKey, 15) + std::string(key.label) + "\n";
   }
-  if (firstFunction != nullptr) {
-    const std::string pc =
-        std::string(firstFunction->pcKey) + ".." + std::string(lastFunction->pcKey);
-    lines += "  " + Padded(pc, 15) + std::string(firstFunction->label) + ".." +
-             std::string(lastFunction->label) + " (with Shift too)\n";
+  if (const FunctionKeyRange f = FunctionKeys(); f.first != nullptr) {
+    const std::string pc = std::string(f.first->pcKey) + ".." + std::string(f.last->pcKey);
+    lines += "  " + Padded(pc, 15) + std::string(f.first->label) + ".." +
+             std::string(f.last->label) + " (with Shift too)\n";
   }
   return lines;
 }

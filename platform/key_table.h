@@ -63,6 +63,13 @@ inline constexpr std::array<KeyName, 26> kKeyNames{{
 std::optional<std::string> KeyOfToken(std::string_view token);
 // The table's row for a browser's KeyboardEvent.key; nullptr when the key is not the machine's.
 const KeyName* KeyOfDomKey(std::string_view domKey);
+// The table's first and last function keys (F1, F10), which help texts write as one range;
+// both nullptr when it has none.
+struct FunctionKeyRange {
+  const KeyName* first = nullptr;
+  const KeyName* last = nullptr;
+};
+FunctionKeyRange FunctionKeys();
 // The tokens of the table, blank-separated, for usage texts ("UP DOWN ... F1..F10").
 std::string KeyTokenList();
 // The table as lines of "  PC key        key of the program", for usage texts.

@@ -66,19 +66,16 @@ std::string ReadmeText() {
 TEST(KeyTable, ReadmesKeyTableAgreesWithIt) {
   const std::string readme = ReadmeText();
   ASSERT_FALSE(readme.empty());
-  const KeyName* firstFunction = nullptr;
-  const KeyName* lastFunction = nullptr;
   for (const KeyName& key : kKeyNames) {
-    if (key.functionKey) {
-      if (firstFunction == nullptr) firstFunction = &key;
-      lastFunction = &key;
-      continue;
-    }
+    if (key.functionKey) continue;
     const std::string row = "\n| " + std::string(key.pcKey) + " | " + std::string(key.label) +
                             " | `" + std::string(key.token) + "` |";
     EXPECT_NE(readme.find(row), std::string::npos) << row;
   }
-  ASSERT_NE(firstFunction, nullptr);
+  const FunctionKeyRange range = FunctionKeys();
+  ASSERT_NE(range.first, nullptr);
+  const KeyName* firstFunction = range.first;
+  const KeyName* lastFunction = range.last;
   const std::string row = "\n| " + std::string(firstFunction->pcKey) + " … " +
                           std::string(lastFunction->pcKey) + " | " +
                           std::string(firstFunction->label) + " … " +
