@@ -123,8 +123,13 @@ TEST(HistoryProcess, AReadOnlyHistoryIsSaidAndLeftAloneWhileTheDrillGoesOn) {
   const std::string out = folder.File("out");
   std::filesystem::create_directory(out);
   chmod(out.c_str(), 0777);
+  // The unprivileged user may not reach the build folder (a clone in a private folder): the
+  // driver runs from a copy in the test's own folder.
+  const std::string drive = folder.File("tenpaku-drive");
+  std::filesystem::copy_file(TENPAKU_DRIVE_PATH, drive);
+  chmod(drive.c_str(), 0755);
   const Ran ran =
-      RunProcess({TENPAKU_DRIVE_PATH, "--answer", "--history=" + path, "--out", out, "--keys",
+      RunProcess({drive, "--answer", "--history=" + path, "--out", out, "--keys",
                   "RET wait=3 '1' SPACE wait=0.5 snap=judged SPACE ESC wait=3 ESC"},
                  {}, true);
   EXPECT_EQ(ran.status, 0) << ran.err;
