@@ -5,10 +5,13 @@
 // not a history of this program is never written to.
 #pragma once
 
+#include <compare>
+#include <concepts>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/program_options.h"
@@ -30,8 +33,29 @@ struct HistoryRow {
   bool replay = false;         // a problem put back with BS
   int minWaits = 1;            // the floor of waits in force (1: none)
   bool review = false;         // a hand brought back by --review
-  friend bool operator==(const HistoryRow&, const HistoryRow&) = default;
+  friend auto operator<=>(const HistoryRow&, const HistoryRow&) = default;
 };
+
+// Every field of a row with the name of its column, in the order of the table: visit(name,
+// field) for each. The CSV of the history and the browser's store name their fields by it.
+template <typename Row, typename Visit>
+  requires std::same_as<std::remove_const_t<Row>, HistoryRow>
+void ForEachHistoryField(Row& row, Visit&& visit) {
+  visit("id", row.id);
+  visit("judged_at", row.judgedAt);
+  visit("tile_count", row.tileCount);
+  visit("sorted", row.sorted);
+  visit("shown_hand", row.shownHand);
+  visit("sorted_hand", row.sortedHand);
+  visit("waits", row.waits);
+  visit("guess", row.guess);
+  visit("correct", row.correct);
+  visit("thinking_hundredths", row.thinkingHundredths);
+  visit("hint_used", row.hintUsed);
+  visit("replay", row.replay);
+  visit("min_waits", row.minWaits);
+  visit("review", row.review);
+}
 
 // The schema's version (PRAGMA user_version): 1 the first, 2 adds `review`. An older file is
 // migrated in place when it is opened for keeping, and read as it is otherwise.

@@ -41,7 +41,7 @@ std::string Digits(const int* tiles, int count) {
 
 }  // namespace
 
-std::optional<ProblemHand> ReadyProblemHand(const std::string& digits, int tileCount) {
+std::optional<ReadyHand> ReadReadyHand(std::string_view digits, int tileCount) {
   const std::optional<HandMode> mode = HandModeOf(tileCount);
   if (!mode || static_cast<int>(digits.size()) != tileCount) return std::nullopt;
   HandState scratch{};
@@ -49,20 +49,28 @@ std::optional<ProblemHand> ReadyProblemHand(const std::string& digits, int tileC
   scratch.PairKind = mode->PairKind;
   scratch.MeldCount = mode->MeldCount;
   std::array<int, 10> counts{};
-  ProblemHand hand{};
+  ReadyHand ready{};
   for (int i = 0; i < tileCount; ++i) {
     const int t = digits[static_cast<std::size_t>(i)] - '0';
     if (t < 1 || t > 9 || ++counts[static_cast<std::size_t>(t)] > 4) return std::nullopt;
-    if (i > 0 && t < hand[static_cast<std::size_t>(i - 1)]) return std::nullopt;
-    hand[static_cast<std::size_t>(i)] = t;
+    if (i > 0 && t < ready.hand[static_cast<std::size_t>(i - 1)]) return std::nullopt;
+    ready.hand[static_cast<std::size_t>(i)] = t;
     scratch.HandTiles[static_cast<std::size_t>(i)] = t;
   }
   FindWaits(scratch);
-  if (std::find(scratch.WaitFlags.begin(), scratch.WaitFlags.begin() + 9, 1) ==
-      scratch.WaitFlags.begin() + 9) {
-    return std::nullopt;
+  for (int t = 1; t <= 9; ++t) {
+    if (scratch.WaitFlags[static_cast<std::size_t>(t - 1)] != 0) {
+      ready.waits += static_cast<char>('0' + t);
+    }
   }
-  return hand;
+  if (ready.waits.empty()) return std::nullopt;
+  return ready;
+}
+
+std::optional<ProblemHand> ReadyProblemHand(const std::string& digits, int tileCount) {
+  const std::optional<ReadyHand> ready = ReadReadyHand(digits, tileCount);
+  if (!ready) return std::nullopt;
+  return ready->hand;
 }
 
 RunHistory::RunHistory(History& history, const HandState& hands, int floor, bool review)

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "hands/generators.h"
@@ -47,6 +48,13 @@ class RunHistory {
   bool markShown_ = false;
 };
 
-// The ascending tiles of a hand of `tileCount` written as digits, when it is a ready hand of
-// that size (as the history may hold anything, a hand is checked before it is shown).
+// A ready hand read from the digits of its ascending tiles: the tiles, and its waits as
+// ascending digits.
+struct ReadyHand {
+  ProblemHand hand;
+  std::string waits;
+};
+// The hand of `tileCount` that `digits` write, when they write the ascending tiles of a ready
+// hand of that size (as the history may hold anything, a hand is checked before it is used).
+std::optional<ReadyHand> ReadReadyHand(std::string_view digits, int tileCount);
 std::optional<ProblemHand> ReadyProblemHand(const std::string& digits, int tileCount);

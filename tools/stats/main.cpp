@@ -12,6 +12,7 @@
 
 #include "platform/history.h"
 #include "platform/program_options.h"
+#include "progress/history_csv.h"
 #include "progress/progress.h"
 #include "progress/progress_chart.h"
 #include "progress/progress_texts.h"
@@ -186,28 +187,6 @@ void PrintTable(std::ostream& out, const std::string& path, const Summary& summa
   out << "\nDue for review (tenpaku --answer --review): " << (due.empty() ? "none" : due) << "\n";
 }
 
-// A field of CSV: numbers as they are, text always quoted, its quotes doubled.
-std::string CsvText(const std::string& text) {
-  std::string quoted = "\"";
-  for (const char c : text) {
-    if (c == '"') quoted += '"';
-    quoted += c;
-  }
-  return quoted + "\"";
-}
-
-void PrintCsv(std::ostream& out, const std::vector<HistoryRow>& rows) {
-  out << "id,judged_at,tile_count,sorted,shown_hand,sorted_hand,waits,guess,correct,"
-         "thinking_hundredths,hint_used,replay,min_waits,review\r\n";
-  for (const HistoryRow& r : rows) {
-    out << r.id << ',' << CsvText(r.judgedAt) << ',' << r.tileCount << ',' << (r.sorted ? 1 : 0)
-        << ',' << CsvText(r.shownHand) << ',' << CsvText(r.sortedHand) << ',' << CsvText(r.waits)
-        << ',' << CsvText(r.guess) << ',' << (r.correct ? 1 : 0) << ',' << r.thinkingHundredths
-        << ',' << (r.hintUsed ? 1 : 0) << ',' << (r.replay ? 1 : 0) << ',' << r.minWaits << ','
-        << (r.review ? 1 : 0) << "\r\n";
-  }
-}
-
 std::string JsonText(const std::string& text) {
   std::string json = "\"";
   for (const char c : text) {
@@ -325,7 +304,7 @@ int main(int argc, char** argv) {
     for (const HistoryRow& row : rows) {
       if (InRange(row, range)) inRange.push_back(row);
     }
-    PrintCsv(out, inRange);
+    out << HistoryCsv(inRange);
   } else if (options.json) {
     PrintJson(out, options.history, summary, range, rows);
   } else if (options.png.empty()) {

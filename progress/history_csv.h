@@ -1,0 +1,28 @@
+// The history as CSV (RFC 4180), the form in which it leaves one store and enters another:
+// tenpaku-stats --csv writes it, and the web page exports and imports it.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/history.h"
+
+// A header naming the columns, then a line for each row; lines end in CRLF, numbers stand as
+// they are and texts are quoted.
+std::string HistoryCsv(const std::vector<HistoryRow>& rows);
+
+// Reads a CSV as HistoryCsv writes it (its columns in any order; lines ending in CRLF or LF; a
+// byte-order mark allowed). Every row is checked as the program would have judged it: a ready
+// hand of its size shown in some order, its waits, a guess, the verdict of that guess. False,
+// with no rows and the first fault in `error` ("line 7: ..."), when anything is wrong.
+bool ReadHistoryCsv(std::string_view text, std::vector<HistoryRow>& rows, std::string& error);
+
+// `kept` and `imported` as one history: the imported rows that `kept` holds already (every
+// field alike but the id) are left out, the rest put among the kept ones in the order judged
+// (rows of the same second keep their order, the kept ones first), and the ids numbered again
+// from 1. `added` is the number of imported rows taken.
+std::vector<HistoryRow> MergeHistories(const std::vector<HistoryRow>& kept,
+                                       const std::vector<HistoryRow>& imported,
+                                       std::size_t& added);

@@ -1,0 +1,194 @@
+// The history's CSV: what tenpaku-stats writes reads back to the same rows, a file that is not a
+// history of judged problems is refused with the line of its first fault, and two histories
+// merge into one in the order judged without counting a problem twice.
+#include "progress/history_csv.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "history_support.h"
+
+namespace history_test {
+namespace {
+
+using ::testing::HasSubstr;
+
+const std::string kHeader =
+    "id,judged_at,tile_count,sorted,shown_hand,sorted_hand,waits,guess,correct,"
+    "thinking_hundredths,hint_used,replay,min_waits,review\r\n";
+// A right answer and a wrong one: 1113 waits on 2 and 3.
+const std::string kRight = "1,\"2026-12-10T09:00:00Z\",4,0,\"3111\",\"1113\",\"23\",\"23\",1,800,0,0,1,0\r\n";
+const std::string kWrong = "2,\"2026-12-10T09:01:00Z\",4,1,\"1113\",\"1113\",\"23\",\"3\",0,1200,1,1,2,1\r\n";
+
+std::vector<HistoryRow> Read(const std::string& text) {
+  std::vector<HistoryRow> rows;
+  std::string error;
+  EXPECT_TRUE(ReadHistoryCsv(text, rows, error)) << error;
+  return rows;
+}
+
+// The statistics tool's fixture but its row of id 10, whose guess is text to be quoted (which the
+// program never writes, and reading refuses).
+TEST(HistoryCsv, WhatTheStatisticsToolWritesReadsBackToTheSameRowsAndBytes) {
+  std::string csv = Bytes(std::string(TENPAKU_HISTORY_FIXTURES) + "/stats.csv");
+  std::vector<HistoryRow> rows;
+  std::string error;
+  EXPECT_FALSE(ReadHistoryCsv(csv, rows, error));
+  EXPECT_EQ(error, "line 10: guess wants ascending numbers 1 to 9");
+  const std::size_t row10 = csv.find("\r\n10,") + 2;
+  csv.erase(row10, csv.find("\r\n", row10) + 2 - row10);
+  rows = Read(csv);
+  ASSERT_EQ(rows.size(), 8u);
+  EXPECT_EQ(HistoryCsv(rows), csv);
+}
+
+TEST(HistoryCsv, EveryFieldIsReadIntoItsColumn) {
+  const std::vector<HistoryRow> rows = Read(kHeader + kRight + kWrong);
+  ASSERT_EQ(rows.size(), 2u);
+  const HistoryRow& r = rows[1];
+  EXPECT_EQ(r.id, 2);
+  EXPECT_EQ(r.judgedAt, "2026-12-10T09:01:00Z");
+  EXPECT_EQ(r.tileCount, 4);
+  EXPECT_TRUE(r.sorted);
+  EXPECT_EQ(r.shownHand, "1113");
+  EXPECT_EQ(r.sortedHand, "1113");
+  EXPECT_EQ(r.waits, "23");
+  EXPECT_EQ(r.guess, "3");
+  EXPECT_FALSE(r.correct);
+  EXPECT_EQ(r.thinkingHundredths, 1200);
+  EXPECT_TRUE(r.hintUsed);
+  EXPECT_TRUE(r.replay);
+  EXPECT_EQ(r.minWaits, 2);
+  EXPECT_TRUE(r.review);
+  EXPECT_EQ(rows[0].shownHand, "3111");
+  EXPECT_FALSE(rows[0].sorted);
+}
+
+// What a spreadsheet or an editor may make of the file, read as the same rows.
+TEST(HistoryCsv, ReadsTheFileAsOtherProgramsWriteIt) {
+  const std::vector<HistoryRow> expected = Read(kHeader + kRight);
+  const std::string reordered =
+      "judged_at,id,tile_count,sorted,shown_hand,sorted_hand,waits,guess,correct,"
+      "thinking_hundredths,hint_used,replay,min_waits,review\n"
+      "2026-12-10T09:00:00Z,1,\"4\",0,3111,1113,23,23,1,800,0,0,1,0\n";
+  const struct {
+    const char* what;
+    std::string text;
+  } cases[] = {
+      {"LF line ends", kHeader.substr(0, kHeader.size() - 2) + "\n" +
+                           kRight.substr(0, kRight.size() - 2) + "\n"},
+      {"a byte-order mark", "\xEF\xBB\xBF" + kHeader + kRight},
+      {"no line end at the end", kHeader + kRight.substr(0, kRight.size() - 2)},
+      {"blank lines", kHeader + "\r\n" + kRight + "\r\n\r\n"},
+      {"columns reordered, numbers quoted, texts bare", reordered},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(Read(c.text), expected);
+  }
+}
+
+TEST(HistoryCsv, AHeaderAloneIsAnEmptyHistory) {
+  EXPECT_TRUE(Read(kHeader).empty());
+}
+
+TEST(HistoryCsv, RefusesAFileThatIsNoHistoryOfJudgedProblemsWithTheLineOfItsFault) {
+  // kRight with one field changed: {field's text in kRight, its replacement}.
+  const auto changed = [](const std::string& from, const std::string& to) {
+    std::string line = kRight;
+    const std::size_t at = line.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return kHeader + kWrong + line.replace(at, from.size(), to);
+  };
+  const struct {
+    std::string text;
+    const char* error;
+  } cases[] = {
+      {"", "empty"},
+      {"name,score\r\nme,3\r\n", "line 1: \"name\" is no column"},
+      {"id,judged_at\r\n", "line 1: the column tile_count is missing"},
+      {"id,id,judged_at\r\n", "named twice"},
+      {kHeader + "1,2\r\n", "line 2: 2 fields where the header names 14"},
+      {kHeader + "\"1,2\r\n", "line 2: a quote is never closed"},
+      {kHeader + "\"1\"x,2\r\n", "line 2: text after a closing quote"},
+      {changed("\"2026-12-10T09:00:00Z\"", "\"2026-12-10 09:00\""), "line 3: judged_at"},
+      {changed("\"2026-12-10T09:00:00Z\"", "\"2026-13-10T09:00:00Z\""), "line 3: judged_at"},
+      {changed("1,\"2026", "0,\"2026"), "line 3: id"},
+      {changed("1,\"2026", "-1,\"2026"), "line 3: id wants a number"},
+      {changed(",4,0,", ",6,0,"), "line 3: no problem has a tile_count of 6"},
+      {changed(",4,0,", ",4,2,"), "line 3: sorted wants 0 or 1"},
+      {changed("\"3111\"", "\"3112\""), "line 3: sorted_hand is not shown_hand"},
+      {changed("\"3111\",\"1113\"", "\"1357\",\"1357\""), "line 3: sorted_hand is no ready hand"},
+      {changed("\"3111\",\"1113\"", "\"1111\",\"1111\""), "no ready hand"},
+      {changed("\"23\",\"23\"", "\"2\",\"2\""), "line 3: waits are not the hand's (23)"},
+      {changed("\"23\",1", "\"32\",1"), "line 3: guess wants ascending numbers"},
+      {changed("\"23\",1", "\"223\",1"), "line 3: guess wants ascending numbers"},
+      {changed("\"23\",1,", "\"2\",1,"), "line 3: correct does not match the guess"},
+      {changed(",800,", ",x,"), "line 3: thinking_hundredths wants a number"},
+      {changed(",800,", ",8640001,"), "line 3: thinking_hundredths wants a number"},
+      {changed("0,0,1,0\r\n", "0,0,0,0\r\n"), "line 3: min_waits wants 1 to 9"},
+      {changed("0,0,1,0\r\n", "0,0,1,yes\r\n"), "line 3: review wants 0 or 1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::vector<HistoryRow> rows{HistoryRow{}};
+    std::string error;
+    EXPECT_FALSE(ReadHistoryCsv(c.text, rows, error));
+    EXPECT_THAT(error, HasSubstr(c.error));
+    EXPECT_TRUE(rows.empty());
+  }
+}
+
+TEST(HistoryCsv, AQuotedFieldKeepsItsCommasAndQuotesButIsCheckedAsAnyOther) {
+  std::vector<HistoryRow> rows;
+  std::string error;
+  EXPECT_FALSE(ReadHistoryCsv(kHeader + "1,\"2026-12-10T09:00:00Z\",4,0,\"3\"\",1\r\n11\",\"1113\","
+                                         "\"23\",\"23\",1,800,0,0,1,0\r\n",
+                              rows, error));
+  EXPECT_THAT(error, HasSubstr("line 2: sorted_hand is not shown_hand"));
+}
+
+HistoryRow At(const std::string& judgedAt, const std::string& guess, std::int64_t id = 0) {
+  HistoryRow row;
+  row.id = id;
+  row.judgedAt = judgedAt;
+  row.tileCount = 4;
+  row.shownHand = row.sortedHand = "1113";
+  row.waits = "23";
+  row.guess = guess;
+  row.correct = guess == "23";
+  return row;
+}
+
+TEST(HistoryCsv, MergingPutsTheRowsInTheOrderJudgedLeavesOutWhatIsKeptAndNumbersThemAgain) {
+  const std::vector<HistoryRow> kept{At("2026-12-02T00:00:00Z", "23", 1),
+                                     At("2026-12-04T00:00:00Z", "2", 2),
+                                     At("2026-12-04T00:00:00Z", "2", 3)};
+  const std::vector<HistoryRow> imported{
+      At("2026-12-04T00:00:00Z", "2", 7),  // kept already (ids aside) ...
+      At("2026-12-04T00:00:00Z", "2", 8),  // ... and so is a second alike
+      At("2026-12-04T00:00:00Z", "2", 9),  // a third is a problem of its own
+      At("2026-12-01T00:00:00Z", "3", 4),  // judged before everything kept
+      At("2026-12-04T00:00:00Z", "", 5),   // the same second as kept rows: after them
+      At("2026-12-03T00:00:00Z", "23", 6),
+  };
+  std::size_t added = 99;
+  const std::vector<HistoryRow> merged = MergeHistories(kept, imported, added);
+  EXPECT_EQ(added, 4u);
+  const std::vector<HistoryRow> expected{
+      At("2026-12-01T00:00:00Z", "3", 1), At("2026-12-02T00:00:00Z", "23", 2),
+      At("2026-12-03T00:00:00Z", "23", 3), At("2026-12-04T00:00:00Z", "2", 4),
+      At("2026-12-04T00:00:00Z", "2", 5), At("2026-12-04T00:00:00Z", "2", 6),
+      At("2026-12-04T00:00:00Z", "", 7)};
+  EXPECT_EQ(merged, expected);
+
+  // Importing the merged history again adds nothing.
+  MergeHistories(merged, merged, added);
+  EXPECT_EQ(added, 0u);
+}
+
+}  // namespace
+}  // namespace history_test
