@@ -5,7 +5,6 @@
 // not a history of this program is never written to.
 #pragma once
 
-#include <compare>
 #include <concepts>
 #include <cstdint>
 #include <memory>
@@ -33,7 +32,7 @@ struct HistoryRow {
   bool replay = false;         // a problem put back with BS
   int minWaits = 1;            // the floor of waits in force (1: none)
   bool review = false;         // a hand brought back by --review
-  friend auto operator<=>(const HistoryRow&, const HistoryRow&) = default;
+  friend bool operator==(const HistoryRow&, const HistoryRow&) = default;
 };
 
 // Every field of a row with the name of its column, in the order of the table: visit(name,
@@ -94,7 +93,8 @@ class History {
 };
 
 // $XDG_DATA_HOME/tenpaku/history.sqlite3, or ~/.local/share/tenpaku/history.sqlite3 when
-// XDG_DATA_HOME is unset, empty or not an absolute path; "" when there is no home either.
+// XDG_DATA_HOME is unset, empty or not an absolute path; "" when there is no home either. In
+// the browser, the name of the page's database.
 std::string DefaultHistoryPath();
 
 // Where a run keeps its history: --history=FILE, none with --no-history, otherwise the default

@@ -9,6 +9,10 @@
 #include "platform/machine.h"
 
 std::string DefaultHistoryPath() {
+#ifdef __EMSCRIPTEN__
+  // The page's history is the IndexedDB database of this name.
+  return "tenpaku";
+#endif
   namespace fs = std::filesystem;
   const char* data = std::getenv("XDG_DATA_HOME");
   if (data != nullptr && fs::path(data).is_absolute()) {

@@ -46,7 +46,7 @@ inline constexpr std::array<KeyName, 26> kKeyNames{{
      "kPRV", "ROLL D"},
     {"INS", kKeyIns, kKeyIns, "INS", "Insert", "Insert", "Insert", "kich1", "kIC", ""},
     {"DEL", kKeyDel, kKeyDel, "DEL", "Delete", "Delete", "Delete", "kdch1", "kDC", ""},
-    {"TAB", "\t", "\t", "TAB", "Tab", "Tab", "Tab", "", "", ""},
+    {"TAB", "\t", "\t", "TAB", "Tab", "Tab", "Tab", "", "", "TAB"},
     {"F1", {"\0;", 2}, {"\0T", 2}, "f·1", "F1", "F1", "F1", "kf1", "kf13", "", true},
     {"F2", {"\0<", 2}, {"\0U", 2}, "f·2", "F2", "F2", "F2", "kf2", "kf14", "", true},
     {"F3", {"\0=", 2}, {"\0V", 2}, "f·3", "F3", "F3", "F3", "kf3", "kf15", "", true},

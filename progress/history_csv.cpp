@@ -4,7 +4,8 @@
 #include <array>
 #include <charconv>
 #include <cstdint>
-#include <map>
+#include <type_traits>
+#include <unordered_map>
 #include <optional>
 
 #include "hands/hand_modes.h"
@@ -262,11 +263,16 @@ std::vector<HistoryRow> MergeHistories(const std::vector<HistoryRow>& kept,
                                        std::size_t& added) {
   // Rows alike but for the id are one problem judged once.
   const auto key = [](const HistoryRow& row) {
-    HistoryRow keyed = row;
-    keyed.id = 0;
-    return keyed;
+    std::string fields;
+    ForEachHistoryField(row, [&](const char*, const auto& field) {
+      if constexpr (!std::is_same_v<std::remove_cvref_t<decltype(field)>, std::int64_t>) {
+        fields += Field(field);
+        fields += ',';
+      }
+    });
+    return fields;
   };
-  std::map<HistoryRow, int> seen;
+  std::unordered_map<std::string, int> seen;
   for (const HistoryRow& row : kept) ++seen[key(row)];
 
   std::vector<HistoryRow> merged = kept;

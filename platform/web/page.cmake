@@ -6,12 +6,12 @@
 foreach(file index.html manifest.json)
   configure_file(${SOURCE}/${file} ${OUT}/${file} @ONLY)
 endforeach()
-foreach(file page.js page.css)
+foreach(file page.js history.js page.css)
   configure_file(${SOURCE}/${file} ${OUT}/${file} COPYONLY)
 endforeach()
 
 # Everything the page loads, the program and the icons included.
-set(files index.html page.js page.css manifest.json tenpaku.js tenpaku.wasm icon-192.png
+set(files index.html page.js history.js page.css manifest.json tenpaku.js tenpaku.wasm icon-192.png
   icon-512.png)
 set(contents "")
 set(FILES "'./'")

@@ -1,6 +1,8 @@
 #include "platform/web/web_app.h"
 
 #include <emscripten.h>
+#include <emscripten/bind.h>
+#include <emscripten/val.h>
 
 #include <algorithm>
 #include <array>
@@ -15,11 +17,14 @@
 #include <string_view>
 
 #include "platform/front_end.h"
+#include "platform/history.h"
+#include "platform/history_browser.h"
 #include "platform/host_options.h"
 #include "platform/key_table.h"
 #include "platform/machine.h"
 #include "platform/picture.h"
 #include "platform/sjis.h"
+#include "progress/history_csv.h"
 #include "screens/tiles.h"
 #include "tools/drive/drive.h"
 
@@ -104,6 +109,47 @@ extern "C" EMSCRIPTEN_KEEPALIVE char* tenpaku_snapshot() {
 
 namespace {
 
+using emscripten::val;
+
+// The page's export: the history's rows (as its store keeps them) as CSV, as tenpaku-stats
+// --csv writes it.
+std::string HistoryCsvOfRows(const val& objects) {
+  std::size_t skipped = 0;
+  return HistoryCsv(HistoryRowsOf(objects, skipped));
+}
+
+// The page's import: the rows kept and those of a CSV as one history ({rows, added, kept}), or
+// why the CSV cannot be taken ({error}).
+val MergeHistoryCsv(const val& objects, const std::string& csv) {
+  val result = val::object();
+  std::size_t skipped = 0;
+  const std::vector<HistoryRow> kept = HistoryRowsOf(objects, skipped);
+  std::vector<HistoryRow> imported;
+  std::string error;
+  if (skipped > 0) {
+    result.set("error", std::to_string(skipped) +
+                            " rows kept in this browser are of the wrong form; nothing is changed");
+    return result;
+  }
+  if (!ReadHistoryCsv(csv, imported, error)) {
+    result.set("error", error);
+    return result;
+  }
+  std::size_t added = 0;
+  const std::vector<HistoryRow> merged = MergeHistories(kept, imported, added);
+  val rows = val::array();
+  for (const HistoryRow& row : merged) rows.call<void>("push", HistoryObjectOf(row));
+  result.set("rows", rows);
+  result.set("added", static_cast<double>(added));
+  result.set("kept", static_cast<double>(imported.size() - added));
+  return result;
+}
+
+EMSCRIPTEN_BINDINGS(tenpaku_history) {
+  emscripten::function("historyCsv", &HistoryCsvOfRows);
+  emscripten::function("historyMerge", &MergeHistoryCsv);
+}
+
 using Clock = FrontEnd::Clock;
 using namespace std::chrono_literals;
 
@@ -151,12 +197,18 @@ std::string PageJson(const ParsedOptions& parsed) {
             ",\"pc\":" + Quoted(key.pcKey) + "}";
   }
   const HostOptions& o = parsed.options;
+  // The history the page keeps in answer mode: its database and schema, or null for none.
+  const std::optional<HistoryPlace> place = HistoryPlaceOf(o.program, true);
+  const std::string history =
+      place ? "{\"name\":" + Quoted(place->path) +
+                  ",\"version\":" + std::to_string(kHistorySchemaVersion) + "}"
+            : "null";
   const auto flag = [](bool on) { return on ? "true" : "false"; };
   return "{\"keys\":[" + keys + "],\"options\":{\"aspect43\":" + flag(o.aspect43) +
          ",\"mute\":" + flag(o.mute) + ",\"fullscreen\":" + flag(o.fullscreen) +
          ",\"scale\":" + std::to_string(o.scale) + ",\"tail\":" + Quoted(o.commandLine) +
          ",\"answer\":" + flag(o.program.answer) +
-         ",\"minWaits\":" + std::to_string(o.program.minWaits) +
+         ",\"minWaits\":" + std::to_string(o.program.minWaits) + ",\"history\":" + history +
          ",\"error\":" + Quoted(parsed.error) + "}}";
 }
 
@@ -333,6 +385,7 @@ int WebMain(const std::function<void()>& program) {
     RunOptions run;
     run.commandLine = parsed.options.commandLine;
     run.program = parsed.options.program;
+    run.userHistoryByDefault = true;
     run.prepare = [](Machine& machine) {
       machine.beeper.SetLogSink(
           [](const SoundEvent& event) { PageSoundLog(drive::SoundLogLine(event).c_str()); });

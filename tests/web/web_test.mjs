@@ -219,10 +219,12 @@ const cases = {
         .snaps;
     const floor = drive('wait=4 snap=menu RET snap=problem', '', ['--answer', '--min-waits=3'])
         .snaps;
-    // Rows that the hand, the guess and the tally decide.
+    // Rows that the hand, the guess and the tally decide, and the running accuracy that the
+    // page's history gives (the driver keeps none).
     const kGuessRow = 18;
     const kTallyRow = 7;
-    const judgedRows = [kTallyRow, kGuessRow, ...kHandRows];
+    const kAccuracyRow = 8;
+    const judgedRows = [kTallyRow, kAccuracyRow, kGuessRow, ...kHandRows];
     const digitKeys = (page) => look(page, () => [...document.querySelectorAll('#pad .digit')]
         .map((b) => {
           const r = b.getBoundingClientRect();
@@ -263,7 +265,7 @@ const cases = {
       let right = 0;
       for (const [i, [what, taps, correct]] of guesses.entries()) {
         const problem = await untilScreen(page, `the problem for ${what}`, expected.problem.text,
-                                          [kTallyRow, ...kHandRows],
+                                          [kTallyRow, kAccuracyRow, ...kHandRows],
                                           {accept: (t) => handOf(t).length === 4});
         const waits = waitsOf(handOf(problem)).split(' ').join('');
         const other = '123456789'.split('').find((d) => !waits.includes(d));
@@ -273,7 +275,7 @@ const cases = {
         const guess = sorted([...new Set(tapped)].filter((d) => tapped.split(d).length % 2 === 0)
             .join(''));
         await untilScreen(page, `the guess of ${what}`, expected.problem.text,
-                          [kTallyRow, kGuessRow, ...kHandRows],
+                          [kTallyRow, kAccuracyRow, kGuessRow, ...kHandRows],
                           {accept: (t) => digitsOf(textRow(t, kGuessRow)) === guess});
         await page.tap('#pad [data-key="SPACE"]');
         if (correct) ++right;
@@ -285,14 +287,16 @@ const cases = {
         assert.match(textRow(judged, kTallyRow), new RegExp(`成績 ${right}／${i + 1} *$`));
         await page.tap('#pad [data-key="SPACE"]');
       }
-      await untilScreen(page, 'the next problem', expected.problem.text, [kTallyRow, ...kHandRows]);
+      await untilScreen(page, 'the next problem', expected.problem.text,
+                        [kTallyRow, kAccuracyRow, ...kHandRows]);
 
       await page.select('#min-waits', '3');
       assert.equal(await look(page, () => location.search), '?answer&min-waits=3');
       await untilScreen(page, 'the menu with the floor', floor.menu.text);
       await page.tap('#pad [data-key="RET"]');
       const floored = await untilScreen(page, 'a problem with the floor', floor.problem.text,
-                                        kHandRows, {accept: (t) => handOf(t).length === 4});
+                                        [kAccuracyRow, ...kHandRows],
+                                        {accept: (t) => handOf(t).length === 4});
       assert.equal(waitsOf(handOf(floored)).split(' ').length, 3, handOf(floored));
     });
   },

@@ -46,6 +46,23 @@
       keysTitle: 'Show the program\'s keys as buttons',
       full: 'full| screen',
       fullTitle: 'Full screen (F11)',
+      history: 'History of answer mode',
+      export: 'export| history',
+      exportTitle: 'Save the history of answer mode as a CSV file',
+      import: 'import| history',
+      importTitle: 'Add the problems of a CSV file (exported here, or by tenpaku-stats --csv) ' +
+                   'to the history',
+      clear: 'clear| history',
+      clearTitle: 'Delete the history of answer mode that this browser keeps',
+      clearAsk: 'Delete every problem of the history that this browser keeps? ' +
+                '(Export it first to keep a copy.)',
+      cleared: 'The history is cleared.',
+      empty: 'The history has no problems yet.',
+      exported: (n) => `Exported ${n} problem${n === 1 ? '' : 's'}.`,
+      imported: (added, kept) => `Imported ${added} problem${added === 1 ? '' : 's'}` +
+                                 (kept > 0 ? ` (${kept} already kept).` : '.'),
+      notImported: (why) => `Not imported: ${why}`,
+      unusable: (why) => `The history cannot be used: ${why}`,
     },
     ja: {
       loading: '読み込み中…',
@@ -72,6 +89,23 @@
       keysTitle: 'プログラムのキーをボタンで出します',
       full: '全画面',
       fullTitle: '全画面（F11）',
+      history: '解答モードの履歴',
+      export: '履歴|の書き出し',
+      exportTitle: '解答モードの履歴をCSVファイルに保存します',
+      import: '履歴|の読み込み',
+      importTitle: 'CSVファイル（ここで書き出したもの、または tenpaku-stats --csv の出力）の' +
+                   '問題を履歴に加えます',
+      clear: '履歴|の消去',
+      clearTitle: 'このブラウザが保存している解答モードの履歴を消します',
+      clearAsk: 'このブラウザが保存している履歴の問題をすべて消しますか？' +
+                '（控えを残すには先に書き出してください）',
+      cleared: '履歴を消しました。',
+      empty: '履歴にはまだ問題がありません。',
+      exported: (n) => `${n}問を書き出しました。`,
+      imported: (added, kept) => `${added}問を読み込みました` +
+                                 (kept > 0 ? `（${kept}問は保存済み）。` : '。'),
+      notImported: (why) => `読み込みませんでした: ${why}`,
+      unusable: (why) => `履歴を使えません: ${why}`,
     },
   };
 
@@ -113,7 +147,8 @@
   let keysByDom = new Map();
   const keys = [];
   let sleeper = null;  // ends the program's sleep early
-  const view = {aspect43: false, scale: 0, fullscreen: false, tail: '', answer: false};
+  const view = {aspect43: false, scale: 0, fullscreen: false, tail: '', answer: false,
+                history: null};
   let keyTable = [];
   const figures = {ready: null, started: null, firstFrame: null, frames: 0};
 
@@ -354,13 +389,30 @@
     picture.style.height = `${height * scale}px`;
   }
 
-  // The digit keys of answer mode.
+  // The digit keys of answer mode, its TAB for the statistics, and its history's buttons.
   function showDigits(on) {
     view.answer = on;
     pad.classList.toggle('answer', on);
-    for (const button of pad.querySelectorAll('.digit')) button.hidden = !on;
+    for (const button of pad.querySelectorAll('.answer-key')) button.hidden = !on;
     $('answer').checked = on;
+    $('history').hidden = !(on && view.history);
+    showLegend();
     layout();
+  }
+
+  function showLegend() {
+    const byToken = new Map(keyTable.map((key) => [key.token, key]));
+    const tokens = ['HELP', 'HOME', 'ROLLUP', 'ROLLDOWN', ...(view.answer ? ['TAB'] : [])];
+    $('legend').textContent = tokens.map((token) => byToken.get(token)).filter(Boolean)
+        .map((key) => `${key.pc}: ${key.label}`).join(' · ');
+  }
+
+  // --- A line the page has to say: of the history, or what the program wrote on its
+  // standard error. ---
+
+  function note(text) {
+    $('note').textContent = text;
+    $('note').hidden = text === '';
   }
 
   function showPad(on) {
@@ -474,6 +526,82 @@
     $('mute').setAttribute('aria-pressed', String(audio.muted));
     setQuery('mute', audio.muted ? '' : null);
   });
+
+  // --- The history of answer mode: kept by history.js in the browser; its CSV is the
+  // program's (tenpaku.wasm), as tenpaku-stats --csv writes it. ---
+
+  const store = window.tenpakuHistory;
+  store.onFailure = (line) => {
+    console.warn(line);
+    note(line);
+  };
+
+  // The store opened; false, with the reason said, when it cannot be.
+  async function openStore() {
+    const failure = await store.open(view.history.name, view.history.version);
+    if (failure !== '') note(texts.unusable(failure));
+    return failure === '';
+  }
+
+  function today() {
+    const d = new Date();
+    const two = (n) => String(n).padStart(2, '0');
+    return `${d.getFullYear()}-${two(d.getMonth() + 1)}-${two(d.getDate())}`;
+  }
+
+  $('export').addEventListener('click', async () => {
+    if (!view.history || !await openStore()) return;
+    const rows = await store.rows();
+    if (typeof rows === 'string') {
+      note(texts.unusable(rows));
+      return;
+    }
+    if (rows.length === 0) {
+      note(texts.empty);
+      return;
+    }
+    const url = URL.createObjectURL(
+        new Blob([window.Module.historyCsv(rows)], {type: 'text/csv;charset=utf-8'}));
+    const link = document.createElement('a');
+    link.href = url;
+    link.download = `tenpaku-history-${today()}.csv`;
+    document.body.append(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(url), 60000);
+    note(texts.exported(rows.length));
+  });
+
+  $('import').addEventListener('click', () => $('import-file').click());
+  $('import-file').addEventListener('change', async (event) => {
+    const file = event.target.files[0];
+    event.target.value = '';
+    if (!file || !view.history || !await openStore()) return;
+    let outcome;
+    try {
+      const text = await file.text();
+      outcome = await store.replace((rows) => {
+        const merged = window.Module.historyMerge(rows, text);
+        return merged.error !== undefined ? merged.error : merged;
+      });
+    } catch (failure) {
+      note(texts.notImported(String(failure)));
+      return;
+    }
+    note(typeof outcome === 'string' ? texts.notImported(outcome)
+                                     : texts.imported(outcome.added, outcome.kept));
+  });
+
+  $('clear').addEventListener('click', async () => {
+    if (!view.history || !window.confirm(texts.clearAsk) || !await openStore()) return;
+    try {
+      await store.replace(() => ({rows: []}));
+      note(texts.cleared);
+    } catch (failure) {
+      note(texts.unusable(String(failure)));
+    }
+  });
+
   $('keys').addEventListener('click', () => {
     const on = pad.hidden;
     storage.set(kPadSaved, on ? 'on' : 'off');
@@ -552,9 +680,8 @@
         button.setAttribute('aria-label', key ? key.label : button.dataset.key);
       }
       applyLanguage();
-      $('legend').textContent = ['HELP', 'HOME', 'ROLLUP', 'ROLLDOWN']
-          .map((token) => byToken.get(token)).map((key) => `${key.pc}: ${key.label}`).join(' · ');
       view.aspect43 = options.aspect43;
+      view.history = options.history;
       view.scale = options.scale;
       view.fullscreen = options.fullscreen;
       view.tail = options.tail;
@@ -651,7 +778,11 @@
 
   window.Module = {
     print: (text) => console.log(text),
-    printErr: (text) => console.warn(text),
+    // What the program says on its standard error is for the player.
+    printErr: (text) => {
+      console.warn(text);
+      note(text);
+    },
     onAbort: (what) => {
       phase = 'failed';
       show(texts.stopped(what), false);
@@ -673,6 +804,10 @@
     soundLog: () => log.slice(),
     // null while the program runs, then its exit status.
     status: () => status,
+    // Resolves once every row the program kept is committed to the browser's storage.
+    historySettled: () => store.settled(),
+    // The page's note: the outcome of an import, or why no history is kept.
+    note: () => $('note').textContent,
     figures: () => ({
       ...figures,
       phase,

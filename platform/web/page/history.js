@@ -1,0 +1,183 @@
+// The history of answer mode in the browser: every judged problem kept in IndexedDB, as the
+// desktop keeps it in an SQLite file. A database of the history's name, whose version is the
+// history's schema version, holds one object store, 'problems', of rows keyed by id, each
+// property named as the history's column. The program (history_browser.cpp) opens it, reads its
+// rows and adds one for every problem it judges; the page exports, imports and clears it.
+'use strict';
+
+window.tenpakuHistory = (() => {
+  const kStore = 'problems';
+  const kBlockedWait = 3000;  // ms an open waits for other tabs to let go of an older version
+
+  let db = null;
+  let dbName = '';
+  let opening = null;  // the open under way: a promise of '' or the reason it failed
+  let pending = 0;     // rows added and not yet committed
+  let settledWaiters = [];
+
+  // Why a request failed, in words for the player.
+  function reason(error) {
+    const name = error && error.name;
+    if (name === 'VersionError') return 'it was written by a newer tenpaku; it is left as it is';
+    if (name === 'QuotaExceededError') return 'the browser\'s storage for this page is full';
+    if (name === 'InvalidStateError' || name === 'SecurityError' || name === 'UnknownError') {
+      return 'the browser keeps no storage for this page (private browsing?)';
+    }
+    return (error && error.message) || String(error);
+  }
+
+  function settle() {
+    if (pending !== 0) return;
+    const waiters = settledWaiters;
+    settledWaiters = [];
+    for (const resolve of waiters) resolve();
+  }
+
+  // A transaction on the store; its promise has the value of `work`'s last request, or fails
+  // with the reason.
+  function transact(mode, work) {
+    return new Promise((resolve, reject) => {
+      let tx;
+      try {
+        tx = db.transaction(kStore, mode);
+      } catch (error) {
+        reject(reason(error));
+        return;
+      }
+      let result;
+      tx.oncomplete = () => resolve(result);
+      tx.onabort = () => reject(tx.error ? reason(tx.error) : 'it was not changed');
+      work(tx.objectStore(kStore), (value) => { result = value; }, tx);
+    });
+  }
+
+  const history = {
+    // Moves when the page changes the rows (an import, a clearing): the program reads them
+    // again.
+    generation: 0,
+    // Why keeping stopped; '' while it keeps.
+    failure: '',
+    // Said when keeping fails (the page shows it).
+    onFailure: (line) => console.warn(line),
+
+    // Opens the history `name` of schema `version`; '' or why it cannot be kept.
+    open(name, version) {
+      if (opening && dbName === name) return opening;
+      dbName = name;
+      opening = new Promise((resolve) => {
+        if (!window.indexedDB) {
+          resolve('the browser keeps no storage for this page');
+          return;
+        }
+        let request;
+        try {
+          request = indexedDB.open(name, version);
+        } catch (error) {
+          resolve(reason(error));
+          return;
+        }
+        let blocked = 0;
+        request.onupgradeneeded = () => {
+          const upgrading = request.result;
+          if (!upgrading.objectStoreNames.contains(kStore)) {
+            upgrading.createObjectStore(kStore, {keyPath: 'id', autoIncrement: true});
+          }
+          // Rows of an older schema read with the defaults of the columns added since.
+        };
+        request.onblocked = () => {
+          blocked = setTimeout(() => resolve(
+              'it is held open by another tab of an older tenpaku; close it and start again'),
+              kBlockedWait);
+        };
+        request.onerror = () => {
+          clearTimeout(blocked);
+          resolve(reason(request.error));
+        };
+        request.onsuccess = () => {
+          clearTimeout(blocked);
+          const opened = request.result;
+          if (!opened.objectStoreNames.contains(kStore)) {
+            opened.close();
+            resolve('it is not a history of tenpaku; it is left as it is');
+            return;
+          }
+          db = opened;
+          // A newer page asks for the database: this one lets go, and keeps no more.
+          db.onversionchange = () => {
+            db.close();
+            history.failure = 'a newer tenpaku opened it in another tab';
+          };
+          // Rows kept are worth keeping through the browser's clean-ups of storage.
+          if (navigator.storage && navigator.storage.persist) {
+            navigator.storage.persist().catch(() => {});
+          }
+          resolve('');
+        };
+      });
+      opening.then((failure) => {
+        if (failure !== '') opening = null;
+      });
+      return opening;
+    },
+
+    // Every row, in the order of their ids; or why they cannot be read.
+    async rows() {
+      try {
+        return await transact('readonly', (store, done) => {
+          const request = store.getAll();
+          request.onsuccess = () => done(request.result);
+        });
+      } catch (failure) {
+        return String(failure);
+      }
+    },
+
+    // Adds a row (the store gives its id) and returns at once; a failure is said once, and
+    // nothing more is kept.
+    add(row) {
+      if (history.failure !== '' || !db) return;
+      pending++;
+      transact('readwrite', (store) => store.add(row)).catch((failure) => {
+        if (history.failure !== '') return;
+        history.failure = failure;
+        history.onFailure(`tenpaku: history ${dbName}: ${failure}; this run keeps no more history`);
+      }).finally(() => {
+        pending--;
+        settle();
+      });
+    },
+
+    // Replaces every row by what `change` makes of them, in one transaction: `change` is
+    // given the rows and returns the new ones, or a string that leaves the rows as they were.
+    // Resolves with `change`'s result; fails with the reason.
+    async replace(change) {
+      let outcome;
+      await transact('readwrite', (store, done, tx) => {
+        const request = store.getAll();
+        request.onsuccess = () => {
+          outcome = change(request.result);
+          if (typeof outcome === 'string') {
+            tx.abort();
+            return;
+          }
+          store.clear();
+          for (const row of outcome.rows) store.put(row);
+          done(outcome);
+        };
+      }).catch((failure) => {
+        if (typeof outcome !== 'string') throw failure;
+      });
+      if (typeof outcome !== 'string') history.generation++;
+      return outcome;
+    },
+
+    // Resolves once every row added has been committed (or has failed).
+    settled() {
+      return new Promise((resolve) => {
+        settledWaiters.push(resolve);
+        settle();
+      });
+    },
+  };
+  return history;
+})();
