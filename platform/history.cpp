@@ -439,6 +439,56 @@ void History::Keep(HistoryRow& row) {
   row.id = sqlite3_last_insert_rowid(impl_->db);
 }
 
+bool History::Replace(const std::vector<HistoryRow>& rows, std::string& error) {
+  sqlite3* db = impl_->db;
+  if (!impl_->keeping) {
+    error = "it is not kept";
+    return false;
+  }
+  std::string columns;
+  std::string places;
+  ForEachHistoryField(rows.empty() ? HistoryRow{} : rows.front(),
+                      [&](const char* name, const auto&) {
+                        columns += columns.empty() ? "" : ", ";
+                        columns += name;
+                        places += places.empty() ? "?" : ", ?";
+                      });
+  int rc = Exec(db, "BEGIN IMMEDIATE");
+  if (rc != SQLITE_OK) {
+    error = Reason(db, rc);
+    return false;
+  }
+  const auto fail = [&](int code) {
+    error = Reason(db, code);
+    Exec(db, "ROLLBACK");
+    return false;
+  };
+  if ((rc = Exec(db, "DELETE FROM problems")) != SQLITE_OK) return fail(rc);
+  {
+    const std::string sql = "INSERT INTO problems (" + columns + ") VALUES (" + places + ")";
+    Statement insert(db, sql.c_str());
+    if (!insert.Ok()) return fail(insert.Code());
+    sqlite3_stmt* s = insert.get();
+    for (const HistoryRow& row : rows) {
+      int index = 0;
+      ForEachHistoryField(row, [&](const char*, const auto& field) {
+        using Field = std::remove_cvref_t<decltype(field)>;
+        ++index;
+        if constexpr (std::is_same_v<Field, std::string>) {
+          sqlite3_bind_text(s, index, field.c_str(), static_cast<int>(field.size()),
+                            SQLITE_TRANSIENT);
+        } else {
+          sqlite3_bind_int64(s, index, static_cast<sqlite3_int64>(field));
+        }
+      });
+      if (insert.Step() != SQLITE_DONE) return fail(insert.Code());
+      sqlite3_reset(s);
+    }
+  }
+  if ((rc = Exec(db, "COMMIT")) != SQLITE_OK) return fail(rc);
+  return true;
+}
+
 bool History::ReadRows(std::vector<HistoryRow>& rows, std::string& error, int tileCount) const {
   rows.clear();
   std::string sql = std::string("SELECT ") + kColumns +

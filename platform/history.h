@@ -38,7 +38,7 @@ struct HistoryRow {
 // Every field of a row with the name of its column, in the order of the table: visit(name,
 // field) for each. The CSV of the history and the browser's store name their fields by it.
 template <typename Row, typename Visit>
-  requires std::same_as<std::remove_const_t<Row>, HistoryRow>
+requires std::same_as<std::remove_const_t<Row>, HistoryRow>
 void ForEachHistoryField(Row& row, Visit&& visit) {
   visit("id", row.id);
   visit("judged_at", row.judgedAt);
@@ -81,6 +81,9 @@ class History {
   // Keeps one judged problem, committed before it returns; sets row.id, and row.judgedAt when it
   // is empty. On a failure says so in one line on standard error and keeps nothing more.
   void Keep(HistoryRow& row);
+  // Puts `rows` in place of every row, ids as they are, in one transaction; false with `error`
+  // (and the rows as they were) when that fails.
+  bool Replace(const std::vector<HistoryRow>& rows, std::string& error);
   // The rows of one tile count (0: every row), in the order judged; false with `error` when the
   // file could not be read.
   bool ReadRows(std::vector<HistoryRow>& rows, std::string& error, int tileCount = 0) const;

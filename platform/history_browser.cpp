@@ -30,7 +30,8 @@ bool Read(const val& value, Field& field) {
     if (type != "number") return false;
     const double number = value.as<double>();
     // Whole numbers from 0 that the field holds.
-    constexpr double kMost = std::min(9.0e15, static_cast<double>(std::numeric_limits<Field>::max()));
+    constexpr double kMost =
+        std::min(9.0e15, static_cast<double>(std::numeric_limits<Field>::max()));
     if (!(number >= 0 && number <= kMost) || number != std::floor(number)) return false;
     field = static_cast<Field>(number);
   }
@@ -137,6 +138,19 @@ void History::Keep(HistoryRow& row) {
   impl_->rows.push_back(row);
   // The store commits it while the program goes on; a failure it says itself, and keeping ends.
   Store().call<void>("add", HistoryObjectOf(row, false));
+}
+
+bool History::Replace(const std::vector<HistoryRow>& rows, std::string& error) {
+  if (!Keeping()) {
+    error = "it is not kept";
+    return false;
+  }
+  val objects = val::array();
+  for (const HistoryRow& row : rows) objects.call<void>("push", HistoryObjectOf(row));
+  val replacement = val::object();
+  replacement.set("rows", objects);
+  error = Store().call<val>("replaceWith", replacement).await().as<std::string>();
+  return error.empty();
 }
 
 bool History::ReadRows(std::vector<HistoryRow>& rows, std::string& error, int tileCount) const {

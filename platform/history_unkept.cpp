@@ -31,6 +31,11 @@ bool History::Keeping() const {
 
 void History::Keep(HistoryRow&) {}
 
+bool History::Replace(const std::vector<HistoryRow>&, std::string& error) {
+  error = kUnkept;
+  return false;
+}
+
 bool History::ReadRows(std::vector<HistoryRow>& rows, std::string& error, int) const {
   rows.clear();
   error = kUnkept;

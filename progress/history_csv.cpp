@@ -4,9 +4,9 @@
 #include <array>
 #include <charconv>
 #include <cstdint>
+#include <optional>
 #include <type_traits>
 #include <unordered_map>
-#include <optional>
 
 #include "hands/hand_modes.h"
 #include "progress/run_history.h"
@@ -154,8 +154,8 @@ bool IsNumberList(std::string_view digits) {
 std::string FaultOf(const HistoryRow& row) {
   if (row.id < 1) return "id wants a number from 1";
   if (!IsJudgedAt(row.judgedAt)) return "judged_at wants a UTC time as 2026-12-21T01:37:16Z";
-  if (!HandModeOf(row.tileCount)) return "no problem has a tile_count of " +
-                                                  std::to_string(row.tileCount);
+  if (!HandModeOf(row.tileCount))
+    return "no problem has a tile_count of " + std::to_string(row.tileCount);
   std::string ascending = row.shownHand;
   std::sort(ascending.begin(), ascending.end());
   if (ascending != row.sortedHand) return "sorted_hand is not shown_hand in ascending order";

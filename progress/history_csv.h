@@ -24,5 +24,4 @@ bool ReadHistoryCsv(std::string_view text, std::vector<HistoryRow>& rows, std::s
 // (rows of the same second keep their order, the kept ones first), and the ids numbered again
 // from 1. `added` is the number of imported rows taken.
 std::vector<HistoryRow> MergeHistories(const std::vector<HistoryRow>& kept,
-                                       const std::vector<HistoryRow>& imported,
-                                       std::size_t& added);
+                                       const std::vector<HistoryRow>& imported, std::size_t& added);

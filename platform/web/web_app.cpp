@@ -199,10 +199,10 @@ std::string PageJson(const ParsedOptions& parsed) {
   const HostOptions& o = parsed.options;
   // The history the page keeps in answer mode: its database and schema, or null for none.
   const std::optional<HistoryPlace> place = HistoryPlaceOf(o.program, true);
-  const std::string history =
-      place ? "{\"name\":" + Quoted(place->path) +
-                  ",\"version\":" + std::to_string(kHistorySchemaVersion) + "}"
-            : "null";
+  const std::string history = place ? "{\"name\":" + Quoted(place->path) +
+                                          ",\"version\":" + std::to_string(kHistorySchemaVersion) +
+                                          "}"
+                                    : "null";
   const auto flag = [](bool on) { return on ? "true" : "false"; };
   return "{\"keys\":[" + keys + "],\"options\":{\"aspect43\":" + flag(o.aspect43) +
          ",\"mute\":" + flag(o.mute) + ",\"fullscreen\":" + flag(o.fullscreen) +

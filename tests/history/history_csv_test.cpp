@@ -20,8 +20,10 @@ const std::string kHeader =
     "id,judged_at,tile_count,sorted,shown_hand,sorted_hand,waits,guess,correct,"
     "thinking_hundredths,hint_used,replay,min_waits,review\r\n";
 // A right answer and a wrong one: 1113 waits on 2 and 3.
-const std::string kRight = "1,\"2026-12-10T09:00:00Z\",4,0,\"3111\",\"1113\",\"23\",\"23\",1,800,0,0,1,0\r\n";
-const std::string kWrong = "2,\"2026-12-10T09:01:00Z\",4,1,\"1113\",\"1113\",\"23\",\"3\",0,1200,1,1,2,1\r\n";
+const std::string kRight =
+    "1,\"2026-12-10T09:00:00Z\",4,0,\"3111\",\"1113\",\"23\",\"23\",1,800,0,0,1,0\r\n";
+const std::string kWrong =
+    "2,\"2026-12-10T09:01:00Z\",4,1,\"1113\",\"1113\",\"23\",\"3\",0,1200,1,1,2,1\r\n";
 
 std::vector<HistoryRow> Read(const std::string& text) {
   std::vector<HistoryRow> rows;
@@ -78,8 +80,8 @@ TEST(HistoryCsv, ReadsTheFileAsOtherProgramsWriteIt) {
     const char* what;
     std::string text;
   } cases[] = {
-      {"LF line ends", kHeader.substr(0, kHeader.size() - 2) + "\n" +
-                           kRight.substr(0, kRight.size() - 2) + "\n"},
+      {"LF line ends",
+       kHeader.substr(0, kHeader.size() - 2) + "\n" + kRight.substr(0, kRight.size() - 2) + "\n"},
       {"a byte-order mark", "\xEF\xBB\xBF" + kHeader + kRight},
       {"no line end at the end", kHeader + kRight.substr(0, kRight.size() - 2)},
       {"blank lines", kHeader + "\r\n" + kRight + "\r\n\r\n"},
@@ -146,7 +148,7 @@ TEST(HistoryCsv, AQuotedFieldKeepsItsCommasAndQuotesButIsCheckedAsAnyOther) {
   std::vector<HistoryRow> rows;
   std::string error;
   EXPECT_FALSE(ReadHistoryCsv(kHeader + "1,\"2026-12-10T09:00:00Z\",4,0,\"3\"\",1\r\n11\",\"1113\","
-                                         "\"23\",\"23\",1,800,0,0,1,0\r\n",
+                                        "\"23\",\"23\",1,800,0,0,1,0\r\n",
                               rows, error));
   EXPECT_THAT(error, HasSubstr("line 2: sorted_hand is not shown_hand"));
 }
@@ -179,9 +181,9 @@ TEST(HistoryCsv, MergingPutsTheRowsInTheOrderJudgedLeavesOutWhatIsKeptAndNumbers
   const std::vector<HistoryRow> merged = MergeHistories(kept, imported, added);
   EXPECT_EQ(added, 4u);
   const std::vector<HistoryRow> expected{
-      At("2026-12-01T00:00:00Z", "3", 1), At("2026-12-02T00:00:00Z", "23", 2),
+      At("2026-12-01T00:00:00Z", "3", 1),  At("2026-12-02T00:00:00Z", "23", 2),
       At("2026-12-03T00:00:00Z", "23", 3), At("2026-12-04T00:00:00Z", "2", 4),
-      At("2026-12-04T00:00:00Z", "2", 5), At("2026-12-04T00:00:00Z", "2", 6),
+      At("2026-12-04T00:00:00Z", "2", 5),  At("2026-12-04T00:00:00Z", "2", 6),
       At("2026-12-04T00:00:00Z", "", 7)};
   EXPECT_EQ(merged, expected);
 

@@ -128,10 +128,9 @@ TEST(HistoryProcess, AReadOnlyHistoryIsSaidAndLeftAloneWhileTheDrillGoesOn) {
   const std::string drive = folder.File("tenpaku-drive");
   std::filesystem::copy_file(TENPAKU_DRIVE_PATH, drive);
   chmod(drive.c_str(), 0755);
-  const Ran ran =
-      RunProcess({drive, "--answer", "--history=" + path, "--out", out, "--keys",
-                  "RET wait=3 '1' SPACE wait=0.5 snap=judged SPACE ESC wait=3 ESC"},
-                 {}, true);
+  const Ran ran = RunProcess({drive, "--answer", "--history=" + path, "--out", out, "--keys",
+                              "RET wait=3 '1' SPACE wait=0.5 snap=judged SPACE ESC wait=3 ESC"},
+                             {}, true);
   EXPECT_EQ(ran.status, 0) << ran.err;
   EXPECT_EQ(ran.err, "tenpaku: history " + path + ": it is read-only; this run keeps no history\n");
   EXPECT_THAT(Bytes(out + "/judged.txt"), HasSubstr("正解"));
@@ -233,6 +232,49 @@ TEST_F(StatsTool, BadOptionsEndWithStatusTwoAndAnUnreadableHistoryWithOne) {
   const Ran help = Stats({"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_THAT(help.out, ::testing::StartsWith("usage: tenpaku-stats"));
+}
+
+TEST_F(StatsTool, ImportPutsACsvsNewProblemsAmongTheKeptInTheOrderJudged) {
+  const std::string header =
+      "id,judged_at,tile_count,sorted,shown_hand,sorted_hand,waits,guess,correct,"
+      "thinking_hundredths,hint_used,replay,min_waits,review\r\n";
+  // Two problems judged before everything of the fixture, and one of its own rows again.
+  const std::string fixture = Expected("stats.csv");
+  const std::string firstRow =
+      fixture.substr(header.size(), fixture.find("\r\n", header.size()) + 2 - header.size());
+  const std::string csv = folder_.File("import.csv");
+  WriteBytes(
+      csv, header +
+               "1,\"2026-12-01T08:00:00Z\",4,1,\"1113\",\"1113\",\"23\",\"2\",0,500,0,0,1,0\r\n"
+               "2,\"2026-12-01T08:01:00Z\",4,1,\"1113\",\"1113\",\"23\",\"23\",1,400,0,0,1,0\r\n" +
+               firstRow);
+  const Ran ran = Stats({"--import=" + csv});
+  EXPECT_EQ(ran.status, 0) << ran.err;
+  EXPECT_EQ(ran.out, "imported 2 problems into " + path_ + " (1 kept already)\n");
+  {
+    RawDb db(path_);
+    const auto rows = db.Query("SELECT id, judged_at, guess FROM problems ORDER BY id LIMIT 4");
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[0], (std::vector<std::string>{"1", "2026-12-01T08:00:00Z", "2"}));
+    EXPECT_EQ(rows[1], (std::vector<std::string>{"2", "2026-12-01T08:01:00Z", "23"}));
+    EXPECT_EQ(rows[2], (std::vector<std::string>{"3", "2026-12-10T09:00:00Z", "147"}));
+    EXPECT_EQ(db.Query("SELECT count(*) FROM problems")[0][0], "12");  // the fixture's 10 and 2
+  }
+  const Ran again = Stats({"--import=" + csv});
+  EXPECT_EQ(again.out, "imported 0 problems into " + path_ + " (3 kept already)\n");
+
+  // A CSV with a fault changes nothing; --import stands alone.
+  const std::string before = Bytes(path_);
+  WriteBytes(
+      csv,
+      header + "1,\"2026-12-01T08:00:00Z\",4,1,\"1113\",\"1113\",\"24\",\"2\",0,5,0,0,1,0\r\n");
+  const Ran bad = Stats({"--import=" + csv});
+  EXPECT_EQ(bad.status, 1);
+  EXPECT_EQ(bad.err,
+            "tenpaku-stats: cannot import " + csv + ": line 2: waits are not the hand's (23)\n");
+  EXPECT_EQ(Bytes(path_), before);
+  EXPECT_EQ(Stats({"--import=" + csv, "--csv"}).status, 2);
+  EXPECT_EQ(Stats({"--import=" + folder_.File("none.csv")}).status, 1);
 }
 
 TEST_F(StatsTool, PngDrawsTheChartInTheProgramsEightColours) {

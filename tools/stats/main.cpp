@@ -3,7 +3,9 @@
 // before) and the hands most often missed; every row as CSV; the figures as JSON; the progress
 // chart as a PNG drawn by the program's own console.
 #include <cstdio>
+#include <fstream>
 #include <iostream>
+#include <iterator>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -26,6 +28,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: tenpaku-stats [--history=FILE] [--since=DATE] [--until=DATE]\n"
     "                     [--csv | --json] [--png=FILE] [--lang=ja|en]\n"
+    "       tenpaku-stats [--history=FILE] --import=CSV\n"
     "What the history of answer mode (tenpaku --answer) shows.\n"
     "  --history=FILE  the history to read (default $XDG_DATA_HOME/tenpaku/history.sqlite3,\n"
     "                  ~/.local/share/tenpaku/history.sqlite3 when XDG_DATA_HOME is unset)\n"
@@ -36,6 +39,8 @@ constexpr const char* kUsage =
     "  --json          the figures as JSON, for other tools\n"
     "  --png=FILE      the progress chart as a 640x400 picture\n"
     "  --lang=ja|en    the language of the chart (default ja)\n"
+    "  --import=CSV    add the problems of a CSV (--csv's, or the web page's export) to the\n"
+    "                  history, in the order judged; problems it holds already are left out\n"
     "  --help, -h      show this text\n"
     "Without --csv, --json or --png: a table of each tile count and the hands most often\n"
     "missed. Problems replayed with BS are counted only in the CSV.\n"
@@ -49,6 +54,7 @@ struct Options {
   bool csv = false;
   bool json = false;
   std::string png;
+  std::string import;
   Language language = Language::kJapanese;
   bool help = false;
 };
@@ -64,7 +70,7 @@ std::optional<std::string> Parse(int argc, char** argv, Options& options) {
     const std::size_t equals = argument.find('=');
     const std::string_view name = argument.substr(0, equals);
     const bool takesValue = name == "--history" || name == "--since" || name == "--until" ||
-                            name == "--png" || name == "--lang";
+                            name == "--png" || name == "--lang" || name == "--import";
     if (name == "--csv" || name == "--json") {
       if (equals != std::string_view::npos)
         return "option " + std::string(name) + " takes no value";
@@ -83,6 +89,9 @@ std::optional<std::string> Parse(int argc, char** argv, Options& options) {
     if (name == "--history") {
       if (value.empty()) return "--history wants the name of a file";
       options.history = value;
+    } else if (name == "--import") {
+      if (value.empty()) return "--import wants the name of a CSV file";
+      options.import = value;
     } else if (name == "--png") {
       if (value.empty()) return "--png wants the name of a file";
       options.png = value;
@@ -96,6 +105,10 @@ std::optional<std::string> Parse(int argc, char** argv, Options& options) {
     }
   }
   if (options.csv && options.json) return "--csv and --json exclude each other";
+  if (!options.import.empty() &&
+      (options.csv || options.json || !options.png.empty() || options.since || options.until)) {
+    return "--import takes no other option but --history";
+  }
   if (options.since && options.until && *options.until < *options.since) {
     return "--until is before --since";
   }
@@ -259,6 +272,42 @@ bool WriteChart(const std::string& path, const Summary& summary, Language langua
 }
 #endif
 
+// Adds the problems of a CSV to the history (made when missing); the exit status.
+int Import(const Options& options) {
+  std::ifstream in(options.import, std::ios::binary);
+  std::string csv{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (!in && !in.eof()) {
+    std::cerr << "tenpaku-stats: cannot read " << options.import << "\n";
+    return 1;
+  }
+  std::vector<HistoryRow> imported;
+  std::string error;
+  if (!ReadHistoryCsv(csv, imported, error)) {
+    std::cerr << "tenpaku-stats: cannot import " << options.import << ": " << error << "\n";
+    return 1;
+  }
+  const std::unique_ptr<History> history =
+      History::Open(options.history, options.history == DefaultHistoryPath(), error);
+  std::vector<HistoryRow> kept;
+  if (!history || !history->ReadRows(kept, error)) {
+    std::cerr << "tenpaku-stats: cannot keep the history " << options.history << ": " << error
+              << "\n";
+    return 1;
+  }
+  std::size_t added = 0;
+  const std::vector<HistoryRow> merged = MergeHistories(kept, imported, added);
+  if (added > 0 && !history->Replace(merged, error)) {
+    std::cerr << "tenpaku-stats: cannot write the history " << options.history << ": " << error
+              << "\n";
+    return 1;
+  }
+  std::cout << "imported " << added << (added == 1 ? " problem" : " problems") << " into "
+            << options.history;
+  if (imported.size() > added) std::cout << " (" << imported.size() - added << " kept already)";
+  std::cout << "\n";
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -282,6 +331,8 @@ int main(int argc, char** argv) {
     std::cerr << "tenpaku-stats: no history named, and neither XDG_DATA_HOME nor HOME is set\n";
     return 1;
   }
+
+  if (!options.import.empty()) return Import(options);
 
   std::string error;
   const std::unique_ptr<History> history = History::OpenForReading(options.history, error);

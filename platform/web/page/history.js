@@ -171,6 +171,16 @@ window.tenpakuHistory = (() => {
       return outcome;
     },
 
+    // Puts `replacement.rows` in place of every row: '' or why it could not.
+    async replaceWith(replacement) {
+      try {
+        await history.replace(() => replacement);
+        return '';
+      } catch (failure) {
+        return String(failure);
+      }
+    },
+
     // Resolves once every row added has been committed (or has failed).
     settled() {
       return new Promise((resolve) => {
