@@ -1,7 +1,6 @@
 #include "platform/web/web_app.h"
 
 #include <emscripten.h>
-#include <emscripten/bind.h>
 #include <emscripten/val.h>
 
 #include <algorithm>
@@ -107,48 +106,58 @@ extern "C" EMSCRIPTEN_KEEPALIVE char* tenpaku_snapshot() {
   return out;
 }
 
+// The page's history store hands the program its rows and takes its answer through
+// tenpakuHistory.handoff (page/history.js).
 namespace {
 
-using emscripten::val;
-
-// The page's export: the history's rows (as its store keeps them) as CSV, as tenpaku-stats
-// --csv writes it.
-std::string HistoryCsvOfRows(const val& objects) {
-  std::size_t skipped = 0;
-  return HistoryCsv(HistoryRowsOf(objects, skipped));
+emscripten::val Handoff() {
+  return emscripten::val::global("tenpakuHistory")["handoff"];
 }
 
-// The page's import: the rows kept and those of a CSV as one history ({rows, added, kept}), or
-// why the CSV cannot be taken ({error}).
-val MergeHistoryCsv(const val& objects, const std::string& csv) {
+char* CopyOf(const std::string& text) {
+  auto* out = static_cast<char*>(std::malloc(text.size() + 1));
+  if (out != nullptr) std::memcpy(out, text.c_str(), text.size() + 1);
+  return out;
+}
+
+}  // namespace
+
+// The page's export: the rows handed over (as the store keeps them) as CSV, as tenpaku-stats
+// --csv writes it. The caller frees it.
+extern "C" EMSCRIPTEN_KEEPALIVE char* tenpaku_history_csv() {
+  std::size_t skipped = 0;
+  return CopyOf(HistoryCsv(HistoryRowsOf(Handoff(), skipped)));
+}
+
+// The page's import: the rows kept and the text of a CSV handed over ({rows, csv}) as one
+// history, handed back as {rows, added, kept}; or {error}, why the CSV cannot be taken.
+extern "C" EMSCRIPTEN_KEEPALIVE void tenpaku_history_merge() {
+  using emscripten::val;
+  const val handoff = Handoff();
   val result = val::object();
   std::size_t skipped = 0;
-  const std::vector<HistoryRow> kept = HistoryRowsOf(objects, skipped);
+  const std::vector<HistoryRow> kept = HistoryRowsOf(handoff["rows"], skipped);
   std::vector<HistoryRow> imported;
   std::string error;
   if (skipped > 0) {
-    result.set("error", std::to_string(skipped) +
-                            " rows kept in this browser are of the wrong form; nothing is changed");
-    return result;
+    error = std::to_string(skipped) +
+            " rows kept in this browser are of the wrong form; nothing is changed";
+  } else if (!ReadHistoryCsv(handoff["csv"].as<std::string>(), imported, error)) {
+    // error says why
+  } else {
+    std::size_t added = 0;
+    const std::vector<HistoryRow> merged = MergeHistories(kept, imported, added);
+    val rows = val::array();
+    for (const HistoryRow& row : merged) rows.call<void>("push", HistoryObjectOf(row));
+    result.set("rows", rows);
+    result.set("added", static_cast<double>(added));
+    result.set("kept", static_cast<double>(imported.size() - added));
   }
-  if (!ReadHistoryCsv(csv, imported, error)) {
-    result.set("error", error);
-    return result;
-  }
-  std::size_t added = 0;
-  const std::vector<HistoryRow> merged = MergeHistories(kept, imported, added);
-  val rows = val::array();
-  for (const HistoryRow& row : merged) rows.call<void>("push", HistoryObjectOf(row));
-  result.set("rows", rows);
-  result.set("added", static_cast<double>(added));
-  result.set("kept", static_cast<double>(imported.size() - added));
-  return result;
+  if (!error.empty()) result.set("error", error);
+  val::global("tenpakuHistory").set("handoff", result);
 }
 
-EMSCRIPTEN_BINDINGS(tenpaku_history) {
-  emscripten::function("historyCsv", &HistoryCsvOfRows);
-  emscripten::function("historyMerge", &MergeHistoryCsv);
-}
+namespace {
 
 using Clock = FrontEnd::Clock;
 using namespace std::chrono_literals;

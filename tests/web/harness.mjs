@@ -15,6 +15,7 @@ export const paths = {
   page: process.env.TENPAKU_WEB || join(here, '../../build-web'),
   drive: process.env.TENPAKU_DRIVE || join(here, '../../build/tenpaku-drive'),
   waits: process.env.TENPAKU_WAITS || join(here, '../../build/tenpaku-waits'),
+  stats: process.env.TENPAKU_STATS || join(here, '../../build/tenpaku-stats'),
 };
 
 // --- The server: the page's folder on a free port of the loopback address. ---

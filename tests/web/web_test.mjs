@@ -2,10 +2,14 @@
 // tenpaku-drive gives for the same keys.
 //   node web_test.mjs CASE     (CASE: one of the names below; ctest runs each)
 import assert from 'node:assert/strict';
+import {execFileSync} from 'node:child_process';
+import {existsSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
+import {tmpdir} from 'node:os';
+import {join} from 'node:path';
 
 import {
   colourRow, digitsOf, drive, launch, logDifferences, look, newPage, openAndStart, overlayText,
-  serve, setBrowserLanguage, sleep, snapshot, textRow, until, untilPicture, untilScreen,
+  paths, serve, setBrowserLanguage, sleep, snapshot, textRow, until, untilPicture, untilScreen,
   untilStartOverlay, waitsOf, kBrowserLanguage,
 } from './harness.mjs';
 
@@ -299,6 +303,184 @@ const cases = {
                                         {accept: (t) => handOf(t).length === 4});
       assert.equal(waitsOf(handOf(floored)).split(' ').length, 3, handOf(floored));
     });
+  },
+
+  // Answer mode keeps every judged problem in the browser's IndexedDB (read back here with
+  // the IndexedDB API itself); the statistics screen shows them as the headless machine shows
+  // the same rows; the export is tenpaku-stats --csv of them; an import adds a CSV's new rows
+  // once and a bad one changes nothing; clearing empties it; without storage the page says so
+  // and the drill goes on.
+  async history() {
+    const kGuessRow = 18;
+    const kAccuracyRow = 8;
+    const folder = mkdtempSync(join(tmpdir(), 'tenpaku-web-history-'));
+    // The same rows in an SQLite history, through tenpaku-stats --import.
+    const desktop = (csv) => {
+      const file = join(folder, `h${readdirSync(folder).length}.sqlite3`);
+      writeFileSync(join(folder, 'rows.csv'), csv);
+      execFileSync(paths.stats, [`--history=${file}`, `--import=${join(folder, 'rows.csv')}`]);
+      return file;
+    };
+    const statsScript = 'wait=4 TAB snap=chart RIGHT snap=table RIGHT snap=missed';
+    const statsPages = ['chart', 'table', 'missed'];
+    const rawHistory = (page) => look(page, () => new Promise((resolve, reject) => {
+      const request = indexedDB.open('tenpaku');
+      request.onerror = () => reject(request.error);
+      request.onsuccess = () => {
+        const db = request.result;
+        const all = db.transaction('problems').objectStore('problems').getAll();
+        all.onsuccess = () => {
+          resolve({version: db.version, rows: all.result});
+          db.close();
+        };
+      };
+    }));
+    const note = (page) => until('the note', async () =>
+      (await look(page, () => tenpaku.note())) || undefined);
+    const expected = drive('wait=4 snap=menu RET snap=problem', '', ['--answer']).snaps;
+    try {
+      await withPage({width: 1280, height: 800}, async (page, server) => {
+        await page.goto(server.url + '?answer');
+        await untilStartOverlay(page);
+        await page.click('#overlay');
+        await untilScreen(page, 'the menu in answer mode', expected.menu.text);
+        await page.keyboard.press('Enter');
+
+        // One right guess, one wrong.
+        const judged = [];
+        for (const right of [true, false]) {
+          const problem = await untilScreen(page, 'a problem', expected.problem.text,
+                                            [7, kAccuracyRow, ...kHandRows],
+                                            {accept: (t) => handOf(t).length === 4});
+          const hand = handOf(problem);
+          const waits = waitsOf(hand).split(' ').join('');
+          const other = '123456789'.split('').find((d) => !waits.includes(d));
+          const guess = right ? waits : sorted(waits + other);
+          for (const digit of guess) await page.keyboard.press(digit);
+          await until('the guess', async () =>
+            digitsOf(textRow(await snapshot(page), kGuessRow)) === guess ? true : undefined);
+          await page.keyboard.press('Space');
+          await until('the verdict', async () =>
+            /正解/.test(textRow(await snapshot(page), kGuessRow)) ? true : undefined);
+          judged.push({hand, waits, guess, right});
+          await page.keyboard.press('Space');
+        }
+        const accuracy = await until('the running accuracy', async () => {
+          const row = textRow(await snapshot(page), kAccuracyRow);
+          return /通算/.test(row) ? row.trim() : undefined;
+        });
+        assert.match(accuracy, /^通算 +50\.0％ +2問$/);
+
+        await look(page, () => tenpaku.historySettled());
+        const raw = await rawHistory(page);
+        assert.equal(raw.version, 2);
+        assert.equal(raw.rows.length, 2);
+        for (const [i, row] of raw.rows.entries()) {
+          const {hand, waits, guess, right} = judged[i];
+          assert.equal(row.id, i + 1);
+          assert.match(row.judged_at, /^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\dZ$/);
+          assert.ok(Math.abs(Date.parse(row.judged_at) - Date.now()) < 120000, row.judged_at);
+          assert.deepEqual(
+              [row.tile_count, row.sorted, row.shown_hand, row.sorted_hand, row.waits, row.guess,
+               row.correct, row.hint_used, row.replay, row.min_waits, row.review],
+              [4, true, hand, sorted(hand), waits, guess, right, false, false, 1, false]);
+          assert.ok(row.thinking_hundredths > 0 && row.thinking_hundredths < 12000,
+                    String(row.thinking_hundredths));
+        }
+
+        // The export: the file the button saves, which is tenpaku-stats --csv of the same rows.
+        const downloads = join(folder, 'downloads');
+        const browserSession = await page.browser().target().createCDPSession();
+        await browserSession.send('Browser.setDownloadBehavior',
+                                  {behavior: 'allow', downloadPath: downloads});
+        await page.click('#export');
+        const exported = await until('the exported file', async () => {
+          const files = existsSync(downloads) ? readdirSync(downloads) : [];
+          const done = files.find((f) => /^tenpaku-history-\d{4}-\d\d-\d\d\.csv$/.test(f));
+          return done ? readFileSync(join(downloads, done), 'utf8') : undefined;
+        });
+        assert.equal(await note(page), '2問を書き出しました。');
+        const history = desktop(exported);
+        assert.equal(execFileSync(paths.stats, [`--history=${history}`, '--csv'],
+                                  {encoding: 'utf8'}), exported);
+
+        // The statistics screen, as the headless machine shows the same rows.
+        await page.keyboard.press('Escape');
+        await untilScreen(page, 'the menu again', expected.menu.text);
+        const compareStats = async (file, what) => {
+          const want = drive(statsScript, '', ['--answer', `--history=${file}`]).snaps;
+          await page.keyboard.press('Tab');
+          for (const [i, name] of statsPages.entries()) {
+            if (i > 0) await page.keyboard.press('ArrowRight');
+            await untilScreen(page, `the statistics ${name} page ${what}`, want[name].text);
+          }
+          await page.keyboard.press('Escape');
+          await untilScreen(page, `the menu after the statistics ${what}`, expected.menu.text);
+        };
+        await compareStats(history, 'of the two problems');
+
+        // An import: problems judged before these two and one of them again.
+        const header = exported.slice(0, exported.indexOf('\r\n') + 2);
+        const earlier = [
+          '1,"2026-12-01T08:00:00Z",4,1,"1113","1113","23","2",0,500,0,0,1,0\r\n',
+          '2,"2026-12-01T08:01:00Z",4,0,"3111","1113","23","23",1,400,1,0,1,0\r\n',
+        ];
+        const again = exported.slice(header.length).split('\r\n')[0] + '\r\n';
+        const importFile = join(folder, 'import.csv');
+        writeFileSync(importFile, header + earlier.join('') + again);
+        const input = await page.$('#import-file');
+        await input.uploadFile(importFile);
+        await until('the import', async () =>
+          (await look(page, () => tenpaku.note())) === '2問を読み込みました（1問は保存済み）。'
+              ? true : undefined, {describe: () => look(page, () => tenpaku.note())});
+        const merged = await rawHistory(page);
+        assert.deepEqual(merged.rows.map((r) => [r.id, r.judged_at.slice(0, 10)]),
+                         [[1, '2026-12-01'], [2, '2026-12-01'],
+                          [3, raw.rows[0].judged_at.slice(0, 10)],
+                          [4, raw.rows[1].judged_at.slice(0, 10)]]);
+        await compareStats(desktop(header + earlier.join('') + exported.slice(header.length)),
+                           'after the import');
+
+        // A CSV with a fault changes nothing.
+        writeFileSync(importFile, header + earlier[0].replace('"23","2"', '"24","2"'));
+        await input.uploadFile(importFile);
+        await until('the refusal', async () =>
+          /^読み込みませんでした: line 2: waits are not the hand's \(23\)$/.test(
+              await look(page, () => tenpaku.note())) ? true : undefined,
+                    {describe: () => look(page, () => tenpaku.note())});
+        assert.deepEqual((await rawHistory(page)).rows, merged.rows);
+
+        // Clearing, once the player agrees.
+        page.once('dialog', (dialog) => dialog.accept());
+        await page.click('#clear');
+        await until('the clearing', async () =>
+          (await look(page, () => tenpaku.note())) === '履歴を消しました。' ? true : undefined);
+        assert.deepEqual((await rawHistory(page)).rows, []);
+        assert.equal(await status(page), null);
+      });
+
+      // A browser that keeps nothing for the page: one line, and the drill goes on.
+      await withPage({width: 1280, height: 800}, async (page, server) => {
+        await page.goto(server.url + '?answer');
+        await untilStartOverlay(page);
+        await page.click('#overlay');
+        await untilScreen(page, 'the menu without storage', expected.menu.text);
+        assert.equal(await note(page), 'tenpaku: history tenpaku: the browser keeps no storage ' +
+                                       'for this page; this run keeps no history');
+        await page.keyboard.press('Enter');
+        await untilScreen(page, 'a problem without storage', expected.problem.text,
+                          [7, ...kHandRows], {accept: (t) => handOf(t).length === 4});
+        await page.keyboard.press('Space');
+        await page.keyboard.press('Space');
+        await untilScreen(page, 'the next problem without storage', expected.problem.text,
+                          [7, ...kHandRows]);
+        assert.equal(await status(page), null);
+      }, {beforeLoad: (page) => page.evaluateOnNewDocument(() => {
+        Object.defineProperty(window, 'indexedDB', {value: undefined});
+      })});
+    } finally {
+      rmSync(folder, {recursive: true, force: true});
+    }
   },
 
   // The language: the address's, or else the browser's first choice (Japanese for ja, English

@@ -57,6 +57,8 @@ window.tenpakuHistory = (() => {
     generation: 0,
     // Why keeping stopped; '' while it keeps.
     failure: '',
+    // What the page and the program hand each other: rows for the program's CSV, and back.
+    handoff: null,
     // Said when keeping fails (the page shows it).
     onFailure: (line) => console.warn(line),
 

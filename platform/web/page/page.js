@@ -536,6 +536,26 @@
     note(line);
   };
 
+  // The program's CSV of the rows, as tenpaku-stats --csv writes it.
+  function csvOf(rows) {
+    store.handoff = rows;
+    const ptr = window.Module._tenpaku_history_csv();
+    store.handoff = null;
+    const text = window.Module.UTF8ToString(ptr);
+    window.Module._free(ptr);
+    return text;
+  }
+
+  // The rows kept and a CSV's as one history ({rows, added, kept}), or why the CSV cannot be
+  // taken ({error}).
+  function merged(rows, csv) {
+    store.handoff = {rows, csv};
+    window.Module._tenpaku_history_merge();
+    const result = store.handoff;
+    store.handoff = null;
+    return result;
+  }
+
   // The store opened; false, with the reason said, when it cannot be.
   async function openStore() {
     const failure = await store.open(view.history.name, view.history.version);
@@ -561,7 +581,7 @@
       return;
     }
     const url = URL.createObjectURL(
-        new Blob([window.Module.historyCsv(rows)], {type: 'text/csv;charset=utf-8'}));
+        new Blob([csvOf(rows)], {type: 'text/csv;charset=utf-8'}));
     const link = document.createElement('a');
     link.href = url;
     link.download = `tenpaku-history-${today()}.csv`;
@@ -581,8 +601,8 @@
     try {
       const text = await file.text();
       outcome = await store.replace((rows) => {
-        const merged = window.Module.historyMerge(rows, text);
-        return merged.error !== undefined ? merged.error : merged;
+        const result = merged(rows, text);
+        return result.error !== undefined ? result.error : result;
       });
     } catch (failure) {
       note(texts.notImported(String(failure)));
