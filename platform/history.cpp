@@ -447,12 +447,12 @@ bool History::Replace(const std::vector<HistoryRow>& rows, std::string& error) {
   }
   std::string columns;
   std::string places;
-  ForEachHistoryField(rows.empty() ? HistoryRow{} : rows.front(),
-                      [&](const char* name, const auto&) {
-                        columns += columns.empty() ? "" : ", ";
-                        columns += name;
-                        places += places.empty() ? "?" : ", ?";
-                      });
+  const HistoryRow names;
+  ForEachHistoryField(names, [&](const char* name, const auto&) {
+    columns += columns.empty() ? "" : ", ";
+    columns += name;
+    places += places.empty() ? "?" : ", ?";
+  });
   int rc = Exec(db, "BEGIN IMMEDIATE");
   if (rc != SQLITE_OK) {
     error = Reason(db, rc);

@@ -19,15 +19,19 @@ val Store() {
 template <typename Field>
 bool Read(const val& value, Field& field) {
   if (value.isUndefined() || value.isNull()) return true;
-  const std::string type = value.typeOf().as<std::string>();
   if constexpr (std::is_same_v<Field, std::string>) {
-    if (type != "string") return false;
+    if (!value.isString()) return false;
     field = value.as<std::string>();
   } else if constexpr (std::is_same_v<Field, bool>) {
-    if (type != "boolean" && type != "number") return false;
-    field = value.as<bool>();
+    if (value.isTrue() || value.isFalse()) {
+      field = value.isTrue();
+    } else if (value.isNumber()) {
+      field = value.as<double>() != 0;
+    } else {
+      return false;
+    }
   } else {
-    if (type != "number") return false;
+    if (!value.isNumber()) return false;
     const double number = value.as<double>();
     // Whole numbers from 0 that the field holds.
     constexpr double kMost =
@@ -36,6 +40,27 @@ bool Read(const val& value, Field& field) {
     field = static_cast<Field>(number);
   }
   return true;
+}
+
+// The names of the columns as JavaScript strings, made once for a list of rows.
+std::vector<val> ColumnKeys() {
+  std::vector<val> keys;
+  const HistoryRow names;
+  ForEachHistoryField(names, [&](const char* name, const auto&) { keys.emplace_back(name); });
+  return keys;
+}
+
+bool ReadRow(const val& object, const std::vector<val>& keys, HistoryRow& row) {
+  row = HistoryRow{};
+  if (object.isNull() || object.isUndefined()) return false;
+  bool ok = true;
+  std::size_t c = 0;
+  ForEachHistoryField(row, [&](const char*, auto& field) {
+    if (ok) ok = Read(object[keys[c]], field);
+    ++c;
+  });
+  // Whatever else it is, a row without a tile count is none of the history's.
+  return ok && row.tileCount != 0;
 }
 
 }  // namespace
@@ -54,23 +79,18 @@ val HistoryObjectOf(const HistoryRow& row, bool withId) {
 }
 
 bool HistoryRowOf(const val& object, HistoryRow& row) {
-  row = HistoryRow{};
-  if (object.typeOf().as<std::string>() != "object" || object.isNull()) return false;
-  bool ok = true;
-  ForEachHistoryField(row, [&](const char* name, auto& field) {
-    if (ok) ok = Read(object[name], field);
-  });
-  return ok;
+  return ReadRow(object, ColumnKeys(), row);
 }
 
 std::vector<HistoryRow> HistoryRowsOf(const val& objects, std::size_t& skipped) {
   std::vector<HistoryRow> rows;
   skipped = 0;
+  const std::vector<val> keys = ColumnKeys();
   const auto count = objects["length"].as<unsigned>();
   rows.reserve(count);
   for (unsigned i = 0; i < count; ++i) {
     HistoryRow row;
-    if (HistoryRowOf(objects[i], row)) {
+    if (ReadRow(objects[i], keys, row)) {
       rows.push_back(std::move(row));
     } else {
       ++skipped;
