@@ -47,9 +47,9 @@
       full: 'full| screen',
       fullTitle: 'Full screen (F11)',
       history: 'History of answer mode',
-      export: 'export| history',
+      export: 'export| CSV',
       exportTitle: 'Save the history of answer mode as a CSV file',
-      import: 'import| history',
+      import: 'import| CSV',
       importTitle: 'Add the problems of a CSV file (exported here, or by tenpaku-stats --csv) ' +
                    'to the history',
       clear: 'clear| history',
@@ -90,12 +90,12 @@
       full: '全画面',
       fullTitle: '全画面（F11）',
       history: '解答モードの履歴',
-      export: '履歴|の書き出し',
+      export: 'CSV書き出し',
       exportTitle: '解答モードの履歴をCSVファイルに保存します',
-      import: '履歴|の読み込み',
+      import: 'CSV読み込み',
       importTitle: 'CSVファイル（ここで書き出したもの、または tenpaku-stats --csv の出力）の' +
                    '問題を履歴に加えます',
-      clear: '履歴|の消去',
+      clear: '履歴消去',
       clearTitle: 'このブラウザが保存している解答モードの履歴を消します',
       clearAsk: 'このブラウザが保存している履歴の問題をすべて消しますか？' +
                 '（控えを残すには先に書き出してください）',
