@@ -24,14 +24,14 @@ struct Standing {
   std::vector<std::pair<int, std::size_t>> due;  // tile count, hands due for review
 };
 
-Standing ReadStanding() {
+Standing ReadStanding(DayNumber today) {
   Standing standing;
   History* history = TheHistory();
   if (history == nullptr) return standing;
   standing.kept = true;
   const std::vector<HistoryRow> rows = history->Rows();
   SummaryRange range;
-  range.today = LocalToday();
+  range.today = today;
   standing.summary = Summarise(rows, range);
   for (const SizeSummary& size : standing.summary.sizes) {
     const std::size_t hands = ReviewHands(rows, size.tileCount).size();
@@ -210,7 +210,7 @@ void DrawPage(int page, const Standing& standing) {
 }  // namespace
 
 void ShowStatistics() {
-  const Standing standing = ReadStanding();
+  const Standing standing = ReadStanding(LocalToday());
   const int pages = PageCount(standing);
   int page = 0;
   DrawPage(page, standing);
@@ -226,6 +226,6 @@ void ShowStatistics() {
   }
 }
 
-void DrawStatisticsPage(int page) {
-  DrawPage(page, ReadStanding());
+void DrawStatisticsPage(int page, DayNumber today) {
+  DrawPage(page, ReadStanding(today));
 }
