@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "platform/console.h"
-#include "platform/sjis.h"
 
 namespace {
 
@@ -66,6 +65,36 @@ std::string Number(double value) {
   return text;
 }
 
+// The legend on row 4 from column 9: each tile count in its colour after its swatch, three
+// blanks apart, or two where three would run past column 80.
+void DrawLegend(const std::vector<int>& tileCounts, const ProgressTexts& texts) {
+  const int swatchWidth = texts.swatch.empty() ? 1 : static_cast<int>(texts.swatch.size());
+  std::vector<std::string> labels;
+  int width = 0;
+  for (const int tileCount : tileCounts) {
+    labels.push_back(std::to_string(tileCount) + texts.sizeWord);
+    width += (width > 0 ? 3 : 0) + swatchWidth + static_cast<int>(labels.back().size());
+  }
+  constexpr int kRow = 4;
+  constexpr int kFirstColumn = 9;
+  const int gap = kFirstColumn + width - 1 > 80 ? 2 : 3;
+  int column = kFirstColumn;
+  for (std::size_t i = 0; i < tileCounts.size(); ++i) {
+    const int colour = SizeColour(tileCounts[i]);
+    SetTextColour(colour);
+    if (texts.swatch.empty()) {
+      // A box on the line of the digits, one pixel clear of the cells beside it.
+      const int x = 8 * (column - 1);
+      const int y = 16 * (kRow - 1);
+      FillBox(x + 1, y + 8, x + 6, y + 13, colour);
+      PutText(kRow, column + 1, labels[i]);
+    } else {
+      PutText(kRow, column, texts.swatch + labels[i]);
+    }
+    column += swatchWidth + static_cast<int>(labels[i].size()) + gap;
+  }
+}
+
 }  // namespace
 
 int SizeColour(int tileCount) {
@@ -115,7 +144,8 @@ void DrawProgressChart(const Summary& summary, const ProgressTexts& texts) {
   }
   const DayNumber last = *summary.lastDay;
   const DayNumber first = std::max(*summary.firstDay, last - (kChartDays - 1));
-  DrawStatisticsTitle(texts.chartTitle + "  " + DayText(first) + Sjis(" ～ ") + DayText(last));
+  DrawStatisticsTitle(texts.chartTitle + "  " + DayText(first) + texts.rangeBetween +
+                      DayText(last));
 
   // The points of each tile count, in the order of the days.
   std::map<int, std::vector<const DayFigures*>> series;
@@ -167,14 +197,13 @@ void DrawProgressChart(const Summary& summary, const ProgressTexts& texts) {
     PutText(25, column, date);
   }
 
-  // The legend on row 4, the lines and their points.
-  int column = 9;
+  std::vector<int> tileCounts;
+  for (const auto& [tileCount, points] : series) tileCounts.push_back(tileCount);
+  DrawLegend(tileCounts, texts);
+
+  // The lines and their points.
   for (const auto& [tileCount, points] : series) {
     const int colour = SizeColour(tileCount);
-    SetTextColour(colour);
-    const std::string entry = Sjis("■") + std::to_string(tileCount) + texts.sizeWord;
-    PutText(4, column, entry);
-    column += static_cast<int>(entry.size()) + 3;
     for (std::size_t i = 0; i < points.size(); ++i) {
       const DayFigures& p = *points[i];
       const int x = dayX(p.day);

@@ -7,6 +7,8 @@ namespace {
 ProgressTexts JapaneseTexts() {
   return {
       .chartTitle = Sjis("成績の推移"),
+      .rangeBetween = Sjis(" ～ "),
+      .swatch = Sjis("■"),
       .sizeWord = Sjis("枚"),
       .percentHeading = Sjis("正解率(%)"),
       .timeHeading = Sjis("思考時間の中央値(秒)"),
@@ -47,14 +49,17 @@ ProgressTexts JapaneseTexts() {
   };
 }
 
+// Plain ASCII but for the arrows of the key caps; the legend's swatches are drawn.
 ProgressTexts EnglishTexts() {
   return {
       .chartTitle = "Progress",
+      .rangeBetween = " to ",
+      .swatch = "",
       .sizeWord = " tiles",
       .percentHeading = "Right (%)",
       .timeHeading = "Median thinking time (s)",
       .noProblems = "No judged problems yet",
-      .paging = Sjis("←　→　Page"),
+      .paging = Sjis("←  →  Page"),
       .leave = "ESC  Menu",
       .tableTitle = "Summary",
       .missedTitle = "Hands most often missed",

@@ -7,9 +7,13 @@
 #include "platform/program_options.h"
 
 struct ProgressTexts {
-  // The chart: its title before the range of days, the size word after each tile count of the
-  // legend, and the headings of its two panels with their units.
+  // The chart: its title before the range of days and the text between its first and last day,
+  // the swatch of a tile count's colour before it in the legend and the size word after it, and
+  // the headings of its two panels with their units. A legend without a swatch text has a small
+  // box of the colour drawn in a cell of its own.
   std::string chartTitle;
+  std::string rangeBetween;
+  std::string swatch;
   std::string sizeWord;
   std::string percentHeading;
   std::string timeHeading;

@@ -1,5 +1,6 @@
 #include "progress/statistics_screen.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -24,14 +25,14 @@ struct Standing {
   std::vector<std::pair<int, std::size_t>> due;  // tile count, hands due for review
 };
 
-Standing ReadStanding() {
+Standing ReadStanding(DayNumber today) {
   Standing standing;
   History* history = TheHistory();
   if (history == nullptr) return standing;
   standing.kept = true;
   const std::vector<HistoryRow> rows = history->Rows();
   SummaryRange range;
-  range.today = LocalToday();
+  range.today = today;
   standing.summary = Summarise(rows, range);
   for (const SizeSummary& size : standing.summary.sizes) {
     const std::size_t hands = ReviewHands(rows, size.tileCount).size();
@@ -48,6 +49,14 @@ std::string RightAligned(const std::string& text, int width) {
   return Width(text) >= width
              ? text
              : std::string(static_cast<std::size_t>(width - Width(text)), ' ') + text;
+}
+
+// A tile count as the table and the hands missed show it from column 3, two columns and the
+// size word centred under the heading above it.
+std::string TileCountText(int tileCount, const ProgressTexts& texts) {
+  const std::string count = RightAligned(std::to_string(tileCount), 2) + texts.tableSizeWord;
+  const int indent = std::max(0, (Width(texts.tilesColumn) - Width(count)) / 2);
+  return std::string(static_cast<std::size_t>(indent), ' ') + count;
 }
 
 // The legend of the keys on row 2 from column 48, as the help pages have it on row 3.
@@ -118,7 +127,7 @@ void DrawTablePage(const Standing& standing, const ProgressTexts& texts) {
   int row = 8;
   for (const SizeSummary& size : summary.sizes) {
     SetTextColour(SizeColour(size.tileCount));
-    PutText(row, 3, RightAligned(std::to_string(size.tileCount), 2) + texts.tableSizeWord);
+    PutText(row, 3, TileCountText(size.tileCount, texts));
     SetTextColour(kWhite);
     PrintFigures(row, kAllColumn, size.all, true);
     PrintFigures(row, kRecentColumn, size.recent, false);
@@ -149,6 +158,31 @@ constexpr int kHandColumn = 9;
 constexpr int kWaitsColumn = 45;
 constexpr int kCountsEnd = 79;
 
+// The hands due for review on row 23, by tile count after the label; a count that would run
+// past column 80 goes on row 24 under the first.
+void DrawDue(const Standing& standing, const ProgressTexts& texts) {
+  SetTextColour(kMagenta);
+  PutText(23, 3, texts.reviewDue);
+  SetTextColour(kWhite);
+  if (standing.due.empty()) {
+    PrintText("  " + texts.noneDue, false);
+    return;
+  }
+  const int first = 3 + Width(texts.reviewDue);
+  int row = 23;
+  int column = first;
+  for (const auto& [tileCount, hands] : standing.due) {
+    const std::string entry = "  " + std::to_string(tileCount) + texts.sizeWord + texts.dueBetween +
+                              std::to_string(hands) + texts.handsWord;
+    if (column + Width(entry) - 1 > 80 && column > first) {
+      ++row;
+      column = first;
+    }
+    PutText(row, column, entry);
+    column += Width(entry);
+  }
+}
+
 void DrawMissedPage(const Standing& standing, const ProgressTexts& texts) {
   ClearScreen();
   DrawStatisticsTitle(texts.missedTitle);
@@ -166,7 +200,7 @@ void DrawMissedPage(const Standing& standing, const ProgressTexts& texts) {
       const MissedShape& shape = missed[i];
       const int row = 7 + static_cast<int>(i);
       SetTextColour(SizeColour(shape.tileCount));
-      PutText(row, 3, RightAligned(std::to_string(shape.tileCount), 2) + texts.tableSizeWord);
+      PutText(row, 3, TileCountText(shape.tileCount, texts));
       SetTextColour(kWhite);
       PutText(row, kHandColumn, NumeralsText(shape.sortedHand, texts));
       PutText(row, kWaitsColumn, NumeralsText(shape.waits, texts));
@@ -174,15 +208,7 @@ void DrawMissedPage(const Standing& standing, const ProgressTexts& texts) {
       PutText(row, kCountsEnd + 1 - Width(counts), counts);
     }
   }
-  std::string due;
-  for (const auto& [tileCount, hands] : standing.due) {
-    due += "  " + std::to_string(tileCount) + texts.sizeWord + texts.dueBetween +
-           std::to_string(hands) + texts.handsWord;
-  }
-  SetTextColour(kMagenta);
-  PutText(23, 3, texts.reviewDue);
-  SetTextColour(kWhite);
-  PrintText(due.empty() ? "  " + texts.noneDue : due, false);
+  DrawDue(standing, texts);
 }
 
 // A run that keeps no history has one page, which says so.
@@ -210,7 +236,7 @@ void DrawPage(int page, const Standing& standing) {
 }  // namespace
 
 void ShowStatistics() {
-  const Standing standing = ReadStanding();
+  const Standing standing = ReadStanding(LocalToday());
   const int pages = PageCount(standing);
   int page = 0;
   DrawPage(page, standing);
@@ -226,6 +252,6 @@ void ShowStatistics() {
   }
 }
 
-void DrawStatisticsPage(int page) {
-  DrawPage(page, ReadStanding());
+void DrawStatisticsPage(int page, DayNumber today) {
+  DrawPage(page, ReadStanding(today));
 }

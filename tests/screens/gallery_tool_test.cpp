@@ -12,8 +12,13 @@
 
 namespace {
 
-int RunGallery(const std::string& arguments) {
-  const std::string command = std::string(TENPAKU_GALLERY) + " " + arguments + " >/dev/null 2>&1";
+constexpr const char* kStatisticsPages[] = {"statistics-chart", "statistics-table",
+                                            "statistics-missed"};
+
+// The gallery with these arguments, after these assignments of the environment ("TZ=...").
+int RunGallery(const std::string& arguments, const std::string& environment = "") {
+  const std::string command =
+      environment + " " + TENPAKU_GALLERY + " " + arguments + " >/dev/null 2>&1";
   const int status = std::system(command.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -34,6 +39,10 @@ TEST(GalleryTool, WritesOnePictureOfEachScreen) {
         names.push_back(std::string(screen) + style + language);
       }
     }
+    // The statistics pages of the fixture history, in a build that keeps histories.
+    if (TENPAKU_KEEPS_HISTORY) {
+      for (const char* page : kStatisticsPages) names.push_back(std::string(page) + language);
+    }
   }
   std::vector<RgbImage> pictures;
   for (const std::string& name : names) {
@@ -51,6 +60,25 @@ TEST(GalleryTool, WritesOnePictureOfEachScreen) {
   }
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(out), {}),
             static_cast<long>(names.size()));
+}
+
+// The fixture history's days are the same in every time zone, and so are the pages drawn from it.
+TEST(GalleryTool, TheStatisticsPagesAreTheSameInEveryTimeZone) {
+  if (!TENPAKU_KEEPS_HISTORY) GTEST_SKIP() << "this build keeps no history";
+  const std::filesystem::path out = std::filesystem::path(TENPAKU_BINARY_DIR) / "screens_zones";
+  std::filesystem::remove_all(out);
+  // Fourteen hours east of UTC and twelve west: noon UTC is another day in either.
+  for (const char* zone : {"EAST-14", "WEST+12"}) {
+    ASSERT_EQ(RunGallery((out / zone).string(), "TZ=" + std::string(zone)), 0) << zone;
+  }
+  for (const char* language : {"", "-en"}) {
+    for (const char* page : kStatisticsPages) {
+      const std::string file = std::string(page) + language + ".png";
+      EXPECT_TRUE(ReadPng((out / "EAST-14" / file).string()).rgb ==
+                  ReadPng((out / "WEST+12" / file).string()).rgb)
+          << file;
+    }
+  }
 }
 
 TEST(GalleryTool, FailsWithoutADirectoryItCanWrite) {

@@ -1,10 +1,15 @@
 // tenpaku-gallery OUTDIR: draws each screen on a headless machine, in both tile styles where
 // the style shows and in each language, and writes one PNG per screen into OUTDIR (the English
-// ones named with "-en").
+// ones named with "-en"). The statistics pages show a fixture history made in a folder of its
+// own, in a build that keeps histories.
+#include <stdlib.h>
+
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,10 +19,12 @@
 #include "platform/headless.h"
 #include "platform/picture.h"
 #include "platform/program_options.h"
+#include "progress/statistics_screen.h"
 #include "screens/help_pages.h"
 #include "screens/menu_screen.h"
 #include "screens/opening.h"
 #include "screens/tiles.h"
+#include "tools/gallery/statistics_fixture.h"
 #include "training/answer_mode.h"
 #include "training/mode_screens.h"
 #include "training/problem_screen.h"
@@ -99,6 +106,35 @@ void AnswerScreen() {
   answer.Judge(kProblem4.waits);
 }
 
+// A build without SQLite keeps no history, and the gallery has no statistics pages.
+constexpr bool kKeepsHistory = TENPAKU_KEEPS_HISTORY;
+
+// The statistics pages, one picture each.
+constexpr std::array<const char*, kStatisticsPages> kStatisticsNames{
+    {"statistics-chart", "statistics-table", "statistics-missed"}};
+
+// A new folder for the fixture history, removed with what it holds when the object goes.
+class FixtureFolder {
+ public:
+  FixtureFolder() {
+    std::error_code error;
+    std::string pattern =
+        (std::filesystem::temp_directory_path(error) / "tenpaku-gallery.XXXXXX").string();
+    if (!error && mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+  }
+  ~FixtureFolder() {
+    std::error_code ignored;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+  }
+  FixtureFolder(const FixtureFolder&) = delete;
+  FixtureFolder& operator=(const FixtureFolder&) = delete;
+  // Empty when the folder could not be made.
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -124,6 +160,20 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "tenpaku-gallery: cannot create %s: %s\n", argv[1],
                  error.message().c_str());
     return 1;
+  }
+
+  // The history goes before its folder.
+  std::optional<FixtureFolder> folder;
+  std::unique_ptr<History> history;
+  if (kKeepsHistory) {
+    std::string why = "cannot make a temporary folder";
+    if (!folder.emplace().path().empty()) {
+      history = MakeFixtureHistory((folder->path() / "history.sqlite3").string(), why);
+    }
+    if (!history) {
+      std::fprintf(stderr, "tenpaku-gallery: the statistics pages' history: %s\n", why.c_str());
+      return 1;
+    }
   }
 
   bool ok = true;
@@ -152,6 +202,13 @@ int main(int argc, char** argv) {
         m.machine.PushKey(kKeyEsc);
         ShowHelpPages();
       });
+    }
+    for (int page = 0; history && page < kStatisticsPages; ++page) {
+      shot(kStatisticsNames[static_cast<std::size_t>(page)], "",
+           [&history, page](HeadlessMachine& m) {
+             m.machine.history = history.get();
+             DrawStatisticsPage(page, FixtureToday());
+           });
     }
   }
   return ok ? 0 : 1;

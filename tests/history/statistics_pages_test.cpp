@@ -1,0 +1,149 @@
+// The statistics pages in English as the player reads them: plain half-width text but for the
+// arrows of the key caps, every line within its 80 columns with all seven tile counts, the
+// legend's swatches drawn in the colours of their lines.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <time.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "platform/headless.h"
+#include "platform/history.h"
+#include "progress/progress_chart.h"
+#include "progress/statistics_screen.h"
+#include "tests/history/history_support.h"
+#include "tests/support/text_reader.h"
+
+namespace history_test {
+namespace {
+
+constexpr int kTileCounts[] = {4, 5, 7, 8, 10, 11, 13};
+
+// Local days are those of UTC here.
+class StatisticsPages : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("TZ", "UTC", 1);
+    tzset();
+  }
+
+  // A history of every tile count over the first week of December 2026: on each day one hand
+  // of each count missed and one got right, so that every count has seven hands due for review.
+  std::unique_ptr<History> FullHistory() {
+    std::string error;
+    std::unique_ptr<History> history = History::Open(folder_.File("full.sqlite3"), false, error);
+    EXPECT_NE(history, nullptr) << error;
+    const std::string digits = "1112345678999";
+    for (int day = 1; day <= 7; ++day) {
+      for (const int tiles : kTileCounts) {
+        for (const bool correct : {false, true}) {
+          HistoryRow row;
+          char when[32];
+          std::snprintf(when, sizeof when, "2026-12-%02dT10:%02d:00Z", day, tiles);
+          row.judgedAt = when;
+          row.tileCount = tiles;
+          row.sortedHand = digits.substr(0, static_cast<std::size_t>(tiles));
+          // A missed hand of its own each day, its first number raised by the day.
+          if (!correct) row.sortedHand[0] = static_cast<char>('1' + day);
+          row.shownHand = row.sortedHand;
+          row.waits = "14";
+          row.guess = correct ? "14" : "1";
+          row.correct = correct;
+          row.thinkingHundredths = 400 + 100 * tiles;
+          history->Keep(row);
+        }
+      }
+    }
+    return history;
+  }
+  std::unique_ptr<History> EmptyHistory() {
+    std::string error;
+    return History::Open(folder_.File("empty.sqlite3"), false, error);
+  }
+
+  TempFolder folder_;
+};
+
+// A page in English on a headless machine, the table's last seven days ending 2026-12-07.
+struct EnglishPage {
+  EnglishPage(History* history, int page) {
+    m.machine.options.language = Language::kEnglish;
+    m.machine.history = history;
+    DrawStatisticsPage(page, DayOf(2026, 12, 7));
+  }
+  HeadlessMachine m;
+};
+
+TEST_F(StatisticsPages, EnglishPagesHoldOnlyHalfWidthTextButTheArrowsOfTheKeyCaps) {
+  const std::unique_ptr<History> full = FullHistory();
+  const std::unique_ptr<History> empty = EmptyHistory();
+  ASSERT_NE(empty, nullptr);
+  struct Case {
+    const char* name;
+    History* history;
+    int page;
+  };
+  const Case cases[] = {
+      {"chart", full.get(), 0},        {"table", full.get(), 1},
+      {"hands missed", full.get(), 2}, {"empty chart", empty.get(), 0},
+      {"empty table", empty.get(), 1}, {"no hands missed", empty.get(), 2},
+      {"no history", nullptr, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const EnglishPage page(c.history, c.page);
+    const Machine& m = page.m.machine;
+    for (int row = 1; row <= 25; ++row) {
+      for (int column = 1; column <= 80; ++column) {
+        const TextCell& cell = CellAt(m, row, column);
+        if (cell.part == TextCell::kWhole) {
+          EXPECT_LT(cell.code, 0x80) << "row " << row << " column " << column;
+        } else if (cell.part == TextCell::kLeftHalf) {
+          const bool arrowCap = row == 2 && (column == 48 || column == 52);
+          EXPECT_TRUE(arrowCap) << "row " << row << " column " << column << ": "
+                                << RowText(m, row, column, column + 1);
+        }
+      }
+    }
+    EXPECT_EQ(RowText(m, 2, 48, 53), "←  →");
+  }
+}
+
+TEST_F(StatisticsPages, EnglishLinesWithEveryTileCountStayWithinTheirRows) {
+  const std::unique_ptr<History> full = FullHistory();
+  const EnglishPage chart(full.get(), 0);
+  EXPECT_EQ(ShownText(chart.m.machine, 2, 1, 40), "  Progress  2026-12-01 to 2026-12-07");
+  // Each tile count after a blank cell for its swatch; seven fit two blanks apart.
+  EXPECT_EQ(ShownText(chart.m.machine, 4),
+            "         4 tiles   5 tiles   7 tiles   8 tiles   10 tiles   11 tiles   13 tiles");
+  EXPECT_EQ(ShownText(chart.m.machine, 5), " Right (%)");
+  // The swatch: a box in the middle of its cell in the colour of the line, the cell's edges
+  // clear.
+  int column = 9;
+  for (const int tiles : kTileCounts) {
+    SCOPED_TRACE(tiles);
+    const int x = 8 * (column - 1);
+    EXPECT_EQ(chart.m.machine.pixels[static_cast<std::size_t>(58 * 640 + x + 3)],
+              SizeColour(tiles));
+    EXPECT_EQ(chart.m.machine.pixels[static_cast<std::size_t>(58 * 640 + x)], 0);
+    EXPECT_EQ(chart.m.machine.pixels[static_cast<std::size_t>(58 * 640 + x + 7)], 0);
+    EXPECT_EQ(ColourAt(chart.m.machine, 4, column + 1), SizeColour(tiles));
+    column += 1 + static_cast<int>(std::to_string(tiles).size()) + 6 + 2;
+  }
+
+  // The hands due for review: the counts that would run past column 80 go on the next row,
+  // under the first.
+  const EnglishPage missed(full.get(), 2);
+  EXPECT_EQ(ShownText(missed.m.machine, 23),
+            "  Due for review (--review)  4 tiles: 7  5 tiles: 7  7 tiles: 7  8 tiles: 7");
+  EXPECT_EQ(ShownText(missed.m.machine, 24),
+            "                             10 tiles: 7  11 tiles: 7  13 tiles: 7");
+  // The tile counts centred under their heading.
+  EXPECT_EQ(ShownText(missed.m.machine, 5, 1, 8), "  Tiles");
+  EXPECT_EQ(ShownText(missed.m.machine, 7, 1, 8), "   13");
+}
+
+}  // namespace
+}  // namespace history_test
