@@ -16,51 +16,47 @@ val Store() {
   return val::global("tenpakuHistory");
 }
 
+// Rows cross between the program and the page column by column (tenpakuHistory.pack and
+// unpack): the columns' names and kinds ('s' text, 'b' true or false, 'n' a number), then for
+// every row its number and flag fields in `numbers` (-1 for a field missing, NaN for one of the
+// wrong type) and its text fields in `texts`, each followed by kEnd (kWrong in place of a text
+// of the wrong type). So a list of rows costs a few calls, not a few for every field.
+constexpr char kEnd = '\x1f';
+constexpr char kWrong = '\x1e';
+
+struct Columns {
+  val names = val::array();
+  std::string kinds;
+};
+
+Columns ColumnsOfRows() {
+  Columns columns;
+  const HistoryRow names;
+  ForEachHistoryField(names, [&](const char* name, const auto& field) {
+    using Field = std::remove_cvref_t<decltype(field)>;
+    columns.names.call<void>("push", val(name));
+    columns.kinds += std::is_same_v<Field, std::string> ? 's'
+                     : std::is_same_v<Field, bool>      ? 'b'
+                                                        : 'n';
+  });
+  return columns;
+}
+
+// A number or flag field from its packed value; false when it is of the wrong type.
 template <typename Field>
-bool Read(const val& value, Field& field) {
-  if (value.isUndefined() || value.isNull()) return true;
-  if constexpr (std::is_same_v<Field, std::string>) {
-    if (!value.isString()) return false;
-    field = value.as<std::string>();
-  } else if constexpr (std::is_same_v<Field, bool>) {
-    if (value.isTrue() || value.isFalse()) {
-      field = value.isTrue();
-    } else if (value.isNumber()) {
-      field = value.as<double>() != 0;
-    } else {
-      return false;
-    }
+bool Unpack(double value, Field& field) {
+  if (value == -1) return true;  // missing: the column's default (a row of an older schema)
+  if constexpr (std::is_same_v<Field, bool>) {
+    if (std::isnan(value)) return false;
+    field = value != 0;
   } else {
-    if (!value.isNumber()) return false;
-    const double number = value.as<double>();
     // Whole numbers from 0 that the field holds.
     constexpr double kMost =
         std::min(9.0e15, static_cast<double>(std::numeric_limits<Field>::max()));
-    if (!(number >= 0 && number <= kMost) || number != std::floor(number)) return false;
-    field = static_cast<Field>(number);
+    if (!(value >= 0 && value <= kMost) || value != std::floor(value)) return false;
+    field = static_cast<Field>(value);
   }
   return true;
-}
-
-// The names of the columns as JavaScript strings, made once for a list of rows.
-std::vector<val> ColumnKeys() {
-  std::vector<val> keys;
-  const HistoryRow names;
-  ForEachHistoryField(names, [&](const char* name, const auto&) { keys.emplace_back(name); });
-  return keys;
-}
-
-bool ReadRow(const val& object, const std::vector<val>& keys, HistoryRow& row) {
-  row = HistoryRow{};
-  if (object.isNull() || object.isUndefined()) return false;
-  bool ok = true;
-  std::size_t c = 0;
-  ForEachHistoryField(row, [&](const char*, auto& field) {
-    if (ok) ok = Read(object[keys[c]], field);
-    ++c;
-  });
-  // Whatever else it is, a row without a tile count is none of the history's.
-  return ok && row.tileCount != 0;
 }
 
 }  // namespace
@@ -78,19 +74,60 @@ val HistoryObjectOf(const HistoryRow& row, bool withId) {
   return object;
 }
 
-bool HistoryRowOf(const val& object, HistoryRow& row) {
-  return ReadRow(object, ColumnKeys(), row);
+val HistoryObjectsOf(const std::vector<HistoryRow>& rows) {
+  const Columns columns = ColumnsOfRows();
+  std::vector<double> numbers;
+  std::string texts;
+  for (const HistoryRow& row : rows) {
+    ForEachHistoryField(row, [&](const char*, const auto& field) {
+      using Field = std::remove_cvref_t<decltype(field)>;
+      if constexpr (std::is_same_v<Field, std::string>) {
+        texts += field;
+        texts += kEnd;
+      } else {
+        numbers.push_back(static_cast<double>(field));
+      }
+    });
+  }
+  val packed = val::object();
+  packed.set("names", columns.names);
+  packed.set("kinds", columns.kinds);
+  packed.set("count", static_cast<double>(rows.size()));
+  packed.set("numbers", val(emscripten::typed_memory_view(numbers.size(), numbers.data())));
+  packed.set("texts", texts);
+  return Store().call<val>("unpack", packed);
 }
 
 std::vector<HistoryRow> HistoryRowsOf(const val& objects, std::size_t& skipped) {
+  const Columns columns = ColumnsOfRows();
+  const val packed = Store().call<val>("pack", objects, columns.names, val(columns.kinds));
+  const auto count = packed["count"].as<std::size_t>();
+  const std::vector<double> numbers =
+      emscripten::convertJSArrayToNumberVector<double>(packed["numbers"]);
+  const std::string texts = packed["texts"].as<std::string>();
   std::vector<HistoryRow> rows;
-  skipped = 0;
-  const std::vector<val> keys = ColumnKeys();
-  const auto count = objects["length"].as<unsigned>();
   rows.reserve(count);
-  for (unsigned i = 0; i < count; ++i) {
+  skipped = 0;
+  std::size_t number = 0;
+  std::size_t text = 0;
+  for (std::size_t i = 0; i < count; ++i) {
     HistoryRow row;
-    if (ReadRow(objects[i], keys, row)) {
+    bool ok = true;
+    ForEachHistoryField(row, [&](const char*, auto& field) {
+      using Field = std::remove_cvref_t<decltype(field)>;
+      if constexpr (std::is_same_v<Field, std::string>) {
+        const std::size_t end = std::min(texts.find(kEnd, text), texts.size());
+        field.assign(texts, text, end - text);
+        text = end + 1;
+        if (field.size() == 1 && field[0] == kWrong) ok = false;
+      } else {
+        const double value = number < numbers.size() ? numbers[number] : NAN;
+        ++number;
+        if (!Unpack(value, field)) ok = false;
+      }
+    });
+    // Whatever else it is, a row without a tile count is none of the history's.
+    if (ok && row.tileCount != 0) {
       rows.push_back(std::move(row));
     } else {
       ++skipped;
@@ -99,28 +136,39 @@ std::vector<HistoryRow> HistoryRowsOf(const val& objects, std::size_t& skipped) 
   return rows;
 }
 
-// The rows are read once when the history opens, and again only when the page changed the
-// store (an import, a clearing): a row kept is added to the store and to the rows in memory.
+// The rows are read when the history opens — in the background, while the program goes on
+// (its opening), and waited for when they are first wanted — and again only when the page
+// changed the store (an import, a clearing). A row kept is added to the store and to the rows
+// in memory.
 struct History::Impl {
   std::string name;
   std::vector<HistoryRow> rows;
-  double generation = -1;  // the store's, when the rows were read
-  bool keeping = true;
+  double generation = -1;          // the store's, when the rows were read
+  val reading = val::undefined();  // the store's promise of the rows, while they are read
+  double readingGeneration = -1;   // the store's generation when that read began
 
-  // Reads the rows when the store changed since; "" or what went wrong.
+  // Begins to read the rows when the store changed since they were read.
+  void Read() {
+    const double now = Store()["generation"].as<double>();
+    if (!reading.isUndefined() || now == generation) return;
+    reading = Store().call<val>("rows");
+    readingGeneration = now;
+  }
+
+  // The rows as the store has them now; "" or what went wrong.
   std::string Refresh() {
-    const val store = Store();
-    const double now = store["generation"].as<double>();
-    if (now == generation) return {};
-    const val result = store.call<val>("rows").await();
-    if (result.typeOf().as<std::string>() == "string") return result.as<std::string>();
+    Read();
+    if (reading.isUndefined()) return {};
+    const val result = reading.await();
+    reading = val::undefined();
+    if (result.isString()) return result.as<std::string>();
     std::size_t skipped = 0;
     rows = HistoryRowsOf(result, skipped);
     if (skipped > 0) {
-      std::fprintf(stderr, "tenpaku: history %s: %zu rows of the wrong form are left out\n",
-                   name.c_str(), skipped);
+      std::fprintf(stderr, "tenpaku: history %s: %zu %s of the wrong form left out\n",
+                   name.c_str(), skipped, skipped == 1 ? "row" : "rows");
     }
-    generation = now;
+    generation = readingGeneration;
     return {};
   }
 };
@@ -134,8 +182,7 @@ std::unique_ptr<History> History::Open(const std::string& path, bool, std::strin
   if (!error.empty()) return nullptr;
   auto impl = std::make_unique<Impl>();
   impl->name = path;
-  error = impl->Refresh();
-  if (!error.empty()) return nullptr;
+  impl->Read();
   return std::unique_ptr<History>(new History(std::move(impl)));
 }
 
@@ -148,12 +195,18 @@ const std::string& History::Path() const {
 }
 
 bool History::Keeping() const {
-  return impl_->keeping && Store()["failure"].as<std::string>().empty();
+  return Store()["failure"].as<std::string>().empty();
 }
 
 void History::Keep(HistoryRow& row) {
   if (!Keeping()) return;
   if (row.judgedAt.empty()) row.judgedAt = HistoryTimeNow();
+  // The new row's id follows the rows kept before it.
+  const std::string unread = impl_->Refresh();
+  if (!unread.empty()) {
+    std::fprintf(stderr, "tenpaku: history %s: cannot read it: %s\n", impl_->name.c_str(),
+                 unread.c_str());
+  }
   row.id = impl_->rows.empty() ? 1 : impl_->rows.back().id + 1;
   impl_->rows.push_back(row);
   // The store commits it while the program goes on; a failure it says itself, and keeping ends.
@@ -165,10 +218,8 @@ bool History::Replace(const std::vector<HistoryRow>& rows, std::string& error) {
     error = "it is not kept";
     return false;
   }
-  val objects = val::array();
-  for (const HistoryRow& row : rows) objects.call<void>("push", HistoryObjectOf(row));
   val replacement = val::object();
-  replacement.set("rows", objects);
+  replacement.set("rows", HistoryObjectsOf(rows));
   error = Store().call<val>("replaceWith", replacement).await().as<std::string>();
   return error.empty();
 }

@@ -5,12 +5,16 @@
 
 #include <emscripten/val.h>
 
+#include <cstddef>
+#include <vector>
+
 #include "platform/history.h"
 
 // A row as the store keeps it (the id left out when `withId` is false: the store gives one).
 emscripten::val HistoryObjectOf(const HistoryRow& row, bool withId = true);
-// A row the store kept; false when a property has the wrong type (a property missing keeps
-// the field's default: a row of an older schema).
-bool HistoryRowOf(const emscripten::val& object, HistoryRow& row);
-// Every row of a list of such objects that reads (`skipped` counts the rest).
+// A list of rows as the store keeps them.
+emscripten::val HistoryObjectsOf(const std::vector<HistoryRow>& rows);
+// Every row of a list the store kept that reads: a property missing keeps the field's default
+// (a row of an older schema); a row with a property of the wrong type, or without a tile count,
+// is left out and counted in `skipped`.
 std::vector<HistoryRow> HistoryRowsOf(const emscripten::val& objects, std::size_t& skipped);

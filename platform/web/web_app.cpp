@@ -147,9 +147,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tenpaku_history_merge() {
   } else {
     std::size_t added = 0;
     const std::vector<HistoryRow> merged = MergeHistories(kept, imported, added);
-    val rows = val::array();
-    for (const HistoryRow& row : merged) rows.call<void>("push", HistoryObjectOf(row));
-    result.set("rows", rows);
+    result.set("rows", HistoryObjectsOf(merged));
     result.set("added", static_cast<double>(added));
     result.set("kept", static_cast<double>(imported.size() - added));
   }

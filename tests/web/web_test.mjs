@@ -457,6 +457,39 @@ const cases = {
           (await look(page, () => tenpaku.note())) === '履歴を消しました。' ? true : undefined);
         assert.deepEqual((await rawHistory(page)).rows, []);
         assert.equal(await status(page), null);
+
+        // Rows put there by something else: one of the first schema (no review), which reads
+        // with its default, and one with a field of the wrong type, which is left out.
+        const firstSchema = {judged_at: '2026-12-01T08:00:00Z', tile_count: 4, sorted: true,
+                             shown_hand: '1113', sorted_hand: '1113', waits: '23', guess: '23',
+                             correct: true, thinking_hundredths: 400, hint_used: false,
+                             replay: false, min_waits: 1};
+        await look(page, (rows) => new Promise((resolve, reject) => {
+          const request = indexedDB.open('tenpaku');
+          request.onsuccess = () => {
+            const tx = request.result.transaction('problems', 'readwrite');
+            for (const row of rows) tx.objectStore('problems').add(row);
+            tx.oncomplete = () => {
+              request.result.close();
+              resolve();
+            };
+            tx.onerror = () => reject(tx.error);
+          };
+        }), [firstSchema, {...firstSchema, tile_count: '4'}]);
+        await page.reload();
+        await untilStartOverlay(page);
+        await page.click('#overlay');
+        await untilScreen(page, 'the menu after the reload', expected.menu.text);
+        await page.keyboard.press('Enter');
+        await until('the line of the row left out', async () =>
+          (await look(page, () => tenpaku.note())) ===
+              'tenpaku: history tenpaku: 1 row of the wrong form left out' ? true : undefined,
+                    {describe: () => look(page, () => tenpaku.note())});
+        const accuracyRow = await until('the running accuracy of the first-schema row', async () => {
+          const row = textRow(await snapshot(page), kAccuracyRow);
+          return /通算/.test(row) ? row.trim() : undefined;
+        });
+        assert.match(accuracyRow, /^通算 +100\.0％ +1問$/);
       });
 
       // A browser that keeps nothing for the page: one line, and the drill goes on.

@@ -1,7 +1,7 @@
 // Figures of the page's history in headless chromium: adding a row to the browser's store (the
 // call, which the program makes as it judges, and the commit behind it), the program's start
-// on an empty and on a 100,000-row history, the export of those rows as CSV, and the storage a
-// thousand rows take.
+// and its first problem on an empty and on a 100,000-row history, the export of those rows as
+// CSV, and the storage a thousand rows take.
 //   node tools/web_figures/history_figures.mjs     (after make web and the native build in build/)
 import {launch, look, newPage, serve, until, untilStartOverlay} from '../../tests/web/harness.mjs';
 
@@ -33,6 +33,18 @@ async function start(page, url) {
   return Date.now() - clicked;
 }
 
+// The ms from Return on the menu to a problem on the screen (the run reads the rows of its size
+// for the running accuracy).
+async function firstProblem(page) {
+  const pressed = Date.now();
+  await page.keyboard.press('Enter');
+  await until('a problem', async () => {
+    const text = await look(page, () => tenpaku.snapshot());
+    return text && /[一二三四五六七八九]/.test(text.split('\n')[20]) ? true : undefined;
+  }, {timeoutMs: 60000, every: 5});
+  return Date.now() - pressed;
+}
+
 // Puts `count` rows into the store of the open page, in one transaction.
 function fill(page, count) {
   return look(page, (n, sample) => new Promise((resolve, reject) => {
@@ -59,6 +71,7 @@ const browser = await launch();
 try {
   const page = await newPage(browser);
   const emptyStart = await start(page, server.url);
+  const emptyProblem = await firstProblem(page);
 
   // Adding rows as the program adds them: the call, then the commits.
   const before = await usage(page);
@@ -80,6 +93,7 @@ try {
 
   await fill(page, kRows - kAdds);
   const fullStart = await start(page, server.url);
+  const fullProblem = await firstProblem(page);
   const exportMs = await look(page, async () => {
     const rows = await window.tenpakuHistory.rows();
     const t = performance.now();
@@ -97,6 +111,8 @@ try {
               '(navigator.storage.estimate)');
   console.log(`start to the menu in answer mode: empty history ${emptyStart} ms, ` +
               `${kRows.toLocaleString('en')} rows ${fullStart} ms`);
+  console.log(`Return on the menu to the first problem: empty history ${emptyProblem} ms, ` +
+              `${kRows.toLocaleString('en')} rows ${fullProblem} ms`);
   console.log(`the program's CSV of ${kRows.toLocaleString('en')} rows: ${ms(exportMs)}`);
 } finally {
   await browser.close();

@@ -183,6 +183,52 @@ window.tenpakuHistory = (() => {
       }
     },
 
+    // The rows' fields for the program, column by column (history_browser.cpp): the number
+    // and flag fields of every row in `numbers` (true and false as 1 and 0, -1 for a field
+    // missing, NaN for one of the wrong type), its text fields in `texts`, each followed by
+    // '\x1f' (and '\x1e' in place of a text of the wrong type).
+    pack(rows, names, kinds) {
+      let columns = 0;
+      for (const kind of kinds) if (kind !== 's') ++columns;
+      const numbers = new Float64Array(rows.length * columns);
+      const texts = [];
+      let n = 0;
+      for (const row of rows) {
+        const fields = row !== null && typeof row === 'object' ? row : {};
+        for (let c = 0; c < names.length; ++c) {
+          const value = fields[names[c]];
+          if (kinds[c] === 's') {
+            texts.push(value === undefined || value === null ? ''
+                : typeof value === 'string' && !/[\x1e\x1f]/.test(value) ? value : '\x1e');
+          } else {
+            numbers[n++] = value === undefined || value === null ? -1
+                : typeof value === 'number' ? value
+                : typeof value === 'boolean' && kinds[c] === 'b' ? Number(value) : NaN;
+          }
+        }
+      }
+      return {count: rows.length, numbers,
+              texts: texts.length === 0 ? '' : texts.join('\x1f') + '\x1f'};
+    },
+
+    // Rows from the program, packed as `pack` packs them, as the store keeps them.
+    unpack({names, kinds, count, numbers, texts}) {
+      const words = texts.split('\x1f');
+      const rows = [];
+      let n = 0;
+      let t = 0;
+      for (let i = 0; i < count; ++i) {
+        const row = {};
+        for (let c = 0; c < names.length; ++c) {
+          if (kinds[c] === 's') row[names[c]] = words[t++];
+          else if (kinds[c] === 'b') row[names[c]] = numbers[n++] !== 0;
+          else row[names[c]] = numbers[n++];
+        }
+        rows.push(row);
+      }
+      return rows;
+    },
+
     // Resolves once every row added has been committed (or has failed).
     settled() {
       return new Promise((resolve) => {
