@@ -4,7 +4,8 @@
 // - the file's size per 1,000 rows, from a history of 100,000;
 // - opening that history for keeping (its check included), and reading the rows of one size
 //   with their figures and review hands, as a run of answer mode does when it starts;
-// - tenpaku-stats on it: the table, --csv, --json and --png, each as a whole process.
+// - tenpaku-stats on it: the table, --csv, --json and --png, each as a whole process, and
+//   --import of its CSV.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -16,12 +17,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "platform/history.h"
 #include "progress/progress.h"
+#include "progress/run_history.h"
 
 extern char** environ;
 
@@ -33,22 +36,27 @@ double Micros(Clock::duration d) {
   return std::chrono::duration<double, std::micro>(d).count();
 }
 
-// A row like those answer mode keeps: sizes, hands, guesses and times of a player who gets
+// A row like those answer mode keeps: sizes, ready hands, guesses and times of a player who gets
 // about three in four right, spread over `days` days.
 HistoryRow SampleRow(std::mt19937& random, int index, int days) {
   static constexpr int kSizes[] = {4, 5, 7, 8, 10, 11, 13};
   HistoryRow row;
   row.tileCount = kSizes[random() % 7];
   std::string hand;
-  for (int i = 0; i < row.tileCount; ++i) hand += static_cast<char>('1' + random() % 9);
-  std::sort(hand.begin(), hand.end());
+  std::optional<ReadyHand> ready;
+  while (!ready) {
+    hand.clear();
+    for (int i = 0; i < row.tileCount; ++i) hand += static_cast<char>('1' + random() % 9);
+    std::sort(hand.begin(), hand.end());
+    ready = ReadReadyHand(hand, row.tileCount);
+  }
   row.sortedHand = hand;
   std::shuffle(hand.begin(), hand.end(), random);
   row.sorted = random() % 2 == 0;
   row.shownHand = row.sorted ? row.sortedHand : hand;
-  row.waits = "147";
-  row.correct = random() % 4 != 0;
-  row.guess = row.correct ? "147" : "14";
+  row.waits = ready->waits;
+  row.guess = random() % 4 != 0 ? row.waits : row.waits.substr(1);
+  row.correct = row.guess == row.waits;
   row.thinkingHundredths = 200 + static_cast<int>(random() % 3000);
   row.hintUsed = random() % 10 == 0;
   row.replay = random() % 50 == 0;
@@ -60,8 +68,9 @@ HistoryRow SampleRow(std::mt19937& random, int index, int days) {
   return row;
 }
 
-// Seconds of a whole tenpaku-stats process with these arguments, its output to /dev/null.
-double StatsSeconds(const std::vector<std::string>& arguments) {
+// Seconds of a whole tenpaku-stats process with these arguments, its output to `out`; -1 when it
+// failed.
+double StatsSeconds(const std::vector<std::string>& arguments, const char* out = "/dev/null") {
   std::vector<char*> argv;
   std::string program = TENPAKU_STATS;
   argv.push_back(program.data());
@@ -70,7 +79,7 @@ double StatsSeconds(const std::vector<std::string>& arguments) {
   argv.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, out, O_WRONLY | O_CREAT | O_TRUNC, 0600);
   const Clock::time_point start = Clock::now();
   pid_t pid = 0;
   if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) != 0) return -1;
@@ -158,6 +167,18 @@ int main(int argc, char** argv) {
       StatsSeconds({"--history=" + big}), StatsSeconds({"--history=" + big, "--csv"}),
       StatsSeconds({"--history=" + big, "--json"}),
       StatsSeconds({"--history=" + big, "--png=" + png}));
+  // Its CSV brought into a new history, and into that history again (every row kept already).
+  const std::string csv = (folder / "big.csv").string();
+  const std::string copy = (folder / "copy.sqlite3").string();
+  fs::remove(copy);
+  if (StatsSeconds({"--history=" + big, "--csv"}, csv.c_str()) >= 0) {
+    const double into = StatsSeconds({"--history=" + copy, "--import=" + csv});
+    const double again = StatsSeconds({"--history=" + copy, "--import=" + csv});
+    std::printf(
+        "tenpaku-stats --import of those 100,000 rows: into a new history %.3f s, again "
+        "(all kept already) %.3f s\n",
+        into, again);
+  }
   if (ownFolder) fs::remove_all(folder);
   return 0;
 }
