@@ -9,14 +9,19 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <string_view>
 #include <thread>
 
 namespace {
 
-// A lock held by another program is waited for this long before the history gives up.
+// A lock held by another program is waited for this long before the history gives up opening.
 constexpr int kBusyMillis = 200;
+// Once kept, a commit waits this long for another program's transaction on the file (an import
+// by tenpaku-stats, which rewrites every row) before keeping ends; the Space that judged the
+// problem waits with it, and only then.
+constexpr int kKeepBusyMillis = 2000;
 
 // The schema, one step per version: a file of version v has had the steps 1..v applied, and
 // opening it for keeping applies the rest. A new file takes every step from the first.
@@ -40,17 +45,50 @@ constexpr std::array<std::string_view, kHistorySchemaVersion> kSchemaSteps{
     "ALTER TABLE problems ADD COLUMN review INTEGER NOT NULL DEFAULT 0",
 };
 
-constexpr const char* kInsert =
-    "INSERT INTO problems (judged_at, tile_count, sorted, shown_hand, sorted_hand, waits, guess,"
-    " correct, thinking_hundredths, hint_used, replay, min_waits, review)"
-    " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+// The schema version that added a column (the steps above): a file of an older version reads
+// it as 0.
+int VersionOfColumn(std::string_view name) {
+  return name == "review" ? 2 : 1;
+}
 
-// The columns read, in HistoryRow's order; a file of the first version has no review column.
-constexpr const char* kColumns =
-    "id, judged_at, tile_count, sorted, shown_hand, sorted_hand, waits, guess, correct,"
-    " thinking_hundredths, hint_used, replay, min_waits, ";
-constexpr const char* kReviewColumn = "review";
-constexpr const char* kNoReviewColumn = "0";
+// The columns in HistoryRow's order as an SQL list, each as a file of `version` has it.
+std::string ColumnList(int version) {
+  std::string list;
+  const HistoryRow names;
+  ForEachHistoryField(names, [&](const char* name, const auto&) {
+    if (!list.empty()) list += ", ";
+    list += VersionOfColumn(name) <= version ? name : "0";
+  });
+  return list;
+}
+
+// The insert of a row, with its id or with one SQLite gives.
+std::string InsertSql(bool withId) {
+  std::string columns;
+  std::string places;
+  const HistoryRow names;
+  ForEachHistoryField(names, [&](const char* name, const auto& field) {
+    if (!withId && std::is_same_v<std::remove_cvref_t<decltype(field)>, std::int64_t>) return;
+    columns += columns.empty() ? "" : ", ";
+    columns += name;
+    places += places.empty() ? "?" : ", ?";
+  });
+  return "INSERT INTO problems (" + columns + ") VALUES (" + places + ")";
+}
+
+// Binds the fields of a row to an insert of InsertSql(withId).
+void BindRow(sqlite3_stmt* insert, const HistoryRow& row, bool withId) {
+  int index = 0;
+  ForEachHistoryField(row, [&](const char*, const auto& field) {
+    using Field = std::remove_cvref_t<decltype(field)>;
+    if constexpr (std::is_same_v<Field, std::string>) {
+      sqlite3_bind_text(insert, ++index, field.c_str(), static_cast<int>(field.size()),
+                        SQLITE_TRANSIENT);
+    } else if (withId || !std::is_same_v<Field, std::int64_t>) {
+      sqlite3_bind_int64(insert, ++index, static_cast<sqlite3_int64>(field));
+    }
+  });
+}
 
 // Why an SQLite call failed, in words for the player.
 std::string Reason(sqlite3* db, int code) {
@@ -117,6 +155,41 @@ class Statement {
 std::string Text(sqlite3_stmt* stmt, int column) {
   const unsigned char* text = sqlite3_column_text(stmt, column);
   return text != nullptr ? reinterpret_cast<const char*>(text) : "";
+}
+
+// The row a SELECT of ColumnList stands on.
+HistoryRow ReadRow(sqlite3_stmt* select) {
+  HistoryRow row;
+  int column = 0;
+  ForEachHistoryField(row, [&](const char*, auto& field) {
+    using Field = std::remove_cvref_t<decltype(field)>;
+    if constexpr (std::is_same_v<Field, std::string>) {
+      field = Text(select, column);
+    } else if constexpr (std::is_same_v<Field, bool>) {
+      field = sqlite3_column_int64(select, column) != 0;
+    } else {
+      field = static_cast<Field>(sqlite3_column_int64(select, column));
+    }
+    ++column;
+  });
+  return row;
+}
+
+// Every row of one tile count (0: all), in the order judged; SQLITE_OK or the failure.
+int SelectRows(sqlite3* db, int version, int tileCount, std::vector<HistoryRow>& rows) {
+  rows.clear();
+  std::string sql = "SELECT " + ColumnList(version) + " FROM problems";
+  if (tileCount != 0) sql += " WHERE tile_count = " + std::to_string(tileCount);
+  sql += " ORDER BY id";
+  Statement select(db, sql.c_str());
+  if (!select.Ok()) return select.Code();
+  int rc;
+  while ((rc = select.Step()) == SQLITE_ROW) rows.push_back(ReadRow(select.get()));
+  if (rc != SQLITE_DONE) {
+    rows.clear();
+    return select.Code();
+  }
+  return SQLITE_OK;
 }
 
 // What an opened file holds, found by reading only.
@@ -361,11 +434,13 @@ std::unique_ptr<History> History::Open(const std::string& path, bool makeFolder,
   }
   if ((rc = Exec(db, "COMMIT")) != SQLITE_OK) return fail(rc);
 
-  if ((rc = sqlite3_prepare_v2(db, kInsert, -1, &impl->insert, nullptr)) != SQLITE_OK) {
+  if ((rc = sqlite3_prepare_v2(db, InsertSql(false).c_str(), -1, &impl->insert, nullptr)) !=
+      SQLITE_OK) {
     error = Reason(db, rc);
     return nullptr;
   }
   impl->keeping = true;
+  sqlite3_busy_timeout(db, kKeepBusyMillis);
   impl->StartCheckpointer();
   return std::unique_ptr<History>(new History(std::move(impl)));
 }
@@ -410,23 +485,7 @@ void History::Keep(HistoryRow& row) {
   if (!impl_->keeping) return;
   if (row.judgedAt.empty()) row.judgedAt = HistoryTimeNow();
   sqlite3_stmt* insert = impl_->insert;
-  const auto text = [insert](int index, const std::string& value) {
-    sqlite3_bind_text(insert, index, value.c_str(), static_cast<int>(value.size()),
-                      SQLITE_TRANSIENT);
-  };
-  text(1, row.judgedAt);
-  sqlite3_bind_int(insert, 2, row.tileCount);
-  sqlite3_bind_int(insert, 3, row.sorted ? 1 : 0);
-  text(4, row.shownHand);
-  text(5, row.sortedHand);
-  text(6, row.waits);
-  text(7, row.guess);
-  sqlite3_bind_int(insert, 8, row.correct ? 1 : 0);
-  sqlite3_bind_int(insert, 9, row.thinkingHundredths);
-  sqlite3_bind_int(insert, 10, row.hintUsed ? 1 : 0);
-  sqlite3_bind_int(insert, 11, row.replay ? 1 : 0);
-  sqlite3_bind_int(insert, 12, row.minWaits);
-  sqlite3_bind_int(insert, 13, row.review ? 1 : 0);
+  BindRow(insert, row, false);
   const int rc = sqlite3_step(insert);
   sqlite3_reset(insert);
   sqlite3_clear_bindings(insert);
@@ -439,20 +498,13 @@ void History::Keep(HistoryRow& row) {
   row.id = sqlite3_last_insert_rowid(impl_->db);
 }
 
-bool History::Replace(const std::vector<HistoryRow>& rows, std::string& error) {
+bool History::Rewrite(const std::function<bool(std::vector<HistoryRow>& rows)>& change,
+                      std::string& error) {
   sqlite3* db = impl_->db;
   if (!impl_->keeping) {
     error = "it is not kept";
     return false;
   }
-  std::string columns;
-  std::string places;
-  const HistoryRow names;
-  ForEachHistoryField(names, [&](const char* name, const auto&) {
-    columns += columns.empty() ? "" : ", ";
-    columns += name;
-    places += places.empty() ? "?" : ", ?";
-  });
   int rc = Exec(db, "BEGIN IMMEDIATE");
   if (rc != SQLITE_OK) {
     error = Reason(db, rc);
@@ -463,26 +515,20 @@ bool History::Replace(const std::vector<HistoryRow>& rows, std::string& error) {
     Exec(db, "ROLLBACK");
     return false;
   };
+  std::vector<HistoryRow> rows;
+  if ((rc = SelectRows(db, impl_->version, 0, rows)) != SQLITE_OK) return fail(rc);
+  if (!change(rows)) {
+    Exec(db, "ROLLBACK");
+    return true;
+  }
   if ((rc = Exec(db, "DELETE FROM problems")) != SQLITE_OK) return fail(rc);
   {
-    const std::string sql = "INSERT INTO problems (" + columns + ") VALUES (" + places + ")";
-    Statement insert(db, sql.c_str());
+    Statement insert(db, InsertSql(true).c_str());
     if (!insert.Ok()) return fail(insert.Code());
-    sqlite3_stmt* s = insert.get();
     for (const HistoryRow& row : rows) {
-      int index = 0;
-      ForEachHistoryField(row, [&](const char*, const auto& field) {
-        using Field = std::remove_cvref_t<decltype(field)>;
-        ++index;
-        if constexpr (std::is_same_v<Field, std::string>) {
-          sqlite3_bind_text(s, index, field.c_str(), static_cast<int>(field.size()),
-                            SQLITE_TRANSIENT);
-        } else {
-          sqlite3_bind_int64(s, index, static_cast<sqlite3_int64>(field));
-        }
-      });
+      BindRow(insert.get(), row, true);
       if (insert.Step() != SQLITE_DONE) return fail(insert.Code());
-      sqlite3_reset(s);
+      sqlite3_reset(insert.get());
     }
   }
   if ((rc = Exec(db, "COMMIT")) != SQLITE_OK) return fail(rc);
@@ -490,38 +536,9 @@ bool History::Replace(const std::vector<HistoryRow>& rows, std::string& error) {
 }
 
 bool History::ReadRows(std::vector<HistoryRow>& rows, std::string& error, int tileCount) const {
-  rows.clear();
-  std::string sql = std::string("SELECT ") + kColumns +
-                    (impl_->version >= 2 ? kReviewColumn : kNoReviewColumn) + " FROM problems";
-  if (tileCount != 0) sql += " WHERE tile_count = " + std::to_string(tileCount);
-  sql += " ORDER BY id";
-  Statement select(impl_->db, sql.c_str());
-  if (!select.Ok()) {
-    error = Reason(impl_->db, select.Code());
-    return false;
-  }
-  sqlite3_stmt* s = select.get();
-  int rc;
-  while ((rc = select.Step()) == SQLITE_ROW) {
-    HistoryRow& row = rows.emplace_back();
-    row.id = sqlite3_column_int64(s, 0);
-    row.judgedAt = Text(s, 1);
-    row.tileCount = sqlite3_column_int(s, 2);
-    row.sorted = sqlite3_column_int(s, 3) != 0;
-    row.shownHand = Text(s, 4);
-    row.sortedHand = Text(s, 5);
-    row.waits = Text(s, 6);
-    row.guess = Text(s, 7);
-    row.correct = sqlite3_column_int(s, 8) != 0;
-    row.thinkingHundredths = sqlite3_column_int(s, 9);
-    row.hintUsed = sqlite3_column_int(s, 10) != 0;
-    row.replay = sqlite3_column_int(s, 11) != 0;
-    row.minWaits = sqlite3_column_int(s, 12);
-    row.review = sqlite3_column_int(s, 13) != 0;
-  }
-  if (rc != SQLITE_DONE) {
-    error = Reason(impl_->db, select.Code());
-    rows.clear();
+  const int rc = SelectRows(impl_->db, impl_->version, tileCount, rows);
+  if (rc != SQLITE_OK) {
+    error = Reason(impl_->db, rc);
     return false;
   }
   return true;

@@ -7,6 +7,7 @@
 
 #include <concepts>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -71,7 +72,8 @@ class History {
   // migrates an older schema. nullptr, with the reason in `error`, when it cannot be kept.
   static std::unique_ptr<History> Open(const std::string& path, bool makeFolder,
                                        std::string& error);
-  // Opens an existing history for reading; never writes to it.
+  // Opens an existing history for reading; never writes to it. (In the browser it is Open: the
+  // page's store is made when missing.)
   static std::unique_ptr<History> OpenForReading(const std::string& path, std::string& error);
 
   const std::string& Path() const;
@@ -79,11 +81,17 @@ class History {
   bool Keeping() const;
 
   // Keeps one judged problem, committed before it returns; sets row.id, and row.judgedAt when it
-  // is empty. On a failure says so in one line on standard error and keeps nothing more.
+  // is empty. On a failure says so in one line on standard error and keeps nothing more. (In the
+  // browser the row goes to the page's store, which commits it while the program goes on and
+  // gives it an id of its own, above every id before it; row.id is its place among the rows
+  // read.)
   void Keep(HistoryRow& row);
-  // Puts `rows` in place of every row, ids as they are, in one transaction; false with `error`
-  // (and the rows as they were) when that fails.
-  bool Replace(const std::vector<HistoryRow>& rows, std::string& error);
+  // Reads every row and puts what `change` makes of them in their place, ids as it leaves them,
+  // in one transaction, so that no row that another program keeps meanwhile is lost; `change`
+  // returns false to leave the rows as they are. False with `error` (and the rows as they were)
+  // when that fails. (The browser's page imports through its own store: there it fails.)
+  bool Rewrite(const std::function<bool(std::vector<HistoryRow>& rows)>& change,
+               std::string& error);
   // The rows of one tile count (0: every row), in the order judged; false with `error` when the
   // file could not be read.
   bool ReadRows(std::vector<HistoryRow>& rows, std::string& error, int tileCount = 0) const;

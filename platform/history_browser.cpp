@@ -165,8 +165,8 @@ struct History::Impl {
     std::size_t skipped = 0;
     rows = HistoryRowsOf(result, skipped);
     if (skipped > 0) {
-      std::fprintf(stderr, "tenpaku: history %s: %zu %s of the wrong form left out\n",
-                   name.c_str(), skipped, skipped == 1 ? "row" : "rows");
+      std::fprintf(stderr, "tenpaku: history %s: %zu %s of the wrong form left out\n", name.c_str(),
+                   skipped, skipped == 1 ? "row" : "rows");
     }
     generation = readingGeneration;
     return {};
@@ -213,15 +213,9 @@ void History::Keep(HistoryRow& row) {
   Store().call<void>("add", HistoryObjectOf(row, false));
 }
 
-bool History::Replace(const std::vector<HistoryRow>& rows, std::string& error) {
-  if (!Keeping()) {
-    error = "it is not kept";
-    return false;
-  }
-  val replacement = val::object();
-  replacement.set("rows", HistoryObjectsOf(rows));
-  error = Store().call<val>("replaceWith", replacement).await().as<std::string>();
-  return error.empty();
+bool History::Rewrite(const std::function<bool(std::vector<HistoryRow>&)>&, std::string& error) {
+  error = "the page imports through its own store";
+  return false;
 }
 
 bool History::ReadRows(std::vector<HistoryRow>& rows, std::string& error, int tileCount) const {

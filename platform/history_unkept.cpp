@@ -31,7 +31,7 @@ bool History::Keeping() const {
 
 void History::Keep(HistoryRow&) {}
 
-bool History::Replace(const std::vector<HistoryRow>&, std::string& error) {
+bool History::Rewrite(const std::function<bool(std::vector<HistoryRow>&)>&, std::string& error) {
   error = kUnkept;
   return false;
 }

@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <type_traits>
 #include <unordered_map>
@@ -14,7 +15,7 @@
 namespace {
 
 // The longest a thinking time can be: the timer counts within one day.
-constexpr std::int64_t kMostHundredths = 24 * 60 * 60 * 100;
+constexpr int kMostHundredths = 24 * 60 * 60 * 100;
 
 std::string Quoted(const std::string& text) {
   std::string quoted = "\"";
@@ -42,65 +43,93 @@ struct Record {
   std::size_t line = 0;
 };
 
-// Splits the text into records (RFC 4180: quoted fields may hold commas, doubled quotes and
-// line ends); false with the fault in `error` for a quote left open or text after a closing
-// quote.
-bool SplitRecords(std::string_view text, std::vector<Record>& records, std::string& error) {
-  std::size_t line = 1;
-  std::size_t i = 0;
-  while (i < text.size()) {
-    Record record;
-    record.line = line;
+// Reads the text a record at a time (RFC 4180: quoted fields may hold commas, doubled quotes
+// and line ends); blank lines are no records.
+class RecordReader {
+ public:
+  explicit RecordReader(std::string_view text) : text_(text) {}
+
+  // The next record, of at most `mostFields` fields; false at the end, or with the fault in
+  // `error` (a quote left open, text after a closing quote, too many fields).
+  bool Next(Record& record, std::size_t mostFields, std::string& error) {
     for (;;) {
-      std::string field;
-      if (i < text.size() && text[i] == '"') {
-        const std::size_t opened = line;
-        ++i;
-        for (;;) {
-          if (i >= text.size()) {
-            error = "line " + std::to_string(opened) + ": a quote is never closed";
-            return false;
-          }
-          if (text[i] == '"') {
-            if (i + 1 < text.size() && text[i + 1] == '"') {
-              field += '"';
-              i += 2;
-              continue;
-            }
-            ++i;
-            break;
-          }
-          if (text[i] == '\n') ++line;
-          field += text[i++];
-        }
-        if (i < text.size() && text[i] != ',' && text[i] != '\r' && text[i] != '\n') {
-          error = "line " + std::to_string(line) + ": text after a closing quote";
+      if (i_ >= text_.size()) return false;
+      record.fields.clear();
+      record.line = line_;
+      for (;;) {
+        if (record.fields.size() == mostFields) {
+          error = At(record.line) + "more than " + std::to_string(mostFields) + " fields";
           return false;
         }
-      } else {
-        while (i < text.size() && text[i] != ',' && text[i] != '\r' && text[i] != '\n') {
-          field += text[i++];
+        std::string& field = record.fields.emplace_back();
+        if (!ReadField(field, error)) return false;
+        if (i_ < text_.size() && text_[i_] == ',') {
+          ++i_;
+          continue;
         }
+        break;
       }
-      record.fields.push_back(std::move(field));
-      if (i < text.size() && text[i] == ',') {
-        ++i;
-        continue;
-      }
-      break;
+      if (i_ < text_.size() && text_[i_] == '\r') ++i_;
+      if (i_ < text_.size() && text_[i_] == '\n') ++i_;
+      ++line_;
+      // A blank line (a spreadsheet's last one, say) is no record.
+      if (record.fields.size() == 1 && record.fields[0].empty()) continue;
+      return true;
     }
-    if (i < text.size() && text[i] == '\r') ++i;
-    if (i < text.size() && text[i] == '\n') ++i;
-    ++line;
-    // A blank line (a spreadsheet's last one, say) is no record.
-    if (record.fields.size() == 1 && record.fields[0].empty()) continue;
-    records.push_back(std::move(record));
   }
-  return true;
+
+  static std::string At(std::size_t line) { return "line " + std::to_string(line) + ": "; }
+
+ private:
+  bool ReadField(std::string& field, std::string& error) {
+    const auto ends = [this] {
+      return i_ >= text_.size() || text_[i_] == ',' || text_[i_] == '\r' || text_[i_] == '\n';
+    };
+    if (i_ >= text_.size() || text_[i_] != '"') {
+      while (!ends()) field += text_[i_++];
+      return true;
+    }
+    const std::size_t opened = line_;
+    for (++i_;; ++i_) {
+      if (i_ >= text_.size()) {
+        error = At(opened) + "a quote is never closed";
+        return false;
+      }
+      if (text_[i_] == '"') {
+        if (i_ + 1 < text_.size() && text_[i_ + 1] == '"') {
+          field += text_[++i_];
+          continue;
+        }
+        ++i_;
+        break;
+      }
+      if (text_[i_] == '\n') ++line_;
+      field += text_[i_];
+    }
+    if (!ends()) {
+      error = At(line_) + "text after a closing quote";
+      return false;
+    }
+    return true;
+  }
+
+  std::string_view text_;
+  std::size_t i_ = 0;
+  std::size_t line_ = 1;
+};
+
+// A text of the file as an error message shows it: at most 40 bytes, control bytes as '?'.
+std::string Shown(const std::string& text) {
+  std::string shown = text.substr(0, 40);
+  for (char& c : shown) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+  }
+  return shown;
 }
 
+// A whole number from 0 written in digits, of at most 15 of them.
 bool ReadNumber(const std::string& text, std::int64_t& value) {
-  if (text.empty() || text.size() > 18) return false;
+  if (text.empty() || text.size() > 15) return false;
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
   return ec == std::errc{} && end == text.data() + text.size() && value >= 0;
 }
@@ -118,7 +147,9 @@ std::string ReadField(const std::string& text, bool& field) {
 template <std::integral Number>
 std::string ReadField(const std::string& text, Number& field) {
   std::int64_t value = 0;
-  if (!ReadNumber(text, value) || value > kMostHundredths) return "wants a number";
+  if (!ReadNumber(text, value) || value > std::numeric_limits<Number>::max()) {
+    return "wants a number";
+  }
   field = static_cast<Number>(value);
   return {};
 }
@@ -162,8 +193,10 @@ std::string FaultOf(const HistoryRow& row) {
   const std::optional<ReadyHand> ready = ReadReadyHand(row.sortedHand, row.tileCount);
   if (!ready) return "sorted_hand is no ready hand of " + std::to_string(row.tileCount) + " tiles";
   if (ready->waits != row.waits) return "waits are not the hand's (" + ready->waits + ")";
+  if (row.sorted && row.shownHand != row.sortedHand) return "sorted is 1 but shown_hand is not";
   if (!IsNumberList(row.guess)) return "guess wants ascending numbers 1 to 9";
   if (row.correct != (row.guess == row.waits)) return "correct does not match the guess";
+  if (row.thinkingHundredths > kMostHundredths) return "thinking_hundredths is over a day";
   if (row.minWaits < 1 || row.minWaits > 9) return "min_waits wants 1 to 9";
   return {};
 }
@@ -193,45 +226,51 @@ std::string HistoryCsv(const std::vector<HistoryRow>& rows) {
 bool ReadHistoryCsv(std::string_view text, std::vector<HistoryRow>& rows, std::string& error) {
   rows.clear();
   error.clear();
-  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
-  std::vector<Record> records;
-  if (!SplitRecords(text, records, error)) return false;
-  if (records.empty()) {
-    error = "the file is empty (a history's CSV starts with a line naming its columns)";
+  if (text.size() > kMostHistoryCsvBytes) {
+    error = "it is larger than " + std::to_string(kMostHistoryCsvBytes >> 20) +
+            " MiB, which no history's CSV is";
     return false;
   }
-
-  // Where each column stands in the file.
-  const Record& header = records.front();
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   std::vector<std::string> columns;
-  HistoryRow names;
+  const HistoryRow names;
   ForEachHistoryField(names, [&](const char* name, const auto&) { columns.emplace_back(name); });
+
+  RecordReader reader(text);
+  Record header;
+  if (!reader.Next(header, columns.size(), error)) {
+    if (error.empty()) {
+      error = "the file is empty (a history's CSV starts with a line naming its columns)";
+    }
+    return false;
+  }
+  // Where each column stands in the file.
   std::vector<std::size_t> place(columns.size(), header.fields.size());
   for (std::size_t f = 0; f < header.fields.size(); ++f) {
     const auto known = std::find(columns.begin(), columns.end(), header.fields[f]);
     if (known == columns.end()) {
-      error = "line 1: \"" + header.fields[f].substr(0, 40) +
+      error = RecordReader::At(header.line) + "\"" + Shown(header.fields[f]) +
               "\" is no column of the history (is this a history's CSV?)";
       return false;
     }
     std::size_t& at = place[static_cast<std::size_t>(known - columns.begin())];
     if (at != header.fields.size()) {
-      error = "line 1: the column " + header.fields[f] + " is named twice";
+      error = RecordReader::At(header.line) + "the column " + header.fields[f] + " is named twice";
       return false;
     }
     at = f;
   }
   for (std::size_t c = 0; c < columns.size(); ++c) {
     if (place[c] == header.fields.size()) {
-      error = "line 1: the column " + columns[c] + " is missing";
+      error = RecordReader::At(header.line) + "the column " + columns[c] + " is missing";
       return false;
     }
   }
 
   std::vector<HistoryRow> read;
-  for (std::size_t r = 1; r < records.size(); ++r) {
-    const Record& record = records[r];
-    const std::string at = "line " + std::to_string(record.line) + ": ";
+  Record record;
+  while (reader.Next(record, header.fields.size(), error)) {
+    const std::string at = RecordReader::At(record.line);
     if (record.fields.size() != header.fields.size()) {
       error = at + std::to_string(record.fields.size()) + " fields where the header names " +
               std::to_string(header.fields.size());
@@ -254,6 +293,7 @@ bool ReadHistoryCsv(std::string_view text, std::vector<HistoryRow>& rows, std::s
     }
     read.push_back(std::move(row));
   }
+  if (!error.empty()) return false;
   rows = std::move(read);
   return true;
 }
@@ -275,20 +315,29 @@ std::vector<HistoryRow> MergeHistories(const std::vector<HistoryRow>& kept,
   std::unordered_map<std::string, int> seen;
   for (const HistoryRow& row : kept) ++seen[key(row)];
 
-  std::vector<HistoryRow> merged = kept;
-  added = 0;
+  std::vector<HistoryRow> fresh;
   for (const HistoryRow& row : imported) {
     const auto found = seen.find(key(row));
     if (found != seen.end() && found->second > 0) {
       --found->second;
       continue;
     }
-    merged.push_back(row);
-    ++added;
+    fresh.push_back(row);
   }
-  std::stable_sort(merged.begin(), merged.end(), [](const HistoryRow& a, const HistoryRow& b) {
+  added = fresh.size();
+  std::stable_sort(fresh.begin(), fresh.end(), [](const HistoryRow& a, const HistoryRow& b) {
     return a.judgedAt < b.judgedAt;
   });
+  // The kept rows stay in their order, whatever their times say (a clock set back); each new
+  // row goes before the first kept row judged after it.
+  std::vector<HistoryRow> merged;
+  merged.reserve(kept.size() + fresh.size());
+  auto next = fresh.begin();
+  for (const HistoryRow& row : kept) {
+    for (; next != fresh.end() && next->judgedAt < row.judgedAt; ++next) merged.push_back(*next);
+    merged.push_back(row);
+  }
+  merged.insert(merged.end(), next, fresh.end());
   std::int64_t id = 0;
   for (HistoryRow& row : merged) row.id = ++id;
   return merged;

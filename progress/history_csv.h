@@ -13,6 +13,9 @@
 // they are and texts are quoted.
 std::string HistoryCsv(const std::vector<HistoryRow>& rows);
 
+// The largest CSV read (some 2.8 million problems): a larger file is no history's.
+inline constexpr std::size_t kMostHistoryCsvBytes = std::size_t{256} << 20;
+
 // Reads a CSV as HistoryCsv writes it (its columns in any order; lines ending in CRLF or LF; a
 // byte-order mark allowed). Every row is checked as the program would have judged it: a ready
 // hand of its size shown in some order, its waits, a guess, the verdict of that guess. False,
@@ -20,8 +23,8 @@ std::string HistoryCsv(const std::vector<HistoryRow>& rows);
 bool ReadHistoryCsv(std::string_view text, std::vector<HistoryRow>& rows, std::string& error);
 
 // `kept` and `imported` as one history: the imported rows that `kept` holds already (every
-// field alike but the id) are left out, the rest put among the kept ones in the order judged
-// (rows of the same second keep their order, the kept ones first), and the ids numbered again
-// from 1. `added` is the number of imported rows taken.
+// field alike but the id) are left out; the rest, in the order judged (rows of the same second
+// in their order), each go before the first kept row judged after it; the kept rows keep their
+// order; and the ids are numbered again from 1. `added` is the number of imported rows taken.
 std::vector<HistoryRow> MergeHistories(const std::vector<HistoryRow>& kept,
                                        const std::vector<HistoryRow>& imported, std::size_t& added);

@@ -97,6 +97,13 @@ TEST(HistoryCsv, AHeaderAloneIsAnEmptyHistory) {
   EXPECT_TRUE(Read(kHeader).empty());
 }
 
+TEST(HistoryCsv, AThinkingTimeOfADayIsTheLongestTaken) {
+  std::string line = kRight;
+  line.replace(line.find(",800,"), 5, ",8640000,");
+  ASSERT_EQ(Read(kHeader + line).size(), 1u);
+  EXPECT_EQ(Read(kHeader + line)[0].thinkingHundredths, 8640000);
+}
+
 TEST(HistoryCsv, RefusesAFileThatIsNoHistoryOfJudgedProblemsWithTheLineOfItsFault) {
   // kRight with one field changed: {field's text in kRight, its replacement}.
   const auto changed = [](const std::string& from, const std::string& to) {
@@ -130,7 +137,11 @@ TEST(HistoryCsv, RefusesAFileThatIsNoHistoryOfJudgedProblemsWithTheLineOfItsFaul
       {changed("\"23\",1", "\"223\",1"), "line 3: guess wants ascending numbers"},
       {changed("\"23\",1,", "\"2\",1,"), "line 3: correct does not match the guess"},
       {changed(",800,", ",x,"), "line 3: thinking_hundredths wants a number"},
-      {changed(",800,", ",8640001,"), "line 3: thinking_hundredths wants a number"},
+      {changed(",800,", ",8640001,"), "line 3: thinking_hundredths is over a day"},
+      {changed(",4,0,\"3111\"", ",4,1,\"3111\""), "line 3: sorted is 1 but shown_hand is not"},
+      {"id,na\x1bme\r\n", "line 1: \"na?me\" is no column"},
+      {kHeader.substr(0, kHeader.size() - 2) + ",id\r\n", "line 1: more than 14 fields"},
+      {kHeader + "1" + std::string(20, ',') + "\r\n", "line 2: more than 14 fields"},
       {changed("0,0,1,0\r\n", "0,0,0,0\r\n"), "line 3: min_waits wants 1 to 9"},
       {changed("0,0,1,0\r\n", "0,0,1,yes\r\n"), "line 3: review wants 0 or 1"},
   };
@@ -190,6 +201,38 @@ TEST(HistoryCsv, MergingPutsTheRowsInTheOrderJudgedLeavesOutWhatIsKeptAndNumbers
   // Importing the merged history again adds nothing.
   MergeHistories(merged, merged, added);
   EXPECT_EQ(added, 0u);
+}
+
+// Kept rows whose times run back (a clock set back) stay in their order: review reads "right
+// twice in a row" from it.
+TEST(HistoryCsv, MergingLeavesTheKeptRowsInTheirOrderWhateverTheirTimes) {
+  const std::vector<HistoryRow> kept{At("2026-12-10T10:00:00Z", "2", 1),
+                                     At("2026-12-10T09:00:00Z", "23", 2),
+                                     At("2026-12-10T09:01:00Z", "23", 3)};
+  std::size_t added = 0;
+  const std::vector<HistoryRow> merged = MergeHistories(
+      kept, {At("2026-12-01T00:00:00Z", "3"), At("2026-12-10T09:30:00Z", "")}, added);
+  EXPECT_EQ(added, 2u);
+  std::vector<std::string> order;
+  for (const HistoryRow& row : merged) order.push_back(row.judgedAt.substr(11, 5) + row.guess);
+  EXPECT_THAT(order, ::testing::ElementsAre("00:003", "09:30", "10:002", "09:0023", "09:0123"));
+}
+
+// Many problems of one second (more than a sort does by insertion) keep their order.
+TEST(HistoryCsv, MergingKeepsTheOrderOfManyRowsOfOneSecond) {
+  std::vector<HistoryRow> imported;
+  for (int i = 0; i < 40; ++i) {
+    HistoryRow row = At(i % 2 == 0 ? "2026-12-05T00:00:00Z" : "2026-12-04T00:00:00Z", "");
+    row.thinkingHundredths = i;
+    imported.push_back(row);
+  }
+  std::size_t added = 0;
+  const std::vector<HistoryRow> merged = MergeHistories({}, imported, added);
+  ASSERT_EQ(merged.size(), 40u);
+  for (int i = 0; i < 40; ++i) {
+    const int expected = i < 20 ? 2 * i + 1 : 2 * (i - 20);
+    EXPECT_EQ(merged[static_cast<std::size_t>(i)].thinkingHundredths, expected) << i;
+  }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/history.h"
@@ -76,6 +77,88 @@ TEST(HistoryStore, KeepsEveryFieldOfARowAndCommitsItBeforeReturning) {
   EXPECT_EQ(read[0], row);
   EXPECT_EQ(history->Rows(13).size(), 0u);
   EXPECT_EQ(history->Rows(10).size(), 2u);
+}
+
+// A rewrite reads and writes in one transaction: what it writes replaces every row, a change
+// that declines writes nothing, and one that fails leaves the rows as they were.
+TEST(HistoryStore, RewriteReplacesEveryRowAtOnceOrLeavesThemAsTheyWere) {
+  TempFolder folder;
+  const std::string path = folder.File("h.sqlite3");
+  std::unique_ptr<History> history = OpenOrFail(path);
+  for (int i = 0; i < 3; ++i) {
+    HistoryRow row = SampleRow();
+    row.thinkingHundredths = 100 + i;
+    history->Keep(row);
+  }
+  RawDb raw(path);
+  const auto thinking = [&raw] {
+    return raw.Query("SELECT id, thinking_hundredths FROM problems ORDER BY id");
+  };
+  const auto before = thinking();
+
+  std::string error;
+  std::vector<HistoryRow> seen;
+  EXPECT_TRUE(history->Rewrite(
+      [&](std::vector<HistoryRow>& rows) {
+        seen = rows;
+        return false;
+      },
+      error));
+  EXPECT_EQ(seen.size(), 3u);
+  EXPECT_EQ(thinking(), before);
+
+  // Two rows with one id: the insert fails, and the deletion before it is rolled back.
+  EXPECT_FALSE(history->Rewrite(
+      [](std::vector<HistoryRow>& rows) {
+        rows[1].id = rows[0].id;
+        return true;
+      },
+      error));
+  EXPECT_THAT(error, HasSubstr("UNIQUE"));
+  EXPECT_EQ(thinking(), before);
+
+  EXPECT_TRUE(history->Rewrite(
+      [](std::vector<HistoryRow>& rows) {
+        std::swap(rows[0], rows[2]);
+        for (std::size_t i = 0; i < rows.size(); ++i) rows[i].id = static_cast<std::int64_t>(i + 5);
+        rows.pop_back();
+        return true;
+      },
+      error))
+      << error;
+  using Row = std::vector<std::string>;
+  EXPECT_THAT(thinking(), ElementsAre(Row{"5", "102"}, Row{"6", "101"}));
+  // Keeping goes on after the rows rewritten.
+  HistoryRow next = SampleRow();
+  history->Keep(next);
+  EXPECT_EQ(next.id, 7);
+}
+
+// An import rewrites every row while a running program keeps its problems in the same file:
+// each row kept meanwhile is in the file afterwards, and keeping goes on.
+TEST(HistoryStore, ARewriteLosesNoRowThatAnotherProgramKeepsMeanwhile) {
+  TempFolder folder;
+  const std::string path = folder.File("h.sqlite3");
+  std::unique_ptr<History> running = OpenOrFail(path);
+  std::unique_ptr<History> importing = OpenOrFail(path);
+  constexpr int kRows = 300;
+  std::thread keeper([&] {
+    for (int i = 0; i < kRows; ++i) {
+      HistoryRow row = SampleRow();
+      row.thinkingHundredths = i;
+      running->Keep(row);
+    }
+  });
+  std::string error;
+  for (int i = 0; i < 30; ++i) {
+    EXPECT_TRUE(importing->Rewrite([](std::vector<HistoryRow>&) { return true; }, error))
+        << error;
+  }
+  keeper.join();
+  EXPECT_TRUE(running->Keeping());
+  RawDb raw(path);
+  EXPECT_EQ(raw.Value("SELECT count(DISTINCT thinking_hundredths) FROM problems"),
+            std::to_string(kRows));
 }
 
 TEST(HistoryStore, MigratesAFileOfTheFirstVersionInPlace) {

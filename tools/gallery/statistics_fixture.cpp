@@ -5,8 +5,7 @@
 #include <optional>
 
 #include "hands/hand_modes.h"
-#include "hands/hand_state.h"
-#include "hands/wait_finder.h"
+#include "progress/run_history.h"
 
 namespace {
 
@@ -35,19 +34,8 @@ constexpr int kMonth = 12;
 
 // The winning numbers of a ready hand, as digits; "" when it is none.
 std::string WaitsOf(const std::string& hand) {
-  const std::optional<HandMode> mode = HandModeOf(static_cast<int>(hand.size()));
-  if (!mode) return {};
-  HandState state{};
-  state.TileCount = mode->TileCount;
-  state.PairKind = mode->PairKind;
-  state.MeldCount = mode->MeldCount;
-  for (std::size_t i = 0; i < hand.size(); ++i) state.HandTiles[i] = hand[i] - '0';
-  FindWaits(state);
-  std::string waits;
-  for (int t = 1; t <= 9; ++t) {
-    if (state.WaitFlags[static_cast<std::size_t>(t - 1)] == 1) waits += static_cast<char>('0' + t);
-  }
-  return waits;
+  const std::optional<ReadyHand> ready = ReadReadyHand(hand, static_cast<int>(hand.size()));
+  return ready ? ready->waits : std::string();
 }
 
 // A wrong guess: the waits but the last, or a single wait and the first number that is none.

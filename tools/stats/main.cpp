@@ -2,7 +2,10 @@
 // share right, median and mean thinking time, over everything, the last seven days and the days
 // before) and the hands most often missed; every row as CSV; the figures as JSON; the progress
 // chart as a PNG drawn by the program's own console.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -272,12 +275,29 @@ bool WriteChart(const std::string& path, const Summary& summary, Language langua
 }
 #endif
 
+// The bytes of a file, or the reason it cannot be read.
+std::optional<std::string> ReadFile(const std::string& path, std::string& bytes) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::file_status status = fs::status(path, ec);
+  if (!fs::exists(status)) return "there is no such file";
+  if (!fs::is_regular_file(status)) return "it is not a file";
+  if (fs::file_size(path, ec) > kMostHistoryCsvBytes) {
+    return "it is larger than " + std::to_string(kMostHistoryCsvBytes >> 20) +
+           " MiB, which no history's CSV is";
+  }
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  if (!in || !(text << in.rdbuf()) || in.bad()) return std::string(std::strerror(errno));
+  bytes = std::move(text).str();
+  return std::nullopt;
+}
+
 // Adds the problems of a CSV to the history (made when missing); the exit status.
 int Import(const Options& options) {
-  std::ifstream in(options.import, std::ios::binary);
-  std::string csv{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (!in && !in.eof()) {
-    std::cerr << "tenpaku-stats: cannot read " << options.import << "\n";
+  std::string csv;
+  if (const std::optional<std::string> why = ReadFile(options.import, csv)) {
+    std::cerr << "tenpaku-stats: cannot read " << options.import << ": " << *why << "\n";
     return 1;
   }
   std::vector<HistoryRow> imported;
@@ -288,16 +308,15 @@ int Import(const Options& options) {
   }
   const std::unique_ptr<History> history =
       History::Open(options.history, options.history == DefaultHistoryPath(), error);
-  std::vector<HistoryRow> kept;
-  if (!history || !history->ReadRows(kept, error)) {
-    std::cerr << "tenpaku-stats: cannot keep the history " << options.history << ": " << error
-              << "\n";
-    return 1;
-  }
   std::size_t added = 0;
-  const std::vector<HistoryRow> merged = MergeHistories(kept, imported, added);
-  if (added > 0 && !history->Replace(merged, error)) {
-    std::cerr << "tenpaku-stats: cannot write the history " << options.history << ": " << error
+  // The kept rows are read and written again in one transaction, so that a problem a running
+  // tenpaku keeps meanwhile is not lost.
+  const auto merge = [&](std::vector<HistoryRow>& rows) {
+    rows = MergeHistories(rows, imported, added);
+    return added > 0;
+  };
+  if (!history || !history->Rewrite(merge, error)) {
+    std::cerr << "tenpaku-stats: cannot keep the history " << options.history << ": " << error
               << "\n";
     return 1;
   }
