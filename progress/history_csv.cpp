@@ -37,6 +37,19 @@ std::string Field(Number value) {
   return std::to_string(value);
 }
 
+// The reader's words, in the language of whoever reads them (the page's player; tenpaku-stats
+// speaks English).
+struct Words {
+  Language language = Language::kEnglish;
+  std::string operator()(std::string_view english, std::string_view japanese) const {
+    return std::string(language == Language::kJapanese ? japanese : english);
+  }
+  std::string Line(std::size_t line) const {
+    return language == Language::kJapanese ? std::to_string(line) + "行目: "
+                                           : "line " + std::to_string(line) + ": ";
+  }
+};
+
 // One record of the CSV: its fields and the line it starts on.
 struct Record {
   std::vector<std::string> fields;
@@ -47,7 +60,7 @@ struct Record {
 // and line ends); blank lines are no records.
 class RecordReader {
  public:
-  explicit RecordReader(std::string_view text) : text_(text) {}
+  RecordReader(std::string_view text, const Words& words) : text_(text), words_(words) {}
 
   // The next record, of at most `mostFields` fields; false at the end, or with the fault in
   // `error` (a quote left open, text after a closing quote, too many fields).
@@ -58,7 +71,9 @@ class RecordReader {
       record.line = line_;
       for (;;) {
         if (record.fields.size() == mostFields) {
-          error = At(record.line) + "more than " + std::to_string(mostFields) + " fields";
+          error = words_.Line(record.line) +
+                  words_("more than " + std::to_string(mostFields) + " fields",
+                         "欄が " + std::to_string(mostFields) + " 個を超えています");
           return false;
         }
         std::string& field = record.fields.emplace_back();
@@ -78,8 +93,6 @@ class RecordReader {
     }
   }
 
-  static std::string At(std::size_t line) { return "line " + std::to_string(line) + ": "; }
-
  private:
   bool ReadField(std::string& field, std::string& error) {
     const auto ends = [this] {
@@ -92,7 +105,7 @@ class RecordReader {
     const std::size_t opened = line_;
     for (++i_;; ++i_) {
       if (i_ >= text_.size()) {
-        error = At(opened) + "a quote is never closed";
+        error = words_.Line(opened) + words_("a quote is never closed", "引用符が閉じていません");
         return false;
       }
       if (text_[i_] == '"') {
@@ -107,13 +120,15 @@ class RecordReader {
       field += text_[i_];
     }
     if (!ends()) {
-      error = At(line_) + "text after a closing quote";
+      error = words_.Line(line_) +
+              words_("text after a closing quote", "閉じた引用符の後に文字があります");
       return false;
     }
     return true;
   }
 
   std::string_view text_;
+  const Words& words_;
   std::size_t i_ = 0;
   std::size_t line_ = 1;
 };
@@ -135,20 +150,20 @@ bool ReadNumber(const std::string& text, std::int64_t& value) {
 }
 
 // A field's text into the row's field of its column; the fault, or "".
-std::string ReadField(const std::string& text, std::string& field) {
+std::string ReadField(const std::string& text, std::string& field, const Words&) {
   field = text;
   return {};
 }
-std::string ReadField(const std::string& text, bool& field) {
-  if (text != "0" && text != "1") return "wants 0 or 1";
+std::string ReadField(const std::string& text, bool& field, const Words& words) {
+  if (text != "0" && text != "1") return words("wants 0 or 1", "は 0 か 1 でなければなりません");
   field = text == "1";
   return {};
 }
 template <std::integral Number>
-std::string ReadField(const std::string& text, Number& field) {
+std::string ReadField(const std::string& text, Number& field, const Words& words) {
   std::int64_t value = 0;
   if (!ReadNumber(text, value) || value > std::numeric_limits<Number>::max()) {
-    return "wants a number";
+    return words("wants a number", "は数でなければなりません");
   }
   field = static_cast<Number>(value);
   return {};
@@ -182,22 +197,48 @@ bool IsNumberList(std::string_view digits) {
 }
 
 // What is wrong with a row read whole; "" when it is a problem the program could have judged.
-std::string FaultOf(const HistoryRow& row) {
-  if (row.id < 1) return "id wants a number from 1";
-  if (!IsJudgedAt(row.judgedAt)) return "judged_at wants a UTC time as 2026-12-21T01:37:16Z";
-  if (!HandModeOf(row.tileCount))
-    return "no problem has a tile_count of " + std::to_string(row.tileCount);
+std::string FaultOf(const HistoryRow& row, const Words& w) {
+  const std::string tiles = std::to_string(row.tileCount);
+  if (row.id < 1) return w("id wants a number from 1", "id は 1 以上の数でなければなりません");
+  if (!IsJudgedAt(row.judgedAt)) {
+    return w("judged_at wants a UTC time as 2026-12-21T01:37:16Z",
+             "judged_at は 2026-12-21T01:37:16Z の形の UTC の時刻でなければなりません");
+  }
+  if (!HandModeOf(row.tileCount)) {
+    return w("no problem has a tile_count of " + tiles,
+             "tile_count が " + tiles + " の問題はありません");
+  }
   std::string ascending = row.shownHand;
   std::sort(ascending.begin(), ascending.end());
-  if (ascending != row.sortedHand) return "sorted_hand is not shown_hand in ascending order";
+  if (ascending != row.sortedHand) {
+    return w("sorted_hand is not shown_hand in ascending order",
+             "sorted_hand が shown_hand を小さい順に並べたものではありません");
+  }
   const std::optional<ReadyHand> ready = ReadReadyHand(row.sortedHand, row.tileCount);
-  if (!ready) return "sorted_hand is no ready hand of " + std::to_string(row.tileCount) + " tiles";
-  if (ready->waits != row.waits) return "waits are not the hand's (" + ready->waits + ")";
-  if (row.sorted && row.shownHand != row.sortedHand) return "sorted is 1 but shown_hand is not";
-  if (!IsNumberList(row.guess)) return "guess wants ascending numbers 1 to 9";
-  if (row.correct != (row.guess == row.waits)) return "correct does not match the guess";
-  if (row.thinkingHundredths > kMostHundredths) return "thinking_hundredths is over a day";
-  if (row.minWaits < 1 || row.minWaits > 9) return "min_waits wants 1 to 9";
+  if (!ready) {
+    return w("sorted_hand is no ready hand of " + tiles + " tiles",
+             "sorted_hand は " + tiles + " 枚のテンパイ形ではありません");
+  }
+  if (ready->waits != row.waits) {
+    return w("waits are not the hand's (" + ready->waits + ")",
+             "waits がこの手の待ち（" + ready->waits + "）ではありません");
+  }
+  if (row.sorted && row.shownHand != row.sortedHand) {
+    return w("sorted is 1 but shown_hand is not", "sorted が 1 なのに shown_hand が並んでいません");
+  }
+  if (!IsNumberList(row.guess)) {
+    return w("guess wants ascending numbers 1 to 9",
+             "guess は 1～9 の小さい順の数でなければなりません");
+  }
+  if (row.correct != (row.guess == row.waits)) {
+    return w("correct does not match the guess", "correct が guess の正誤と合いません");
+  }
+  if (row.thinkingHundredths > kMostHundredths) {
+    return w("thinking_hundredths is over a day", "thinking_hundredths が1日を超えています");
+  }
+  if (row.minWaits < 1 || row.minWaits > 9) {
+    return w("min_waits wants 1 to 9", "min_waits は 1～9 でなければなりません");
+  }
   return {};
 }
 
@@ -223,12 +264,15 @@ std::string HistoryCsv(const std::vector<HistoryRow>& rows) {
   return csv;
 }
 
-bool ReadHistoryCsv(std::string_view text, std::vector<HistoryRow>& rows, std::string& error) {
+bool ReadHistoryCsv(std::string_view text, std::vector<HistoryRow>& rows, std::string& error,
+                    Language language) {
   rows.clear();
   error.clear();
+  const Words w{language};
   if (text.size() > kMostHistoryCsvBytes) {
-    error = "it is larger than " + std::to_string(kMostHistoryCsvBytes >> 20) +
-            " MiB, which no history's CSV is";
+    const std::string most = std::to_string(kMostHistoryCsvBytes >> 20);
+    error = w("it is larger than " + most + " MiB, which no history's CSV is",
+              most + " MiB を超えています（履歴の CSV ではありません）");
     return false;
   }
   if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
@@ -236,11 +280,12 @@ bool ReadHistoryCsv(std::string_view text, std::vector<HistoryRow>& rows, std::s
   const HistoryRow names;
   ForEachHistoryField(names, [&](const char* name, const auto&) { columns.emplace_back(name); });
 
-  RecordReader reader(text);
+  RecordReader reader(text, w);
   Record header;
   if (!reader.Next(header, columns.size(), error)) {
     if (error.empty()) {
-      error = "the file is empty (a history's CSV starts with a line naming its columns)";
+      error = w("the file is empty (a history's CSV starts with a line naming its columns)",
+                "ファイルが空です（履歴の CSV は列名の行で始まります）");
     }
     return false;
   }
@@ -249,20 +294,24 @@ bool ReadHistoryCsv(std::string_view text, std::vector<HistoryRow>& rows, std::s
   for (std::size_t f = 0; f < header.fields.size(); ++f) {
     const auto known = std::find(columns.begin(), columns.end(), header.fields[f]);
     if (known == columns.end()) {
-      error = RecordReader::At(header.line) + "\"" + Shown(header.fields[f]) +
-              "\" is no column of the history (is this a history's CSV?)";
+      const std::string name = "\"" + Shown(header.fields[f]) + "\"";
+      error =
+          w.Line(header.line) + w(name + " is no column of the history (is this a history's CSV?)",
+                                  name + " は履歴の列ではありません（履歴の CSV ですか？）");
       return false;
     }
     std::size_t& at = place[static_cast<std::size_t>(known - columns.begin())];
     if (at != header.fields.size()) {
-      error = RecordReader::At(header.line) + "the column " + header.fields[f] + " is named twice";
+      error = w.Line(header.line) + w("the column " + header.fields[f] + " is named twice",
+                                      "列 " + header.fields[f] + " が二度あります");
       return false;
     }
     at = f;
   }
   for (std::size_t c = 0; c < columns.size(); ++c) {
     if (place[c] == header.fields.size()) {
-      error = RecordReader::At(header.line) + "the column " + columns[c] + " is missing";
+      error = w.Line(header.line) +
+              w("the column " + columns[c] + " is missing", "列 " + columns[c] + " がありません");
       return false;
     }
   }
@@ -270,10 +319,12 @@ bool ReadHistoryCsv(std::string_view text, std::vector<HistoryRow>& rows, std::s
   std::vector<HistoryRow> read;
   Record record;
   while (reader.Next(record, header.fields.size(), error)) {
-    const std::string at = RecordReader::At(record.line);
+    const std::string at = w.Line(record.line);
     if (record.fields.size() != header.fields.size()) {
-      error = at + std::to_string(record.fields.size()) + " fields where the header names " +
-              std::to_string(header.fields.size());
+      const std::string have = std::to_string(record.fields.size());
+      const std::string want = std::to_string(header.fields.size());
+      error = at + w(have + " fields where the header names " + want,
+                     "欄が " + have + " 個あります（見出しは " + want + " 個）");
       return false;
     }
     HistoryRow row;
@@ -281,12 +332,12 @@ bool ReadHistoryCsv(std::string_view text, std::vector<HistoryRow>& rows, std::s
     std::string fault;
     ForEachHistoryField(row, [&](const char* name, auto& field) {
       if (fault.empty()) {
-        const std::string wrong = ReadField(record.fields[place[c]], field);
+        const std::string wrong = ReadField(record.fields[place[c]], field, w);
         if (!wrong.empty()) fault = std::string(name) + " " + wrong;
       }
       ++c;
     });
-    if (fault.empty()) fault = FaultOf(row);
+    if (fault.empty()) fault = FaultOf(row, w);
     if (!fault.empty()) {
       error = at + fault;
       return false;

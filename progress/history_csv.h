@@ -20,7 +20,9 @@ inline constexpr std::size_t kMostHistoryCsvBytes = std::size_t{256} << 20;
 // byte-order mark allowed). Every row is checked as the program would have judged it: a ready
 // hand of its size shown in some order, its waits, a guess, the verdict of that guess. False,
 // with no rows and the first fault in `error` ("line 7: ..."), when anything is wrong.
-bool ReadHistoryCsv(std::string_view text, std::vector<HistoryRow>& rows, std::string& error);
+// The fault is said in `language`.
+bool ReadHistoryCsv(std::string_view text, std::vector<HistoryRow>& rows, std::string& error,
+                    Language language = Language::kEnglish);
 
 // `kept` and `imported` as one history: the imported rows that `kept` holds already (every
 // field alike but the id) are left out; the rest, in the order judged (rows of the same second

@@ -155,6 +155,30 @@ TEST(HistoryCsv, RefusesAFileThatIsNoHistoryOfJudgedProblemsWithTheLineOfItsFaul
   }
 }
 
+// The page's player reads the fault in the page's language.
+TEST(HistoryCsv, SaysTheFaultInJapaneseWhenAsked) {
+  std::string wrongWaits = kRight;
+  wrongWaits.replace(wrongWaits.find("\"23\",\"23\""), 9, "\"2\",\"2\"");
+  std::string wrongFlag = kRight;
+  wrongFlag.replace(wrongFlag.find(",4,0,"), 5, ",4,2,");
+  const struct {
+    std::string text;
+    const char* error;
+  } cases[] = {
+      {"", "ファイルが空です（履歴の CSV は列名の行で始まります）"},
+      {"id,judged_at\r\n", "1行目: 列 tile_count がありません"},
+      {kHeader + "1,2\r\n", "2行目: 欄が 2 個あります（見出しは 14 個）"},
+      {kHeader + wrongWaits, "2行目: waits がこの手の待ち（23）ではありません"},
+      {kHeader + wrongFlag, "2行目: sorted は 0 か 1 でなければなりません"},
+  };
+  for (const auto& c : cases) {
+    std::vector<HistoryRow> rows;
+    std::string error;
+    EXPECT_FALSE(ReadHistoryCsv(c.text, rows, error, Language::kJapanese));
+    EXPECT_EQ(error, c.error);
+  }
+}
+
 TEST(HistoryCsv, AQuotedFieldKeepsItsCommasAndQuotesButIsCheckedAsAnyOther) {
   std::vector<HistoryRow> rows;
   std::string error;
