@@ -114,6 +114,10 @@ emscripten::val Handoff() {
   return emscripten::val::global("tenpakuHistory")["handoff"];
 }
 
+void HandBack(const emscripten::val& result) {
+  emscripten::val::global("tenpakuHistory").set("handoff", result);
+}
+
 char* CopyOf(const std::string& text) {
   auto* out = static_cast<char*>(std::malloc(text.size() + 1));
   if (out != nullptr) std::memcpy(out, text.c_str(), text.size() + 1);
@@ -123,14 +127,20 @@ char* CopyOf(const std::string& text) {
 }  // namespace
 
 // The page's export: the rows handed over (as the store keeps them) as CSV, as tenpaku-stats
-// --csv writes it. The caller frees it.
+// --csv writes it, and {skipped} handed back, the rows of the wrong form left out. The caller
+// frees it.
 extern "C" EMSCRIPTEN_KEEPALIVE char* tenpaku_history_csv() {
   std::size_t skipped = 0;
-  return CopyOf(HistoryCsv(HistoryRowsOf(Handoff(), skipped)));
+  const std::string csv = HistoryCsv(HistoryRowsOf(Handoff(), skipped));
+  emscripten::val result = emscripten::val::object();
+  result.set("skipped", static_cast<double>(skipped));
+  HandBack(result);
+  return CopyOf(csv);
 }
 
 // The page's import: the rows kept and the text of a CSV handed over ({rows, csv}) as one
-// history, handed back as {rows, added, kept}; or {error}, why the CSV cannot be taken.
+// history, handed back as {rows, added, kept} (without rows when none is added: nothing is to be
+// written); or {error}, why the CSV cannot be taken.
 extern "C" EMSCRIPTEN_KEEPALIVE void tenpaku_history_merge() {
   using emscripten::val;
   const val handoff = Handoff();
@@ -141,18 +151,19 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tenpaku_history_merge() {
   std::string error;
   if (skipped > 0) {
     error = std::to_string(skipped) +
-            " rows kept in this browser are of the wrong form; nothing is changed";
+            (skipped == 1 ? " row kept in this browser is" : " rows kept in this browser are") +
+            " of the wrong form; nothing is changed";
   } else if (!ReadHistoryCsv(handoff["csv"].as<std::string>(), imported, error)) {
     // error says why
   } else {
     std::size_t added = 0;
     const std::vector<HistoryRow> merged = MergeHistories(kept, imported, added);
-    result.set("rows", HistoryObjectsOf(merged));
+    if (added > 0) result.set("rows", HistoryObjectsOf(merged));
     result.set("added", static_cast<double>(added));
     result.set("kept", static_cast<double>(imported.size() - added));
   }
   if (!error.empty()) result.set("error", error);
-  val::global("tenpakuHistory").set("handoff", result);
+  HandBack(result);
 }
 
 namespace {

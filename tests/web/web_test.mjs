@@ -307,9 +307,11 @@ const cases = {
 
   // Answer mode keeps every judged problem in the browser's IndexedDB (read back here with
   // the IndexedDB API itself); the statistics screen shows them as the headless machine shows
-  // the same rows; the export is tenpaku-stats --csv of them; an import adds a CSV's new rows
-  // once and a bad one changes nothing; clearing empties it; without storage the page says so
-  // and the drill goes on.
+  // the same rows; the export is tenpaku-stats --csv of them, and says which rows it left out;
+  // an import adds a CSV's new rows once, in the order judged, and starts the program again on
+  // them (another tab of the history reads them again), while one that adds nothing writes
+  // nothing and a bad one changes nothing; clearing empties it; the note goes after a while,
+  // moving nothing; without storage the page says so and the drill goes on.
   async history() {
     const kGuessRow = 18;
     const kAccuracyRow = 8;
@@ -335,20 +337,39 @@ const cases = {
         };
       };
     }));
-    const note = (page) => until('the note', async () =>
-      (await look(page, () => tenpaku.note())) || undefined);
+    // Rows put there by something else than the page.
+    const addRaw = (page, rows) => look(page, (rows) => new Promise((resolve, reject) => {
+      const request = indexedDB.open('tenpaku');
+      request.onsuccess = () => {
+        const tx = request.result.transaction('problems', 'readwrite');
+        for (const row of rows) tx.objectStore('problems').add(row);
+        tx.oncomplete = () => {
+          request.result.close();
+          resolve();
+        };
+        tx.onerror = () => reject(tx.error);
+      };
+    }), rows);
+    const firstSchema = {judged_at: '2026-12-01T08:00:00Z', tile_count: 4, sorted: true,
+                         shown_hand: '1113', sorted_hand: '1113', waits: '23', guess: '23',
+                         correct: true, thinking_hundredths: 400, hint_used: false,
+                         replay: false, min_waits: 1};
+    const wrongForm = {...firstSchema, tile_count: '4'};
+    const noteText = (page) => look(page, () => tenpaku.note());
+    const note = (page) => until('the note', async () => (await noteText(page)) || undefined);
+    const untilNote = (page, what, want) => until(what, async () =>
+      want.test ? (want.test(await noteText(page)) || undefined)
+                : (await noteText(page)) === want || undefined,
+    {describe: () => noteText(page)});
+    const accuracyOf = (page, want) => until('the running accuracy', async () => {
+      const row = textRow(await snapshot(page), kAccuracyRow).trim();
+      return want.test(row) ? row : undefined;
+    }, {describe: async () => textRow(await snapshot(page), kAccuracyRow)});
     const expected = drive('wait=4 snap=menu RET snap=problem', '', ['--answer']).snaps;
     try {
       await withPage({width: 1280, height: 800}, async (page, server) => {
-        await page.goto(server.url + '?answer');
-        await untilStartOverlay(page);
-        await page.click('#overlay');
-        await untilScreen(page, 'the menu in answer mode', expected.menu.text);
-        await page.keyboard.press('Enter');
-
-        // One right guess, one wrong.
-        const judged = [];
-        for (const right of [true, false]) {
+        // A problem judged with the right guess or a wrong one; the next problem follows.
+        const judge = async (right) => {
           const problem = await untilScreen(page, 'a problem', expected.problem.text,
                                             [7, kAccuracyRow, ...kHandRows],
                                             {accept: (t) => handOf(t).length === 4});
@@ -362,22 +383,10 @@ const cases = {
           await page.keyboard.press('Space');
           await until('the verdict', async () =>
             /正解/.test(textRow(await snapshot(page), kGuessRow)) ? true : undefined);
-          judged.push({hand, waits, guess, right});
           await page.keyboard.press('Space');
-        }
-        const accuracy = await until('the running accuracy', async () => {
-          const row = textRow(await snapshot(page), kAccuracyRow);
-          return /通算/.test(row) ? row.trim() : undefined;
-        });
-        assert.match(accuracy, /^通算 +50\.0％ +2問$/);
-
-        await look(page, () => tenpaku.historySettled());
-        const raw = await rawHistory(page);
-        assert.equal(raw.version, 2);
-        assert.equal(raw.rows.length, 2);
-        for (const [i, row] of raw.rows.entries()) {
-          const {hand, waits, guess, right} = judged[i];
-          assert.equal(row.id, i + 1);
+          return {hand, waits, guess, right};
+        };
+        const checkRow = (row, {hand, waits, guess, right}) => {
           assert.match(row.judged_at, /^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\dZ$/);
           assert.ok(Math.abs(Date.parse(row.judged_at) - Date.now()) < 120000, row.judged_at);
           assert.deepEqual(
@@ -386,19 +395,45 @@ const cases = {
               [4, true, hand, sorted(hand), waits, guess, right, false, false, 1, false]);
           assert.ok(row.thinking_hundredths > 0 && row.thinking_hundredths < 12000,
                     String(row.thinking_hundredths));
-        }
-
-        // The export: the file the button saves, which is tenpaku-stats --csv of the same rows.
-        const downloads = join(folder, 'downloads');
+        };
+        // The file the export button saves, into a folder of its own.
         const browserSession = await page.browser().target().createCDPSession();
-        await browserSession.send('Browser.setDownloadBehavior',
-                                  {behavior: 'allow', downloadPath: downloads});
-        await page.click('#export');
-        const exported = await until('the exported file', async () => {
-          const files = existsSync(downloads) ? readdirSync(downloads) : [];
-          const done = files.find((f) => /^tenpaku-history-\d{4}-\d\d-\d\d\.csv$/.test(f));
-          return done ? readFileSync(join(downloads, done), 'utf8') : undefined;
-        });
+        const exportFile = async () => {
+          const downloads = join(folder, `downloads${readdirSync(folder).length}`);
+          await browserSession.send('Browser.setDownloadBehavior',
+                                    {behavior: 'allow', downloadPath: downloads});
+          await page.click('#export');
+          return until('the exported file', async () => {
+            const files = existsSync(downloads) ? readdirSync(downloads) : [];
+            const done = files.find((f) => /^tenpaku-history-\d{4}-\d\d-\d\d\.csv$/.test(f));
+            return done ? readFileSync(join(downloads, done), 'utf8') : undefined;
+          });
+        };
+
+        // Another tab of the same history.
+        const other = await newPage(page.browser());
+        await openAndStart(other, server.url + '?answer');
+        const otherGeneration = () => look(other, () => tenpakuHistory.generation);
+
+        await page.bringToFront();
+        await page.goto(server.url + '?answer');
+        await untilStartOverlay(page);
+        await page.click('#overlay');
+        await untilScreen(page, 'the menu in answer mode', expected.menu.text);
+        await page.keyboard.press('Enter');
+
+        // One right guess, one wrong.
+        const judged = [await judge(true), await judge(false)];
+        await accuracyOf(page, /^通算 +50\.0％ +2問$/);
+
+        await look(page, () => tenpaku.historySettled());
+        const raw = await rawHistory(page);
+        assert.equal(raw.version, 2);
+        assert.deepEqual(raw.rows.map((row) => row.id), [1, 2]);
+        for (const [i, row] of raw.rows.entries()) checkRow(row, judged[i]);
+
+        // The export, which is tenpaku-stats --csv of the same rows.
+        const exported = await exportFile();
         assert.equal(await note(page), '2問を書き出しました。');
         const history = desktop(exported);
         assert.equal(execFileSync(paths.stats, [`--history=${history}`, '--csv'],
@@ -419,7 +454,13 @@ const cases = {
         };
         await compareStats(history, 'of the two problems');
 
-        // An import: problems judged before these two and one of them again.
+        // The other tab has the history open (its rows are read while the opening plays), and
+        // the rows added here were no news for it.
+        await untilScreen(other, 'the other tab\'s menu', expected.menu.text);
+        assert.equal(await otherGeneration(), 0);
+
+        // An import: problems judged before these two and one of them again. The program
+        // starts again on the rows (the opening, then the menu).
         const header = exported.slice(0, exported.indexOf('\r\n') + 2);
         const earlier = [
           '1,"2026-12-01T08:00:00Z",4,1,"1113","1113","23","2",0,500,0,0,1,0\r\n',
@@ -427,69 +468,91 @@ const cases = {
         ];
         const again = exported.slice(header.length).split('\r\n')[0] + '\r\n';
         const importFile = join(folder, 'import.csv');
-        writeFileSync(importFile, header + earlier.join('') + again);
+        const importText = header + earlier.join('') + again;
+        writeFileSync(importFile, importText);
         const input = await page.$('#import-file');
         await input.uploadFile(importFile);
-        await until('the import', async () =>
-          (await look(page, () => tenpaku.note())) === '2問を読み込みました（1問は保存済み）。'
-              ? true : undefined, {describe: () => look(page, () => tenpaku.note())});
+        await untilNote(page, 'the import', '2問を読み込みました（1問は保存済み）。');
+        await until('the opening after the import', async () =>
+          (await snapshot(page)) !== expected.menu.text ? true : undefined);
+        await untilScreen(page, 'the menu after the import', expected.menu.text);
         const merged = await rawHistory(page);
-        assert.deepEqual(merged.rows.map((r) => [r.id, r.judged_at.slice(0, 10)]),
-                         [[1, '2026-12-01'], [2, '2026-12-01'],
-                          [3, raw.rows[0].judged_at.slice(0, 10)],
-                          [4, raw.rows[1].judged_at.slice(0, 10)]]);
+        assert.deepEqual(merged.rows.map((r) => [r.id, r.judged_at, r.guess]),
+                         [[1, '2026-12-01T08:00:00Z', '2'], [2, '2026-12-01T08:01:00Z', '23'],
+                          [3, raw.rows[0].judged_at, raw.rows[0].guess],
+                          [4, raw.rows[1].judged_at, raw.rows[1].guess]]);
+        assert.equal(await otherGeneration(), 1);
         await compareStats(desktop(header + earlier.join('') + exported.slice(header.length)),
                            'after the import');
 
-        // A CSV with a fault changes nothing.
+        // One more problem: its row follows the renumbered ones, and the running accuracy is
+        // of all five. A row added is no news for the other tab.
+        await page.keyboard.press('Enter');
+        judged.push(await judge(true));
+        const accuracy = await accuracyOf(page, /^通算 +60\.0％ +5問$/);
+        await look(page, () => tenpaku.historySettled());
+        const five = await rawHistory(page);
+        assert.deepEqual(five.rows.map((row) => row.id), [1, 2, 3, 4, 5]);
+        assert.deepEqual(five.rows.slice(0, 4), merged.rows);
+        checkRow(five.rows[4], judged[2]);
+        assert.equal(await otherGeneration(), 1);
+        await other.close();
+
+        // The same file again adds nothing and writes nothing: the rows stay as they are, and
+        // the program goes on with its problem.
+        const problem = await snapshot(page);
+        const generation = await look(page, () => tenpakuHistory.generation);
+        await input.uploadFile(importFile);
+        await untilNote(page, 'the import again', '0問を読み込みました（3問は保存済み）。');
+        assert.deepEqual((await rawHistory(page)).rows, five.rows);
+        assert.equal(await look(page, () => tenpakuHistory.generation), generation);
+        const still = await snapshot(page);
+        assert.equal(handOf(still), handOf(problem));
+        assert.equal(textRow(still, kAccuracyRow).trim(), accuracy);
+
+        // A CSV with a fault changes nothing; a click puts its note away.
         writeFileSync(importFile, header + earlier[0].replace('"23","2"', '"24","2"'));
         await input.uploadFile(importFile);
-        await until('the refusal', async () =>
-          /^読み込みませんでした: line 2: waits are not the hand's \(23\)$/.test(
-              await look(page, () => tenpaku.note())) ? true : undefined,
-                    {describe: () => look(page, () => tenpaku.note())});
-        assert.deepEqual((await rawHistory(page)).rows, merged.rows);
+        await untilNote(page, 'the refusal',
+                        /^読み込みませんでした: line 2: waits are not the hand's \(23\)$/);
+        assert.deepEqual((await rawHistory(page)).rows, five.rows);
+        await page.click('#note');
+        assert.equal(await noteText(page), '');
 
-        // Clearing, once the player agrees.
+        // A row of the wrong form is left out of the export, which says so.
+        await addRaw(page, [wrongForm]);
+        const withoutWrong = await exportFile();
+        assert.equal(await note(page), '5問を書き出しました（形式の違う1問は除きました）。');
+        assert.equal(withoutWrong.slice(0, header.length), header);
+        assert.deepEqual(withoutWrong.slice(header.length).split('\r\n').filter((l) => l !== '')
+            .map((line) => Number(line.split(',')[0])), [1, 2, 3, 4, 5]);
+
+        // Clearing, once the player agrees; the program starts again on no rows.
         page.once('dialog', (dialog) => dialog.accept());
         await page.click('#clear');
-        await until('the clearing', async () =>
-          (await look(page, () => tenpaku.note())) === '履歴を消しました。' ? true : undefined);
+        await untilNote(page, 'the clearing', '履歴を消しました。');
         assert.deepEqual((await rawHistory(page)).rows, []);
+        await untilScreen(page, 'the menu after the clearing', expected.menu.text);
         assert.equal(await status(page), null);
 
         // Rows put there by something else: one of the first schema (no review), which reads
-        // with its default, and one with a field of the wrong type, which is left out.
-        const firstSchema = {judged_at: '2026-12-01T08:00:00Z', tile_count: 4, sorted: true,
-                             shown_hand: '1113', sorted_hand: '1113', waits: '23', guess: '23',
-                             correct: true, thinking_hundredths: 400, hint_used: false,
-                             replay: false, min_waits: 1};
-        await look(page, (rows) => new Promise((resolve, reject) => {
-          const request = indexedDB.open('tenpaku');
-          request.onsuccess = () => {
-            const tx = request.result.transaction('problems', 'readwrite');
-            for (const row of rows) tx.objectStore('problems').add(row);
-            tx.oncomplete = () => {
-              request.result.close();
-              resolve();
-            };
-            tx.onerror = () => reject(tx.error);
-          };
-        }), [firstSchema, {...firstSchema, tile_count: '4'}]);
+        // with its default, and one with a field of the wrong type, which is left out with a
+        // line. The line stays a while and goes, and the picture does not move for it.
+        await addRaw(page, [firstSchema, wrongForm]);
         await page.reload();
         await untilStartOverlay(page);
         await page.click('#overlay');
         await untilScreen(page, 'the menu after the reload', expected.menu.text);
         await page.keyboard.press('Enter');
-        await until('the line of the row left out', async () =>
-          (await look(page, () => tenpaku.note())) ===
-              'tenpaku: history tenpaku: 1 row of the wrong form left out' ? true : undefined,
-                    {describe: () => look(page, () => tenpaku.note())});
-        const accuracyRow = await until('the running accuracy of the first-schema row', async () => {
-          const row = textRow(await snapshot(page), kAccuracyRow);
-          return /通算/.test(row) ? row.trim() : undefined;
-        });
-        assert.match(accuracyRow, /^通算 +100\.0％ +1問$/);
+        await untilNote(page, 'the line of the row left out',
+                        'tenpaku: history tenpaku: 1 row of the wrong form left out');
+        const shown = Date.now();
+        const picture = await rect(page, '#picture');
+        await accuracyOf(page, /^通算 +100\.0％ +1問$/);
+        await until('the note to go', async () => (await noteText(page)) === '' || undefined,
+                    {timeoutMs: 15000});
+        assert.ok(Date.now() - shown > 5000, `the note went after ${Date.now() - shown} ms`);
+        assert.deepEqual(await rect(page, '#picture'), picture);
       });
 
       // A browser that keeps nothing for the page: one line, and the drill goes on.

@@ -2,7 +2,9 @@
 // desktop keeps it in an SQLite file. A database of the history's name, whose version is the
 // history's schema version, holds one object store, 'problems', of rows keyed by id, each
 // property named as the history's column. The program (history_browser.cpp) opens it, reads its
-// rows and adds one for every problem it judges; the page exports, imports and clears it.
+// rows and adds one for every problem it judges; the page exports, imports and clears it. When
+// the page replaces the rows it says so on a BroadcastChannel of the history's name, so that
+// other tabs of the same history read them again.
 'use strict';
 
 window.tenpakuHistory = (() => {
@@ -12,6 +14,7 @@ window.tenpakuHistory = (() => {
   let db = null;
   let dbName = '';
   let opening = null;  // the open under way: a promise of '' or the reason it failed
+  let channel = null;  // to the other tabs of the history
   let pending = 0;     // rows added and not yet committed
   let settledWaiters = [];
 
@@ -52,8 +55,8 @@ window.tenpakuHistory = (() => {
   }
 
   const history = {
-    // Moves when the page changes the rows (an import, a clearing): the program reads them
-    // again.
+    // Moves when the page changes the rows (an import, a clearing), here or in another tab of
+    // the same history: the program reads them again.
     generation: 0,
     // Why keeping stopped; '' while it keeps.
     failure: '',
@@ -104,6 +107,9 @@ window.tenpakuHistory = (() => {
             return;
           }
           db = opened;
+          if (channel) channel.close();
+          channel = window.BroadcastChannel ? new BroadcastChannel(name) : null;
+          if (channel) channel.onmessage = () => { history.generation++; };
           // A newer page asks for the database: this one lets go, and keeps no more.
           db.onversionchange = () => {
             db.close();
@@ -150,8 +156,9 @@ window.tenpakuHistory = (() => {
     },
 
     // Replaces every row by what `change` makes of them, in one transaction: `change` is
-    // given the rows and returns the new ones, or a string that leaves the rows as they were.
-    // Resolves with `change`'s result; fails with the reason.
+    // given the rows and returns an object whose `rows` are the new ones; without `rows`, or
+    // as a string (why not), it leaves the rows as they are and nothing is written. Resolves
+    // with `change`'s result; fails with the reason.
     async replace(change) {
       let outcome;
       await transact('readwrite', (store, done, tx) => {
@@ -162,25 +169,18 @@ window.tenpakuHistory = (() => {
             tx.abort();
             return;
           }
+          if (outcome.rows === undefined) return;
           store.clear();
           for (const row of outcome.rows) store.put(row);
-          done(outcome);
         };
       }).catch((failure) => {
         if (typeof outcome !== 'string') throw failure;
       });
-      if (typeof outcome !== 'string') history.generation++;
-      return outcome;
-    },
-
-    // Puts `replacement.rows` in place of every row: '' or why it could not.
-    async replaceWith(replacement) {
-      try {
-        await history.replace(() => replacement);
-        return '';
-      } catch (failure) {
-        return String(failure);
+      if (typeof outcome !== 'string' && outcome.rows !== undefined) {
+        history.generation++;
+        if (channel) channel.postMessage('replaced');
       }
+      return outcome;
     },
 
     // The rows' fields for the program, column by column (history_browser.cpp): the number

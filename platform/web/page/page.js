@@ -58,7 +58,8 @@
                 '(Export it first to keep a copy.)',
       cleared: 'The history is cleared.',
       empty: 'The history has no problems yet.',
-      exported: (n) => `Exported ${n} problem${n === 1 ? '' : 's'}.`,
+      exported: (n, skipped) => `Exported ${n} problem${n === 1 ? '' : 's'}` +
+                                (skipped > 0 ? `; ${skipped} of the wrong form left out.` : '.'),
       imported: (added, kept) => `Imported ${added} problem${added === 1 ? '' : 's'}` +
                                  (kept > 0 ? ` (${kept} already kept).` : '.'),
       notImported: (why) => `Not imported: ${why}`,
@@ -101,7 +102,8 @@
                 '（控えを残すには先に書き出してください）',
       cleared: '履歴を消しました。',
       empty: '履歴にはまだ問題がありません。',
-      exported: (n) => `${n}問を書き出しました。`,
+      exported: (n, skipped) => `${n}問を書き出しました` +
+                                (skipped > 0 ? `（形式の違う${skipped}問は除きました）。` : '。'),
       imported: (added, kept) => `${added}問を読み込みました` +
                                  (kept > 0 ? `（${kept}問は保存済み）。` : '。'),
       notImported: (why) => `読み込みませんでした: ${why}`,
@@ -408,12 +410,48 @@
   }
 
   // --- A line the page has to say: of the history, or what the program wrote on its
-  // standard error. ---
+  // standard error. It lies over the top of the stage, so that coming and going it moves
+  // nothing, and goes a while after its last line, or when clicked. ---
 
-  function note(text) {
-    $('note').textContent = text;
-    $('note').hidden = text === '';
+  const kNoteFor = 10000;  // ms a note shows after its last line
+  const kNoteFade = 600;   // ms it takes to fade out
+  const kNoteLines = 3;    // the program's lines shown together, the newest last
+  const noteBox = $('note');
+  noteBox.style.transitionDuration = `${kNoteFade}ms`;
+  let noteLines = [];
+  let noteTimer = 0;
+
+  function showNote(lines) {
+    noteLines = lines.slice(-kNoteLines);
+    noteBox.textContent = noteLines.join('\n');
+    noteBox.hidden = false;
+    noteBox.classList.remove('fading');
+    clearTimeout(noteTimer);
+    noteTimer = setTimeout(() => {
+      noteBox.classList.add('fading');
+      noteTimer = setTimeout(dismissNote, kNoteFade);
+    }, kNoteFor);
   }
+
+  function dismissNote() {
+    clearTimeout(noteTimer);
+    noteLines = [];
+    noteBox.textContent = '';
+    noteBox.hidden = true;
+    noteBox.classList.remove('fading');
+  }
+
+  // The outcome of what the player did, in place of what the note said.
+  function note(text) {
+    showNote([text]);
+  }
+
+  // A line of the program's, below the ones it wrote just before (which stay to be read).
+  function noteLine(text) {
+    showNote([...noteLines, text]);
+  }
+
+  noteBox.addEventListener('click', dismissNote);
 
   function showPad(on) {
     pad.hidden = !on;
@@ -533,21 +571,23 @@
   const store = window.tenpakuHistory;
   store.onFailure = (line) => {
     console.warn(line);
-    note(line);
+    noteLine(line);
   };
 
-  // The program's CSV of the rows, as tenpaku-stats --csv writes it.
+  // The program's CSV of the rows, as tenpaku-stats --csv writes it ({text, skipped}: the rows
+  // of the wrong form it left out).
   function csvOf(rows) {
     store.handoff = rows;
     const ptr = window.Module._tenpaku_history_csv();
+    const {skipped} = store.handoff;
     store.handoff = null;
     const text = window.Module.UTF8ToString(ptr);
     window.Module._free(ptr);
-    return text;
+    return {text, skipped};
   }
 
-  // The rows kept and a CSV's as one history ({rows, added, kept}), or why the CSV cannot be
-  // taken ({error}).
+  // The rows kept and a CSV's as one history ({rows, added, kept}, without rows when none is
+  // added), or why the CSV cannot be taken ({error}).
   function merged(rows, csv) {
     store.handoff = {rows, csv};
     window.Module._tenpaku_history_merge();
@@ -580,8 +620,8 @@
       note(texts.empty);
       return;
     }
-    const url = URL.createObjectURL(
-        new Blob([csvOf(rows)], {type: 'text/csv;charset=utf-8'}));
+    const csv = csvOf(rows);
+    const url = URL.createObjectURL(new Blob([csv.text], {type: 'text/csv;charset=utf-8'}));
     const link = document.createElement('a');
     link.href = url;
     link.download = `tenpaku-history-${today()}.csv`;
@@ -589,7 +629,7 @@
     link.click();
     link.remove();
     setTimeout(() => URL.revokeObjectURL(url), 60000);
-    note(texts.exported(rows.length));
+    note(texts.exported(rows.length - csv.skipped, csv.skipped));
   });
 
   $('import').addEventListener('click', () => $('import-file').click());
@@ -608,15 +648,21 @@
       note(texts.notImported(String(failure)));
       return;
     }
-    note(typeof outcome === 'string' ? texts.notImported(outcome)
-                                     : texts.imported(outcome.added, outcome.kept));
+    if (typeof outcome === 'string') {
+      note(texts.notImported(outcome));
+      return;
+    }
+    note(texts.imported(outcome.added, outcome.kept));
+    // The running program's figures and review hands are of the rows it read.
+    if (outcome.added > 0) restart();
   });
 
   $('clear').addEventListener('click', async () => {
     if (!view.history || !window.confirm(texts.clearAsk) || !await openStore()) return;
     try {
-      await store.replace(() => ({rows: []}));
+      const outcome = await store.replace((rows) => rows.length > 0 ? {rows: []} : {});
       note(texts.cleared);
+      if (outcome.rows) restart();
     } catch (failure) {
       note(texts.unusable(String(failure)));
     }
@@ -801,7 +847,7 @@
     // What the program says on its standard error is for the player.
     printErr: (text) => {
       console.warn(text);
-      note(text);
+      noteLine(text);
     },
     onAbort: (what) => {
       phase = 'failed';
@@ -826,8 +872,9 @@
     status: () => status,
     // Resolves once every row the program kept is committed to the browser's storage.
     historySettled: () => store.settled(),
-    // The page's note: the outcome of an import, or why no history is kept.
-    note: () => $('note').textContent,
+    // The page's note, its lines joined by '\n' ('' once it has gone): the outcome of an
+    // import, or why no history is kept.
+    note: () => noteBox.textContent,
     figures: () => ({
       ...figures,
       phase,
