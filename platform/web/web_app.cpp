@@ -138,7 +138,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE char* tenpaku_history_csv() {
   return CopyOf(csv);
 }
 
-// The page's import: the rows kept and the text of a CSV handed over ({rows, csv}) as one
+// The page's import: the rows kept and the text of a CSV handed over ({rows, csv, lang}) as one
 // history, handed back as {rows, added, kept} (without rows when none is added: nothing is to be
 // written); or {error}, why the CSV cannot be taken.
 extern "C" EMSCRIPTEN_KEEPALIVE void tenpaku_history_merge() {
@@ -149,11 +149,17 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tenpaku_history_merge() {
   const std::vector<HistoryRow> kept = HistoryRowsOf(handoff["rows"], skipped);
   std::vector<HistoryRow> imported;
   std::string error;
+  const bool japanese = handoff["lang"].isString() && handoff["lang"].as<std::string>() == "ja";
   if (skipped > 0) {
-    error = std::to_string(skipped) +
-            (skipped == 1 ? " row kept in this browser is" : " rows kept in this browser are") +
-            " of the wrong form; nothing is changed";
-  } else if (!ReadHistoryCsv(handoff["csv"].as<std::string>(), imported, error)) {
+    const std::string count = std::to_string(skipped);
+    error = japanese
+                ? "このブラウザの履歴に形式の違う行が " + count + " 行あります。何も変えていません"
+                : count +
+                      (skipped == 1 ? " row kept in this browser is"
+                                    : " rows kept in this browser are") +
+                      " of the wrong form; nothing is changed";
+  } else if (!ReadHistoryCsv(handoff["csv"].as<std::string>(), imported, error,
+                             japanese ? Language::kJapanese : Language::kEnglish)) {
     // error says why
   } else {
     std::size_t added = 0;

@@ -514,7 +514,7 @@ const cases = {
         writeFileSync(importFile, header + earlier[0].replace('"23","2"', '"24","2"'));
         await input.uploadFile(importFile);
         await untilNote(page, 'the refusal',
-                        /^読み込みませんでした: line 2: waits are not the hand's \(23\)$/);
+                        /^読み込みませんでした: 2行目: waits がこの手の待ち（23）ではありません$/);
         assert.deepEqual((await rawHistory(page)).rows, five.rows);
         await page.click('#note');
         assert.equal(await noteText(page), '');

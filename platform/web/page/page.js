@@ -589,7 +589,7 @@
   // The rows kept and a CSV's as one history ({rows, added, kept}, without rows when none is
   // added), or why the CSV cannot be taken ({error}).
   function merged(rows, csv) {
-    store.handoff = {rows, csv};
+    store.handoff = {rows, csv, lang: language()};
     window.Module._tenpaku_history_merge();
     const result = store.handoff;
     store.handoff = null;
