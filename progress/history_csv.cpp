@@ -10,6 +10,7 @@
 #include <unordered_map>
 
 #include "hands/hand_modes.h"
+#include "progress/progress.h"
 #include "progress/run_history.h"
 
 namespace {
@@ -169,21 +170,11 @@ std::string ReadField(const std::string& text, Number& field, const Words& words
   return {};
 }
 
-bool Digits(std::string_view text, std::size_t from, std::size_t count, int low, int high) {
-  int value = 0;
-  for (std::size_t i = from; i < from + count; ++i) {
-    if (text[i] < '0' || text[i] > '9') return false;
-    value = value * 10 + (text[i] - '0');
-  }
-  return value >= low && value <= high;
-}
-
 // "2026-12-21T01:37:16Z", as the history writes the time a problem was judged.
-bool IsJudgedAt(std::string_view t) {
-  return t.size() == 20 && t[4] == '-' && t[7] == '-' && t[10] == 'T' && t[13] == ':' &&
-         t[16] == ':' && t[19] == 'Z' && Digits(t, 0, 4, 1970, 9999) && Digits(t, 5, 2, 1, 12) &&
-         Digits(t, 8, 2, 1, 31) && Digits(t, 11, 2, 0, 23) && Digits(t, 14, 2, 0, 59) &&
-         Digits(t, 17, 2, 0, 60);
+bool IsJudgedAt(std::string_view judgedAt) {
+  const std::optional<JudgedTime> t = ReadJudgedTime(judgedAt);
+  return t && t->year >= 1970 && t->month >= 1 && t->month <= 12 && t->day >= 1 && t->day <= 31 &&
+         t->hour <= 23 && t->minute <= 59 && t->second <= 60;
 }
 
 // Ascending, different numbers 1 to 9 ("" included).

@@ -56,24 +56,27 @@ std::optional<DayNumber> ParseDay(const std::string& text) {
   return number;
 }
 
-std::optional<DayNumber> LocalDayOf(const std::string& judgedAt) {
-  // "YYYY-MM-DDTHH:MM:SSZ", read by hand: tenpaku-stats reads every row's.
+std::optional<JudgedTime> ReadJudgedTime(std::string_view judgedAt) {
   static constexpr std::string_view kShape = "0000-00-00T00:00:00Z";
   if (judgedAt.size() != kShape.size()) return std::nullopt;
   for (std::size_t i = 0; i < kShape.size(); ++i) {
     const char c = judgedAt[i];
     if (kShape[i] == '0' ? (c < '0' || c > '9') : c != kShape[i]) return std::nullopt;
   }
-  const auto number = [&judgedAt](std::size_t at, std::size_t digits) {
+  const auto number = [judgedAt](std::size_t at, std::size_t digits) {
     int value = 0;
     for (std::size_t i = at; i < at + digits; ++i) value = value * 10 + (judgedAt[i] - '0');
     return value;
   };
-  const int month = number(5, 2);
-  const int day = number(8, 2);
-  if (month < 1 || month > 12 || day < 1 || day > 31) return std::nullopt;
-  const std::time_t when = static_cast<std::time_t>(DayOf(number(0, 4), month, day)) * 86400 +
-                           number(11, 2) * 3600 + number(14, 2) * 60 + number(17, 2);
+  return JudgedTime{number(0, 4),  number(5, 2),  number(8, 2),
+                    number(11, 2), number(14, 2), number(17, 2)};
+}
+
+std::optional<DayNumber> LocalDayOf(const std::string& judgedAt) {
+  const std::optional<JudgedTime> t = ReadJudgedTime(judgedAt);
+  if (!t || t->month < 1 || t->month > 12 || t->day < 1 || t->day > 31) return std::nullopt;
+  const std::time_t when = static_cast<std::time_t>(DayOf(t->year, t->month, t->day)) * 86400 +
+                           t->hour * 3600 + t->minute * 60 + t->second;
   std::tm local{};
   localtime_r(&when, &local);
   return DayOf(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/history.h"
@@ -19,6 +20,13 @@ DayNumber DayOf(int year, int month, int day);
 // "YYYY-MM-DD"; nullopt for anything else or a day that does not exist.
 std::optional<DayNumber> ParseDay(const std::string& text);
 std::string DayText(DayNumber day);
+// The fields of a time as the history writes it ("2026-12-21T01:37:16Z"), read by hand
+// (tenpaku-stats reads every row's); nullopt when it is not of that shape. The fields are not
+// checked against the calendar or the clock.
+struct JudgedTime {
+  int year, month, day, hour, minute, second;
+};
+std::optional<JudgedTime> ReadJudgedTime(std::string_view judgedAt);
 // The local day of a time the history wrote ("2026-12-21T01:37:16Z"); nullopt when it is none.
 std::optional<DayNumber> LocalDayOf(const std::string& judgedAt);
 // Today, local.
