@@ -59,20 +59,18 @@ bool Unpack(double value, Field& field) {
   return true;
 }
 
-}  // namespace
-
-val HistoryObjectOf(const HistoryRow& row, bool withId) {
+// A row as the store keeps it, without an id: the store gives it one.
+val StoreObjectOf(const HistoryRow& row) {
   val object = val::object();
   ForEachHistoryField(row, [&](const char* name, const auto& field) {
-    using Field = std::remove_cvref_t<decltype(field)>;
-    if constexpr (std::is_same_v<Field, std::int64_t>) {
-      if (withId) object.set(name, static_cast<double>(field));
-    } else {
+    if constexpr (!std::is_same_v<std::remove_cvref_t<decltype(field)>, std::int64_t>) {
       object.set(name, field);
     }
   });
   return object;
 }
+
+}  // namespace
 
 val HistoryObjectsOf(const std::vector<HistoryRow>& rows) {
   const Columns columns = ColumnsOfRows();
@@ -155,6 +153,11 @@ struct History::Impl {
     readingGeneration = now;
   }
 
+  // The rows could not be read: says so in one line on standard error.
+  void SayUnread(const std::string& error) const {
+    std::fprintf(stderr, "tenpaku: history %s: cannot read it: %s\n", name.c_str(), error.c_str());
+  }
+
   // The rows as the store has them now; "" or what went wrong.
   std::string Refresh() {
     Read();
@@ -202,15 +205,11 @@ void History::Keep(HistoryRow& row) {
   if (!Keeping()) return;
   if (row.judgedAt.empty()) row.judgedAt = HistoryTimeNow();
   // The new row's id follows the rows kept before it.
-  const std::string unread = impl_->Refresh();
-  if (!unread.empty()) {
-    std::fprintf(stderr, "tenpaku: history %s: cannot read it: %s\n", impl_->name.c_str(),
-                 unread.c_str());
-  }
+  if (const std::string unread = impl_->Refresh(); !unread.empty()) impl_->SayUnread(unread);
   row.id = impl_->rows.empty() ? 1 : impl_->rows.back().id + 1;
   impl_->rows.push_back(row);
   // The store commits it while the program goes on; a failure it says itself, and keeping ends.
-  Store().call<void>("add", HistoryObjectOf(row, false));
+  Store().call<void>("add", StoreObjectOf(row));
 }
 
 bool History::Rewrite(const std::function<bool(std::vector<HistoryRow>&)>&, std::string& error) {
@@ -231,9 +230,6 @@ bool History::ReadRows(std::vector<HistoryRow>& rows, std::string& error, int ti
 std::vector<HistoryRow> History::Rows(int tileCount) const {
   std::vector<HistoryRow> rows;
   std::string error;
-  if (!ReadRows(rows, error, tileCount)) {
-    std::fprintf(stderr, "tenpaku: history %s: cannot read it: %s\n", impl_->name.c_str(),
-                 error.c_str());
-  }
+  if (!ReadRows(rows, error, tileCount)) impl_->SayUnread(error);
   return rows;
 }

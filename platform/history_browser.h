@@ -10,8 +10,6 @@
 
 #include "platform/history.h"
 
-// A row as the store keeps it (the id left out when `withId` is false: the store gives one).
-emscripten::val HistoryObjectOf(const HistoryRow& row, bool withId = true);
 // A list of rows as the store keeps them.
 emscripten::val HistoryObjectsOf(const std::vector<HistoryRow>& rows);
 // Every row of a list the store kept that reads: a property missing keeps the field's default

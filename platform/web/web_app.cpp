@@ -95,12 +95,10 @@ EM_JS(void, PageFailed, (const char* message), {
 
 // clang-format on
 
-// The text snapshot of the running program, as tenpaku-drive writes it to NAME.txt; nullptr when
-// no program runs. The caller frees it.
-extern "C" EMSCRIPTEN_KEEPALIVE char* tenpaku_snapshot() {
-  const Machine* machine = InstalledMachine();
-  if (machine == nullptr) return nullptr;
-  const std::string text = drive::TextSnapshot(*machine);
+namespace {
+
+// A text for the page, which frees it.
+char* CopyOf(const std::string& text) {
   auto* out = static_cast<char*>(std::malloc(text.size() + 1));
   if (out != nullptr) std::memcpy(out, text.c_str(), text.size() + 1);
   return out;
@@ -108,8 +106,6 @@ extern "C" EMSCRIPTEN_KEEPALIVE char* tenpaku_snapshot() {
 
 // The page's history store hands the program its rows and takes its answer through
 // tenpakuHistory.handoff (page/history.js).
-namespace {
-
 emscripten::val Handoff() {
   return emscripten::val::global("tenpakuHistory")["handoff"];
 }
@@ -118,13 +114,15 @@ void HandBack(const emscripten::val& result) {
   emscripten::val::global("tenpakuHistory").set("handoff", result);
 }
 
-char* CopyOf(const std::string& text) {
-  auto* out = static_cast<char*>(std::malloc(text.size() + 1));
-  if (out != nullptr) std::memcpy(out, text.c_str(), text.size() + 1);
-  return out;
-}
-
 }  // namespace
+
+// The text snapshot of the running program, as tenpaku-drive writes it to NAME.txt; nullptr when
+// no program runs. The caller frees it.
+extern "C" EMSCRIPTEN_KEEPALIVE char* tenpaku_snapshot() {
+  const Machine* machine = InstalledMachine();
+  if (machine == nullptr) return nullptr;
+  return CopyOf(drive::TextSnapshot(*machine));
+}
 
 // The page's export: the rows handed over (as the store keeps them) as CSV, as tenpaku-stats
 // --csv writes it, and {skipped} handed back, the rows of the wrong form left out. The caller
