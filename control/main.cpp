@@ -1,6 +1,6 @@
 #if defined(__EMSCRIPTEN__)
 #include "control/program.h"
-#include "platform/web/web_app.h"
+#include "front_ends/page/web_app.h"
 
 int main() {
   return WebMain([] { ProgramMain(); });
@@ -13,11 +13,11 @@ int main() {
 #include <vector>
 
 #include "control/program.h"
-#include "platform/host_options.h"
-#include "platform/sjis.h"
-#include "platform/terminal/terminal_front_end.h"
-#include "platform/window/icon.h"
-#include "platform/window/window_app.h"
+#include "front_ends/seam/host_options.h"
+#include "front_ends/seam/icon.h"
+#include "front_ends/terminal/terminal_front_end.h"
+#include "front_ends/window/window_app.h"
+#include "machine/sjis.h"
 #include "screens/icon_tile.h"
 
 // The window, or the terminal when asked for or when there is no desktop but a terminal. The

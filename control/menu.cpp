@@ -3,10 +3,10 @@
 #include <array>
 
 #include "hands/hand_modes.h"
-#include "platform/console.h"
-#include "platform/music.h"
-#include "platform/program_options.h"
-#include "platform/sjis.h"
+#include "machine/console.h"
+#include "machine/music.h"
+#include "machine/program_options.h"
+#include "machine/sjis.h"
 #include "progress/progress_texts.h"
 #include "progress/statistics_screen.h"
 #include "screens/cursor_clicks.h"

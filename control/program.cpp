@@ -2,10 +2,10 @@
 
 #include "control/menu.h"
 #include "hands/hand_state.h"
-#include "platform/console.h"
-#include "platform/music.h"
-#include "platform/sjis.h"
-#include "platform/version.h"
+#include "machine/console.h"
+#include "machine/music.h"
+#include "machine/sjis.h"
+#include "machine/version.h"
 #include "screens/menu_screen.h"
 #include "screens/opening.h"
 

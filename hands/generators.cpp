@@ -4,7 +4,7 @@
 #include <cmath>
 #include <utility>
 
-#include "platform/console.h"
+#include "machine/console.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/history.h"
+#include "progress/history.h"
 
 // A header naming the columns, then a line for each row; lines end in CRLF, numbers stand as
 // they are and texts are quoted.

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/history.h"
+#include "progress/history.h"
 
 // A calendar day as a number: days since 1970-01-01.
 using DayNumber = int;

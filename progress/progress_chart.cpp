@@ -7,7 +7,7 @@
 #include <map>
 #include <vector>
 
-#include "platform/console.h"
+#include "machine/console.h"
 
 namespace {
 

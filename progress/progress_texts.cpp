@@ -1,6 +1,6 @@
 #include "progress/progress_texts.h"
 
-#include "platform/sjis.h"
+#include "machine/sjis.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/program_options.h"
+#include "machine/program_options.h"
 
 struct ProgressTexts {
   // The chart: its title before the range of days and the text between its first and last day,

@@ -5,7 +5,7 @@
 
 #include "hands/hand_modes.h"
 #include "hands/wait_finder.h"
-#include "platform/console.h"
+#include "machine/console.h"
 #include "progress/progress_texts.h"
 #include "screens/screen_layout.h"
 

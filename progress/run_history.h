@@ -11,7 +11,7 @@
 
 #include "hands/generators.h"
 #include "hands/hand_state.h"
-#include "platform/history.h"
+#include "progress/history.h"
 #include "progress/progress.h"
 
 class RunHistory {

@@ -6,9 +6,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/console.h"
-#include "platform/history.h"
-#include "platform/sjis.h"
+#include "machine/console.h"
+#include "machine/sjis.h"
+#include "progress/history.h"
 #include "progress/progress.h"
 #include "progress/progress_chart.h"
 #include "progress/progress_texts.h"

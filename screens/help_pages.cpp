@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/console.h"
+#include "machine/console.h"
 #include "screens/key_cap.h"
 #include "screens/texts.h"
 #include "screens/wait_key.h"

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "platform/headless.h"
+#include "machine/headless.h"
 #include "screens/screen_layout.h"
 #include "screens/tiles.h"
 

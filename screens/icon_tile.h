@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "platform/picture.h"
+#include "machine/picture.h"
 
 struct IconTile {
   std::unique_ptr<Picture> picture;  // the composed screen

@@ -1,6 +1,6 @@
 #include "screens/key_cap.h"
 
-#include "platform/console.h"
+#include "machine/console.h"
 
 void DrawKeyCap(int x1, int y1, int x2, int y2) {
   DrawBox(x1, y1, x2, y2, kMagenta);

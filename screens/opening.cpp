@@ -1,8 +1,8 @@
 #include "screens/opening.h"
 
-#include "platform/console.h"
-#include "platform/music.h"
-#include "platform/sjis.h"
+#include "machine/console.h"
+#include "machine/music.h"
+#include "machine/sjis.h"
 
 namespace {
 

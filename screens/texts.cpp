@@ -2,8 +2,8 @@
 
 #include <cstddef>
 
-#include "platform/console.h"
-#include "platform/sjis.h"
+#include "machine/console.h"
+#include "machine/sjis.h"
 #include "screens/tiles.h"
 
 namespace {

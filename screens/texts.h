@@ -8,7 +8,7 @@
 #include <string>
 
 #include "hands/hand_modes.h"
-#include "platform/program_options.h"
+#include "machine/program_options.h"
 
 // A text and the column it starts in, for texts whose place depends on their width.
 struct PlacedText {

@@ -1,7 +1,7 @@
 #include "screens/tiles.h"
 
-#include "platform/console.h"
-#include "platform/sjis.h"
+#include "machine/console.h"
+#include "machine/sjis.h"
 #include "screens/screen_layout.h"
 #include "screens/texts.h"
 

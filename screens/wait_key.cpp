@@ -1,6 +1,6 @@
 #include "screens/wait_key.h"
 
-#include "platform/console.h"
+#include "machine/console.h"
 
 std::string WaitForKey() {
   for (;;) {

@@ -1,6 +1,6 @@
 #include "training/answer_mode.h"
 
-#include "platform/music.h"
+#include "machine/music.h"
 #include "screens/cursor_clicks.h"
 #include "training/mode_screens.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/console.h"
+#include "machine/console.h"
 #include "screens/key_cap.h"
 #include "screens/screen_layout.h"
 #include "screens/texts.h"

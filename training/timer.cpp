@@ -3,8 +3,8 @@
 #include <cmath>
 #include <string_view>
 
-#include "platform/console.h"
-#include "platform/music.h"
+#include "machine/console.h"
+#include "machine/music.h"
 #include "screens/texts.h"
 #include "training/problem_screen.h"
 

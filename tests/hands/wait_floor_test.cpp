@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "hands/generators.h"
-#include "platform/headless.h"
+#include "machine/headless.h"
 #include "tests/hands/complete_hands.h"
 
 namespace {

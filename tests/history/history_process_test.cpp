@@ -17,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/history.h"
+#include "progress/history.h"
 #include "tests/history/history_support.h"
 #include "tests/program/harness.h"
 #include "tests/support/png_reader.h"

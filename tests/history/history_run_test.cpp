@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/front_end.h"
-#include "platform/history.h"
+#include "front_ends/seam/front_end.h"
+#include "progress/history.h"
 #include "screens/screen_layout.h"
 #include "tests/history/history_support.h"
 #include "tests/program/harness.h"

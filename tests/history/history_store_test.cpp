@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/history.h"
+#include "progress/history.h"
 #include "tests/history/history_support.h"
 
 namespace history_test {

@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/headless.h"
-#include "platform/history.h"
+#include "machine/headless.h"
+#include "progress/history.h"
 #include "progress/progress_chart.h"
 #include "progress/statistics_screen.h"
 #include "tests/history/history_support.h"

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/sound.h"
+#include "machine/sound.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // PlayMusic and PlayTone on the headless machine: the language, timing, pitch, blocking and
 // errors, observed through the sound log and machine time.
-#include "platform/music.h"
+#include "machine/music.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless.h"
+#include "machine/headless.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/version.h"
+#include "machine/version.h"
 
 namespace {
 

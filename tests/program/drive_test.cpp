@@ -1,5 +1,6 @@
 // The driver's script language and its text snapshot format.
-#include "tools/drive/drive.h"
+#include "front_ends/driver/drive.h"
+#include "machine/snapshot.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/console.h"
-#include "platform/headless.h"
-#include "platform/sjis.h"
+#include "machine/console.h"
+#include "machine/headless.h"
+#include "machine/sjis.h"
 
 namespace {
 
@@ -96,7 +97,7 @@ TEST(TextSnapshot, CharactersOnceAndColoursByCell) {
   PrintText(Sjis("一二"), false);
   MoveCursor(3, 2);
   PrintText("x", false);  // breaks 一 and leaves its left half a blank
-  std::istringstream lines(drive::TextSnapshot(m.machine));
+  std::istringstream lines(TextSnapshot(m.machine));
   std::vector<std::string> all;
   for (std::string line; std::getline(lines, line);) all.push_back(line);
   ASSERT_EQ(all.size(), 51u);
@@ -111,9 +112,9 @@ TEST(TextSnapshot, CharactersOnceAndColoursByCell) {
 }
 
 TEST(SoundLog, LinesOfTheThreeKinds) {
-  EXPECT_EQ(drive::SoundLogLine({1'234'000'000, SoundEvent::kTone, 784, 31}), "1.23 tone 784 31");
-  EXPECT_EQ(drive::SoundLogLine({0, SoundEvent::kGap, 0, 4}), "0.00 gap 4");
-  EXPECT_EQ(drive::SoundLogLine({61'006'000'000, SoundEvent::kStop, 0, 0}), "61.01 stop");
+  EXPECT_EQ(SoundLogLine({1'234'000'000, SoundEvent::kTone, 784, 31}), "1.23 tone 784 31");
+  EXPECT_EQ(SoundLogLine({0, SoundEvent::kGap, 0, 4}), "0.00 gap 4");
+  EXPECT_EQ(SoundLogLine({61'006'000'000, SoundEvent::kStop, 0, 0}), "61.01 stop");
 }
 
 }  // namespace

@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "control/program.h"
-#include "platform/program_options.h"
+#include "machine/program_options.h"
+#include "machine/snapshot.h"
 #include "screens/opening.h"
 #include "tests/program/harness.h"
 
@@ -130,7 +131,7 @@ TEST(English, JapaneseIsTheProgramWithoutTheOption) {
   }
   ASSERT_EQ(japanese.sounds.size(), plain.sounds.size());
   for (std::size_t i = 0; i < plain.sounds.size(); ++i) {
-    EXPECT_EQ(drive::SoundLogLine(japanese.sounds[i]), drive::SoundLogLine(plain.sounds[i])) << i;
+    EXPECT_EQ(SoundLogLine(japanese.sounds[i]), SoundLogLine(plain.sounds[i])) << i;
   }
   EXPECT_NE(english["problem"].text, plain["problem"].text);
 }

@@ -7,7 +7,7 @@
 #include "control/program.h"
 #include "hands/hand_modes.h"
 #include "hands/meld_splitter.h"
-#include "platform/sjis.h"
+#include "machine/sjis.h"
 #include "screens/screen_layout.h"
 #include "training/training.h"
 

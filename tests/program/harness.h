@@ -9,12 +9,12 @@
 #include <string_view>
 #include <vector>
 
+#include "front_ends/driver/drive.h"
 #include "hands/hand_state.h"
-#include "platform/machine.h"
-#include "platform/program_options.h"
-#include "platform/sound.h"
+#include "machine/machine.h"
+#include "machine/program_options.h"
+#include "machine/sound.h"
 #include "tests/support/text_reader.h"
-#include "tools/drive/drive.h"
 
 namespace program_test {
 

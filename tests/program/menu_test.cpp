@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "control/program.h"
-#include "platform/version.h"
+#include "machine/version.h"
 #include "tests/program/harness.h"
 
 namespace program_test {

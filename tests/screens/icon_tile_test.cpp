@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "platform/console.h"
+#include "machine/console.h"
 #include "screens/screen_layout.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/console.h"
-#include "platform/headless.h"
+#include "machine/console.h"
+#include "machine/headless.h"
 #include "tests/screens/screen_probe.h"
 
 namespace {

@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "platform/console.h"
-#include "platform/headless.h"
-#include "platform/picture.h"
-#include "platform/sjis.h"
+#include "machine/console.h"
+#include "machine/headless.h"
+#include "machine/picture.h"
+#include "machine/sjis.h"
 #include "screens/opening.h"
 #include "tests/screens/screen_probe.h"
 #include "tests/support/text_reader.h"

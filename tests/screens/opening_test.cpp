@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/console.h"
-#include "platform/headless.h"
-#include "platform/music.h"
-#include "platform/sjis.h"
+#include "machine/console.h"
+#include "machine/headless.h"
+#include "machine/music.h"
+#include "machine/sjis.h"
 #include "tests/screens/screen_probe.h"
 #include "tests/support/text_reader.h"
 

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "platform/console.h"
-#include "platform/headless.h"
-#include "platform/sjis.h"
+#include "machine/console.h"
+#include "machine/headless.h"
+#include "machine/sjis.h"
 #include "tests/screens/screen_probe.h"
 #include "tests/support/text_reader.h"
 

@@ -2,7 +2,7 @@
 // through tests/support/text_reader.h.
 #pragma once
 
-#include "platform/machine.h"
+#include "machine/machine.h"
 
 inline int PixelAt(const Machine& m, int x, int y) {
   return m.pixels[static_cast<std::size_t>(y * 640 + x)];

@@ -10,9 +10,9 @@
 
 #include "control/menu.h"
 #include "control/program.h"
-#include "platform/console.h"
-#include "platform/headless.h"
-#include "platform/sjis.h"
+#include "machine/console.h"
+#include "machine/headless.h"
+#include "machine/sjis.h"
 #include "screens/help_pages.h"
 #include "screens/menu_screen.h"
 #include "screens/texts.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/console.h"
-#include "platform/headless.h"
+#include "machine/console.h"
+#include "machine/headless.h"
 #include "tests/screens/screen_probe.h"
 #include "tests/support/text_reader.h"
 

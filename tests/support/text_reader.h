@@ -7,8 +7,8 @@
 #include <string>
 #include <utility>
 
-#include "platform/machine.h"
-#include "platform/sjis.h"
+#include "machine/machine.h"
+#include "machine/sjis.h"
 
 using TextLayer = decltype(Machine::text);
 

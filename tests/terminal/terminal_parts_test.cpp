@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/console.h"
-#include "platform/key_table.h"
-#include "platform/sjis.h"
-#include "platform/terminal/terminal_front_end.h"
+#include "front_ends/terminal/terminal_front_end.h"
+#include "machine/console.h"
+#include "machine/key_table.h"
+#include "machine/sjis.h"
 
 namespace {
 

@@ -14,9 +14,10 @@
 #include <thread>
 
 #include "control/program.h"
-#include "platform/picture.h"
-#include "platform/sjis.h"
-#include "tools/drive/drive.h"
+#include "front_ends/driver/drive.h"
+#include "machine/picture.h"
+#include "machine/sjis.h"
+#include "machine/snapshot.h"
 
 namespace terminal_test {
 
@@ -311,7 +312,7 @@ std::string DriverText(const std::string& script, const std::string& commandLine
   last.kind = drive::Step::kCall;
   last.call = [text, finish](Machine& machine) {
     if (finish) finish(machine);
-    *text = drive::TextSnapshot(machine);
+    *text = TextSnapshot(machine);
   };
   steps.push_back(std::move(last));
   drive::Session session;

@@ -16,7 +16,7 @@
 #include "control/menu.h"
 #include "hands/hand_state.h"
 #include "hands/wait_finder.h"
-#include "platform/console.h"
+#include "machine/console.h"
 #include "screens/tiles.h"
 #include "tests/terminal/terminal_session.h"
 

@@ -8,10 +8,10 @@
 #include <thread>
 #include <vector>
 
-#include "platform/headless.h"
-#include "platform/machine.h"
-#include "platform/music.h"
-#include "platform/sound.h"
+#include "machine/headless.h"
+#include "machine/machine.h"
+#include "machine/music.h"
+#include "machine/sound.h"
 
 namespace {
 

@@ -6,12 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/console.h"
-#include "platform/host_options.h"
-#include "platform/picture.h"
-#include "platform/window/icon.h"
-#include "platform/window/key_map.h"
-#include "platform/window/layout.h"
+#include "front_ends/seam/host_options.h"
+#include "front_ends/seam/icon.h"
+#include "front_ends/window/key_map.h"
+#include "front_ends/window/layout.h"
+#include "machine/console.h"
+#include "machine/key_table.h"
+#include "machine/picture.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include <thread>
 
 #include "control/program.h"
-#include "tools/drive/drive.h"
+#include "front_ends/driver/drive.h"
 
 extern char** environ;
 

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/machine.h"
-#include "platform/picture.h"
+#include "machine/machine.h"
+#include "machine/picture.h"
 
 namespace window_test {
 

@@ -15,17 +15,17 @@
 #include <thread>
 
 #include "control/program.h"
+#include "front_ends/driver/drive.h"
 #include "hands/hand_modes.h"
 #include "hands/hand_state.h"
 #include "hands/wait_finder.h"
-#include "platform/console.h"
-#include "platform/headless.h"
-#include "platform/sound.h"
-#include "platform/version.h"
+#include "machine/console.h"
+#include "machine/headless.h"
+#include "machine/sound.h"
+#include "machine/version.h"
 #include "screens/screen_layout.h"
 #include "screens/tiles.h"
 #include "tests/window/window_session.h"
-#include "tools/drive/drive.h"
 
 namespace window_test {
 namespace {

@@ -17,7 +17,8 @@
 #include <vector>
 
 #include "control/program.h"
-#include "tools/drive/drive.h"
+#include "front_ends/driver/drive.h"
+#include "machine/snapshot.h"
 
 namespace {
 
@@ -62,7 +63,7 @@ int InProcess(long problems, const std::string& directory) {
   drive::Session session;
   session.steps = ProblemSteps(problems);
   session.onSound = [log](const SoundEvent& event) {
-    std::fputs((drive::SoundLogLine(event) + "\n").c_str(), log);
+    std::fputs((SoundLogLine(event) + "\n").c_str(), log);
   };
   session.onSnapshot = [&directory](const Machine& machine, const std::string& name) {
     drive::WriteSnapshot(machine, directory, name);

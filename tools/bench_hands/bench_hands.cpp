@@ -18,7 +18,7 @@
 #include "hands/hand_state.h"
 #include "hands/wait_finder.h"
 #include "hands/wait_floor.h"
-#include "platform/headless.h"
+#include "machine/headless.h"
 
 namespace {
 

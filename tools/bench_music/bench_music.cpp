@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/headless.h"
-#include "platform/music.h"
-#include "platform/sound.h"
+#include "machine/headless.h"
+#include "machine/music.h"
+#include "machine/sound.h"
 
 namespace {
 

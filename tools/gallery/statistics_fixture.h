@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/history.h"
+#include "progress/history.h"
 #include "progress/progress.h"
 
 // The last day of the fixture, which the pages take for today.

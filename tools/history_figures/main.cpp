@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/history.h"
+#include "progress/history.h"
 #include "progress/progress.h"
 #include "progress/run_history.h"
 

@@ -15,15 +15,15 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/history.h"
-#include "platform/program_options.h"
+#include "machine/program_options.h"
+#include "progress/history.h"
 #include "progress/history_csv.h"
 #include "progress/progress.h"
 #include "progress/progress_chart.h"
 #include "progress/progress_texts.h"
 #ifdef TENPAKU_STATS_PNG
-#include "platform/headless.h"
-#include "platform/picture.h"
+#include "machine/headless.h"
+#include "machine/picture.h"
 #endif
 
 namespace {

@@ -20,11 +20,11 @@
 #include <vector>
 
 #include "control/program.h"
-#include "platform/console.h"
-#include "platform/headless.h"
-#include "platform/machine.h"
-#include "platform/music.h"
-#include "platform/window/window_app.h"
+#include "front_ends/window/window_app.h"
+#include "machine/console.h"
+#include "machine/headless.h"
+#include "machine/machine.h"
+#include "machine/music.h"
 
 namespace {
 

@@ -1,0 +1,402 @@
+#include "front_ends/driver/drive.h"
+
+#include <array>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <utility>
+
+#include "front_ends/seam/front_end.h"
+#include "machine/console.h"
+#include "machine/key_table.h"
+#include "machine/picture.h"
+#include "machine/sjis.h"
+#include "machine/snapshot.h"
+
+namespace drive {
+namespace {
+
+// Bounds checked before anything runs: a wait of more than a year of machine time is a typing
+// error (and overflows the machine's clock long before it ends); a chord can press no more keys
+// than the key queue holds; a snapshot's NAME.png must fit a file name.
+constexpr double kMaxWaitSeconds = 365.0 * 86400.0;
+constexpr std::size_t kMaxSnapshotName = 200;
+
+bool ParseSeconds(std::string_view text, double& seconds) {
+  if (text.empty()) return false;
+  const std::string copy(text);
+  std::size_t used = 0;
+  try {
+    seconds = std::stod(copy, &used);
+  } catch (const std::exception&) {
+    return false;
+  }
+  return used == copy.size() && std::isfinite(seconds) && seconds >= 0 &&
+         std::isdigit(static_cast<unsigned char>(copy.front()));
+}
+
+// Snapshot names become file names: keep them to one plain path component.
+bool ValidSnapshotName(std::string_view name) {
+  if (name.empty() || name.front() == '.' || name.size() > kMaxSnapshotName) return false;
+  for (const char c : name) {
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '-' && c != '.') {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Splits "K1+K2+..." into key tokens; a quoted character may itself be '+'.
+std::optional<std::vector<std::string>> SplitKeys(std::string_view token) {
+  std::vector<std::string> keys;
+  std::size_t at = 0;
+  while (at < token.size()) {
+    std::size_t end;
+    if (token[at] == '\'') {
+      end = at + 3;  // 'x'
+      if (end > token.size()) return std::nullopt;
+    } else {
+      end = token.find('+', at);
+      if (end == std::string_view::npos) end = token.size();
+    }
+    const std::optional<std::string> key = KeyOfScriptToken(token.substr(at, end - at));
+    if (!key) return std::nullopt;
+    keys.push_back(*key);
+    if (end == token.size()) return keys;
+    if (token[end] != '+' || end + 1 == token.size()) return std::nullopt;
+    at = end + 1;
+  }
+  return std::nullopt;
+}
+
+// The driver's front end: keys come from the script at each poll of an empty key queue, and
+// machine time is the clock.
+class ScriptFrontEnd final : public FrontEnd {
+ public:
+  ScriptFrontEnd(StepSource steps, SnapshotSink onSnapshot)
+      : steps_(std::move(steps)), onSnapshot_(std::move(onSnapshot)) {}
+
+  Machine* machine = nullptr;  // set before the program starts
+
+  void DeliverKeys(Machine& m) override {
+    for (;;) {
+      if (!current_) {
+        current_ = steps_ ? steps_() : std::nullopt;
+        waiting_ = false;
+        if (!current_) {
+          // The script is used up: the run ends here with 0.
+          Snapshot(m, "last");
+          snappedLast_ = true;
+          throw ProgramEnd{0};
+        }
+      }
+      switch (current_->kind) {
+        case Step::kKeys:
+          for (const std::string& key : current_->keys) m.PushKey(key);
+          current_.reset();
+          return;
+        case Step::kWait:
+          if (!waiting_) {
+            waiting_ = true;
+            waitUntil_ = m.nanos + std::llround(current_->seconds * 1e9);
+          }
+          if (m.nanos < waitUntil_) return;
+          break;
+        case Step::kSnap:
+          Snapshot(m, current_->name);
+          break;
+        case Step::kCall:
+          if (current_->call) current_->call(m);
+          break;
+      }
+      current_.reset();
+    }
+  }
+
+  // The program ended: its last screen is the snapshot "last".
+  void End(int status) override {
+    (void)status;
+    if (!snappedLast_ && machine != nullptr) Snapshot(*machine, "last");
+  }
+
+ private:
+  void Snapshot(const Machine& m, const std::string& name) {
+    if (onSnapshot_) onSnapshot_(m, name);
+  }
+
+  StepSource steps_;
+  SnapshotSink onSnapshot_;
+  std::optional<Step> current_;
+  bool waiting_ = false;
+  bool snappedLast_ = false;
+  std::int64_t waitUntil_ = 0;
+};
+
+
+std::string Usage() {
+  return "usage: tenpaku-drive --out DIR [--clock SECONDS] [--keys \"SCRIPT\" | --keys-file FILE]\n"
+         "                     [-- COMMAND TAIL]\n"
+         "  Runs the program without a display, on machine time, pressing the keys of SCRIPT.\n"
+         "  --out DIR        where the snapshots and sound.log go (made if missing)\n"
+         "  --clock SECONDS  the machine's time of day when the program starts, seconds since\n"
+         "                   midnight (0 <= SECONDS < 86400; default 43200, noon); it runs on\n"
+         "                   with machine time, so runs with the same clock and keys are the same\n"
+         "  --keys SCRIPT    the script (once); --keys-file FILE reads it from FILE (- is\n"
+         "                   standard input), for scripts of any length\n" +
+         ProgramOptionsHelp() +
+         "  SCRIPT: blank-separated tokens, done in order:\n"
+         "    " + KeyTokenList() + " 'x'\n"
+         "               a key, pressed at the program's next poll of an empty key queue; the\n"
+         "               PC key names work too (Return, PageDown, Escape, Backspace, ...)\n"
+         "    K1+K2+...  several keys pressed at once (they queue; at most 64)\n"
+         "    wait=S     let S seconds of machine time pass (at most a year)\n"
+         "    snap=NAME  write DIR/NAME.png and DIR/NAME.txt at the next poll (NAME: up to 200\n"
+         "               letters, digits, '_', '-', '.'; \"last\" is kept for the end)\n"
+         "  When the script is used up the snapshot \"last\" is written and the driver exits 0;\n"
+         "  when the program ends, \"last\" is written and the driver exits with its status.\n"
+         "  DIR/sound.log gets one line per sound event.\n";
+}
+
+}  // namespace
+
+std::optional<std::string> KeyOfScriptToken(std::string_view token) {
+  if (std::optional<std::string> key = KeyOfToken(token)) return key;
+  // The PC key names of the README's table, blanks left out, in any case: Return, PageDown, ...
+  const auto same = [](std::string_view a, std::string_view b) {
+    std::string plain;
+    for (const char c : b) {
+      if (c != ' ') plain += c;
+    }
+    return a.size() == plain.size() &&
+           std::equal(a.begin(), a.end(), plain.begin(), [](char x, char y) {
+             return std::tolower(static_cast<unsigned char>(x)) ==
+                    std::tolower(static_cast<unsigned char>(y));
+           });
+  };
+  for (const KeyName& key : kKeyNames) {
+    if (same(token, key.pcKey) || (!key.sdlName.empty() && same(token, key.sdlName))) {
+      return std::string(key.code);
+    }
+  }
+  if (token.size() == 3 && token[0] == '\'' && token[2] == '\'') {
+    const unsigned char c = static_cast<unsigned char>(token[1]);
+    if (c >= 0x21 && c <= 0x7E) return std::string(1, static_cast<char>(c));
+  }
+  return std::nullopt;
+}
+
+std::vector<Step> ParseScript(std::string_view script) {
+  std::vector<Step> steps;
+  std::size_t at = 0;
+  while (at < script.size()) {
+    if (std::isspace(static_cast<unsigned char>(script[at]))) {
+      ++at;
+      continue;
+    }
+    std::size_t end = at;
+    while (end < script.size() && !std::isspace(static_cast<unsigned char>(script[end]))) ++end;
+    const std::string_view token = script.substr(at, end - at);
+    at = end;
+    Step step;
+    if (token.starts_with("wait=")) {
+      step.kind = Step::kWait;
+      if (!ParseSeconds(token.substr(5), step.seconds)) {
+        throw ScriptError("bad wait time in token \"" + std::string(token) + "\"");
+      }
+      if (step.seconds > kMaxWaitSeconds) {
+        throw ScriptError("wait time in token \"" + std::string(token) +
+                          "\" beyond a year of machine time (at most wait=31536000)");
+      }
+    } else if (token.starts_with("snap=")) {
+      step.kind = Step::kSnap;
+      step.name = std::string(token.substr(5));
+      if (step.name == "last") {
+        throw ScriptError("snapshot name \"last\" is kept for the screen the run ends on");
+      }
+      if (!ValidSnapshotName(step.name)) {
+        throw ScriptError("bad snapshot name in token \"" + std::string(token.substr(0, 60)) +
+                          (token.size() > 60 ? "...": "") +
+                          "\" (1 to 200 letters, digits, '_', '-', '.'; not starting with '.')");
+      }
+    } else {
+      std::optional<std::vector<std::string>> keys = SplitKeys(token);
+      if (!keys) throw ScriptError("unknown token \"" + std::string(token) + "\"");
+      if (keys->size() > static_cast<std::size_t>(Machine::kKeyQueueSize)) {
+        throw ScriptError("a chord of " + std::to_string(keys->size()) +
+                          " keys; the key queue holds at most " +
+                          std::to_string(Machine::kKeyQueueSize));
+      }
+      step.keys = std::move(*keys);
+    }
+    steps.push_back(std::move(step));
+  }
+  return steps;
+}
+
+StepSource StepsFrom(std::vector<Step> steps) {
+  auto shared = std::make_shared<std::vector<Step>>(std::move(steps));
+  auto next = std::make_shared<std::size_t>(0);
+  return [shared, next]() -> std::optional<Step> {
+    if (*next >= shared->size()) return std::nullopt;
+    return std::move((*shared)[(*next)++]);
+  };
+}
+
+int Session::Run(const std::function<void()>& program) {
+  ScriptFrontEnd front(steps, onSnapshot);
+  RunOptions run;
+  run.commandLine = commandLine;
+  run.program = options;
+  run.machineClock = clock;
+  run.prepare = [this, &front](Machine& machine) {
+    front.machine = &machine;
+    if (onSound) machine.beeper.SetLogSink(onSound);
+  };
+  return RunProgram(front, run, program);
+}
+
+void WriteSnapshot(const Machine& machine, const std::string& directory, const std::string& name) {
+  const std::filesystem::path base = std::filesystem::path(directory) / name;
+  auto picture = std::make_unique<Picture>();
+  ComposePicture(machine, *picture);
+  if (!WritePng(base.string() + ".png", *picture)) {
+    throw std::runtime_error("cannot write " + base.string() + ".png");
+  }
+  const std::string text = TextSnapshot(machine);
+  std::FILE* file = std::fopen((base.string() + ".txt").c_str(), "wb");
+  if (file == nullptr) throw std::runtime_error("cannot write " + base.string() + ".txt");
+  const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+  if (std::fclose(file) != 0 || !written) {
+    throw std::runtime_error("cannot write " + base.string() + ".txt");
+  }
+}
+
+namespace {
+
+// The whole of a file, or of standard input for "-"; nullopt when it cannot be read.
+std::optional<std::string> ReadScriptFile(const std::string& path) {
+  std::FILE* file = path == "-" ? stdin : std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return std::nullopt;
+  std::string text;
+  std::array<char, 65536> buffer{};
+  std::size_t got = 0;
+  while ((got = std::fread(buffer.data(), 1, buffer.size(), file)) > 0) text.append(buffer.data(), got);
+  const bool failed = std::ferror(file) != 0;
+  if (file != stdin) std::fclose(file);
+  if (failed) return std::nullopt;
+  return text;
+}
+
+}  // namespace
+
+int DriveMain(int argc, char** argv, const std::function<void()>& program) {
+  std::string outDir;
+  std::optional<std::string> keys;
+  std::string commandLine;
+  double clock = 43200;
+  ProgramOptions options;
+  const auto fail = [](const std::string& message) {
+    std::cerr << "tenpaku-drive: " << message << "\n" << Usage();
+    return 2;
+  };
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view argument = argv[i];
+    if (argument == "--") {
+      for (int j = i + 1; j < argc; ++j) {
+        if (j > i + 1) commandLine += ' ';
+        commandLine += argv[j];
+      }
+      break;
+    }
+    if (argument == "--help" || argument == "-h") {
+      std::cout << Usage();
+      return 0;
+    }
+    std::string_view option = argument;
+    std::optional<std::string> value;
+    if (const std::size_t equals = argument.find('=');
+        argument.starts_with("--") && equals != std::string_view::npos) {
+      option = argument.substr(0, equals);
+      value = std::string(argument.substr(equals + 1));
+    }
+    if (option != "--out" && option != "--clock" && option != "--keys" &&
+        option != "--keys-file") {
+      // The program's own options, as tenpaku takes them.
+      const bool hasValue =
+          value.has_value() || (ProgramOptionTakesValue(option) && i + 1 < argc);
+      if (!value && hasValue) value = argv[++i];
+      std::string error;
+      if (!ParseProgramOption(option, value.value_or(""), hasValue, options, error)) {
+        return fail("unknown option \"" + std::string(argument) + "\"");
+      }
+      if (!error.empty()) return fail(error);
+      continue;
+    }
+    if (!value) {
+      if (i + 1 >= argc) return fail("option " + std::string(option) + " needs a value");
+      value = argv[++i];
+    }
+    if (option == "--out") {
+      outDir = *value;
+    } else if (option == "--keys" || option == "--keys-file") {
+      if (keys) return fail("one script only: --keys or --keys-file, once");
+      if (option == "--keys") {
+        keys = *value;
+      } else {
+        keys = ReadScriptFile(*value);
+        if (!keys) return fail("cannot read the script file " + *value);
+      }
+    } else if (!ParseSeconds(*value, clock) || clock >= 86400) {
+      return fail("--clock wants seconds since midnight, 0 <= SECONDS < 86400");
+    }
+  }
+  if (outDir.empty()) return fail("--out DIR is required");
+  if (const std::string error = CheckProgramOptions(options); !error.empty()) return fail(error);
+
+  std::vector<Step> steps;
+  try {
+    steps = ParseScript(keys.value_or(""));
+  } catch (const ScriptError& error) {
+    return fail(error.what());
+  }
+
+  std::error_code error;
+  std::filesystem::create_directories(outDir, error);
+  if (!std::filesystem::is_directory(outDir)) return fail("cannot create directory " + outDir);
+  const std::string logPath = (std::filesystem::path(outDir) / "sound.log").string();
+  std::FILE* logFile = std::fopen(logPath.c_str(), "w");
+  if (logFile == nullptr) return fail("cannot write " + logPath);
+
+  Session session;
+  session.steps = StepsFrom(std::move(steps));
+  session.clock = clock;
+  session.commandLine = commandLine;
+  session.options = options;
+  session.onSnapshot = [&outDir](const Machine& machine, const std::string& name) {
+    WriteSnapshot(machine, outDir, name);
+  };
+  session.onSound = [logFile, &logPath](const SoundEvent& event) {
+    const std::string line = SoundLogLine(event) + "\n";
+    if (std::fputs(line.c_str(), logFile) == EOF) {
+      throw std::runtime_error("cannot write " + logPath);
+    }
+  };
+  int status = 0;
+  try {
+    status = session.Run(program);
+  } catch (const std::exception& failure) {
+    std::fclose(logFile);
+    std::cerr << "tenpaku-drive: " << failure.what() << "\n";
+    return 2;
+  }
+  if (std::ferror(logFile) != 0 || std::fclose(logFile) != 0) {
+    std::cerr << "tenpaku-drive: cannot write " << logPath << "\n";
+    return 2;
+  }
+  return status;
+}
+
+}  // namespace drive

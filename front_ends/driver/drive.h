@@ -1,0 +1,66 @@
+// The scripted driver: runs the program on the headless machine, presses the keys of a script,
+// lets machine time pass, and writes snapshots and the sound log of what a user would see and
+// hear. Used by the tenpaku-drive executable and, in-process, by the end-to-end tests.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "machine/machine.h"
+#include "machine/program_options.h"
+#include "machine/sound.h"
+
+namespace drive {
+
+// One step of a script.
+struct Step {
+  enum Kind { kKeys, kWait, kSnap, kCall };
+  Kind kind = kKeys;
+  std::vector<std::string> keys;       // kKeys: key strings pressed together, in order
+  double seconds = 0;                  // kWait: machine time to let pass
+  std::string name;                    // kSnap: snapshot name
+  std::function<void(Machine&)> call;  // kCall (in-process only): runs at the poll
+};
+
+struct ScriptError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// Parses "TOKEN TOKEN ..."; throws ScriptError naming the first bad token.
+std::vector<Step> ParseScript(std::string_view script);
+// The key string of one key token ("RET", "F3", "'x'"); nullopt for an unknown token.
+std::optional<std::string> KeyOfScriptToken(std::string_view token);
+
+// Gives the steps one by one; nullopt when the script is used up.
+using StepSource = std::function<std::optional<Step>()>;
+StepSource StepsFrom(std::vector<Step> steps);
+
+// Receives a snapshot taken at a poll.
+using SnapshotSink = std::function<void(const Machine&, const std::string& name)>;
+
+struct Session {
+  StepSource steps;
+  double clock = 43200;                            // the machine's time of day at machine time 0
+  std::string commandLine;                         // the program's command line
+  ProgramOptions options;                          // the program's own options (--answer, ...)
+  SnapshotSink onSnapshot;                         // may be empty
+  std::function<void(const SoundEvent&)> onSound;  // may be empty
+
+  // Runs `program` on a fresh headless machine until it ends (its exit status) or until the
+  // script is used up at a poll of an empty key queue (snapshot "last", then 0). A program that
+  // returns gives 0.
+  int Run(const std::function<void()>& program);
+};
+
+// Writes DIR/NAME.png and DIR/NAME.txt.
+void WriteSnapshot(const Machine& machine, const std::string& directory, const std::string& name);
+
+// The command-line driver: tenpaku-drive --out DIR [--clock SECONDS] [--keys "SCRIPT"] [-- TAIL]
+int DriveMain(int argc, char** argv, const std::function<void()>& program);
+
+}  // namespace drive

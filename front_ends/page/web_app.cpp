@@ -1,0 +1,422 @@
+#include "front_ends/page/web_app.h"
+
+#include <emscripten.h>
+#include <emscripten/val.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "front_ends/seam/front_end.h"
+#include "front_ends/seam/host_options.h"
+#include "machine/key_table.h"
+#include "machine/machine.h"
+#include "machine/picture.h"
+#include "machine/sjis.h"
+#include "machine/snapshot.h"
+#include "progress/history.h"
+#include "progress/history_browser.h"
+#include "progress/history_csv.h"
+#include "screens/tiles.h"
+
+// --- The page: every call goes to the one object that page.js defines, tenpakuPage. ---
+// (JavaScript, which clang-format does not know.)
+// clang-format off
+
+// Hands the page the key table and the options of this start (JSON).
+EM_JS(void, PageInit, (const char* json), {
+  tenpakuPage.init(JSON.parse(UTF8ToString(json)));
+});
+// Writes the page's query into `out` (at most `size` bytes with the terminating zero): the
+// address's, with the language that the page takes when the address names none.
+EM_JS(void, PageQuery, (char* out, int size), {
+  stringToUTF8(tenpakuPage.query(), out, size);
+});
+// Gives the browser its turn for `ms` milliseconds, or until the page has something for the
+// program (a key, a start or a restart): true when the page woke it early. (Asyncify suspends
+// the program meanwhile.)
+EM_JS(int, PageSleep, (int ms), {
+  return Asyncify.handleSleep((wakeUp) => tenpakuPage.sleep(ms, wakeUp));
+});
+// True once the page wants the program to start (a key or tap, or sound allowed at once).
+EM_JS(int, PageStartWanted, (), {
+  return tenpakuPage.takeStart() ? 1 : 0;
+});
+// True once the options changed while the program runs: it starts again with the new ones.
+EM_JS(int, PageRestartWanted, (), {
+  return tenpakuPage.takeRestart() ? 1 : 0;
+});
+// The page's next key, written into `out`; its length, or 0 when none is waiting.
+EM_JS(int, PageNextKey, (char* out, int size), {
+  const key = tenpakuPage.nextKey();
+  if (key === null) return 0;
+  stringToUTF8(key, out, size);
+  return lengthBytesUTF8(key);
+});
+EM_JS(void, PagePresent, (const std::uint8_t* rgba), {
+  tenpakuPage.present(new Uint8ClampedArray(HEAPU8.buffer, rgba, 640 * 400 * 4));
+});
+// True when the page has a running audio context to play into.
+EM_JS(int, PageAudioOpen, (), {
+  return tenpakuPage.audioOpen() ? 1 : 0;
+});
+// How many samples the page wants now, at most `most`; none while `quiet` (the beeper is idle
+// and its last samples were silence).
+EM_JS(int, PageAudioWanted, (int quiet, int most), {
+  return tenpakuPage.audioWanted(quiet !== 0, most);
+});
+EM_JS(void, PageAudioPush, (const std::int16_t* samples, int count), {
+  tenpakuPage.audioPush(HEAP16.subarray(samples >> 1, (samples >> 1) + count));
+});
+// The program ended: what is scheduled stops at once.
+EM_JS(void, PageAudioStop, (), {
+  tenpakuPage.audioStop();
+});
+EM_JS(void, PageSoundLog, (const char* line), {
+  tenpakuPage.soundLog(UTF8ToString(line));
+});
+EM_JS(void, PageStarted, (int colourTiles), {
+  tenpakuPage.started(colourTiles !== 0);
+});
+EM_JS(void, PageEnded, (int status, const char* snapshot), {
+  tenpakuPage.ended(status, UTF8ToString(snapshot));
+});
+EM_JS(void, PageFailed, (const char* message), {
+  tenpakuPage.failed(UTF8ToString(message));
+});
+
+// clang-format on
+
+namespace {
+
+// A text for the page, which frees it.
+char* CopyOf(const std::string& text) {
+  auto* out = static_cast<char*>(std::malloc(text.size() + 1));
+  if (out != nullptr) std::memcpy(out, text.c_str(), text.size() + 1);
+  return out;
+}
+
+// The page's history store hands the program its rows and takes its answer through
+// tenpakuHistory.handoff (page/history.js).
+emscripten::val Handoff() {
+  return emscripten::val::global("tenpakuHistory")["handoff"];
+}
+
+void HandBack(const emscripten::val& result) {
+  emscripten::val::global("tenpakuHistory").set("handoff", result);
+}
+
+}  // namespace
+
+// The text snapshot of the running program, as tenpaku-drive writes it to NAME.txt; nullptr when
+// no program runs. The caller frees it.
+extern "C" EMSCRIPTEN_KEEPALIVE char* tenpaku_snapshot() {
+  const Machine* machine = InstalledMachine();
+  if (machine == nullptr) return nullptr;
+  return CopyOf(TextSnapshot(*machine));
+}
+
+// The page's export: the rows handed over (as the store keeps them) as CSV, as tenpaku-stats
+// --csv writes it, and {skipped} handed back, the rows of the wrong form left out. The caller
+// frees it.
+extern "C" EMSCRIPTEN_KEEPALIVE char* tenpaku_history_csv() {
+  std::size_t skipped = 0;
+  const std::string csv = HistoryCsv(HistoryRowsOf(Handoff(), skipped));
+  emscripten::val result = emscripten::val::object();
+  result.set("skipped", static_cast<double>(skipped));
+  HandBack(result);
+  return CopyOf(csv);
+}
+
+// The page's import: the rows kept and the text of a CSV handed over ({rows, csv, lang}) as one
+// history, handed back as {rows, added, kept} (without rows when none is added: nothing is to be
+// written); or {error}, why the CSV cannot be taken.
+extern "C" EMSCRIPTEN_KEEPALIVE void tenpaku_history_merge() {
+  using emscripten::val;
+  const val handoff = Handoff();
+  val result = val::object();
+  std::size_t skipped = 0;
+  const std::vector<HistoryRow> kept = HistoryRowsOf(handoff["rows"], skipped);
+  std::vector<HistoryRow> imported;
+  std::string error;
+  const bool japanese = handoff["lang"].isString() && handoff["lang"].as<std::string>() == "ja";
+  if (skipped > 0) {
+    const std::string count = std::to_string(skipped);
+    error = japanese
+                ? "このブラウザの履歴に形式の違う行が " + count + " 行あります。何も変えていません"
+                : count +
+                      (skipped == 1 ? " row kept in this browser is"
+                                    : " rows kept in this browser are") +
+                      " of the wrong form; nothing is changed";
+  } else if (!ReadHistoryCsv(handoff["csv"].as<std::string>(), imported, error,
+                             japanese ? Language::kJapanese : Language::kEnglish)) {
+    // error says why
+  } else {
+    std::size_t added = 0;
+    const std::vector<HistoryRow> merged = MergeHistories(kept, imported, added);
+    if (added > 0) result.set("rows", HistoryObjectsOf(merged));
+    result.set("added", static_cast<double>(added));
+    result.set("kept", static_cast<double>(imported.size() - added));
+  }
+  if (!error.empty()) result.set("error", error);
+  HandBack(result);
+}
+
+namespace {
+
+using Clock = FrontEnd::Clock;
+using namespace std::chrono_literals;
+
+// Samples rendered at a time: 5 ms.
+constexpr int kChunkSamples = Beeper::kSampleRate / 200;
+// The longest the program sleeps at once while its sound plays, so that the sound stays fed.
+constexpr auto kLongestSleep = 10ms;
+// A program that runs this long without waiting still gives the browser its turn.
+constexpr auto kLongestRun = 50ms;
+// A program that has only polled an empty key queue for kIdleAfter, with nothing drawn and
+// nothing sounding, is idle: it sleeps up to kIdleSleep longer than it asked (a key wakes it at
+// once), and the time it overslept is charged to its next poll. So a menu that waits wakes the
+// browser a few times a second instead of a hundred. Stays below the lag that pacing forgets.
+constexpr auto kIdleAfter = 300ms;
+constexpr auto kIdleSleep = 80ms;
+// How long the program waits for the page's start between looks (a start ends the wait).
+constexpr int kStartPollMs = 1000;
+
+std::string Quoted(std::string_view text) {
+  std::string out = "\"";
+  for (const char c : text) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (static_cast<unsigned char>(c) < 0x20) {
+      constexpr std::string_view kHex = "0123456789abcdef";
+      out += "\\u00";
+      out += kHex[static_cast<unsigned char>(c) >> 4];
+      out += kHex[static_cast<unsigned char>(c) & 15];
+    } else {
+      out += c;
+    }
+  }
+  return out + "\"";
+}
+
+// The key table and the options, for the page: the keys it takes from the keyboard, the labels
+// of its touch keys, and how it shows the picture.
+std::string PageJson(const ParsedOptions& parsed) {
+  std::string keys;
+  for (const KeyName& key : kKeyNames) {
+    if (!keys.empty()) keys += ',';
+    keys += "{\"token\":" + Quoted(key.token) + ",\"dom\":" + Quoted(key.domKey) +
+            ",\"cap\":" + Quoted(key.cap) + ",\"label\":" + Quoted(key.label) +
+            ",\"pc\":" + Quoted(key.pcKey) + "}";
+  }
+  const HostOptions& o = parsed.options;
+  // The history the page keeps in answer mode: its database and schema, or null for none.
+  const std::optional<HistoryPlace> place = HistoryPlaceOf(o.program, true);
+  const std::string history = place ? "{\"name\":" + Quoted(place->path) +
+                                          ",\"version\":" + std::to_string(kHistorySchemaVersion) +
+                                          "}"
+                                    : "null";
+  const auto flag = [](bool on) { return on ? "true" : "false"; };
+  return "{\"keys\":[" + keys + "],\"options\":{\"aspect43\":" + flag(o.aspect43) +
+         ",\"mute\":" + flag(o.mute) + ",\"fullscreen\":" + flag(o.fullscreen) +
+         ",\"scale\":" + std::to_string(o.scale) + ",\"tail\":" + Quoted(o.commandLine) +
+         ",\"answer\":" + flag(o.program.answer) +
+         ",\"minWaits\":" + std::to_string(o.program.minWaits) + ",\"history\":" + history +
+         ",\"error\":" + Quoted(parsed.error) + "}}";
+}
+
+ParsedOptions PageOptions() {
+  std::array<char, 2048> query{};
+  PageQuery(query.data(), static_cast<int>(query.size()));
+  return ParseHostOptions(ArgsOfQuery(query.data()));
+}
+
+// One key the page took in: 't' and a driver token or one ASCII character (its touch keys: the
+// digits of answer mode give theirs), or 'k', then 's' with Shift or '-' without, then the
+// KeyboardEvent.key (the keyboard).
+std::optional<std::string> KeyOfPageEntry(std::string_view entry) {
+  if (entry.starts_with('t')) {
+    const std::string_view token = entry.substr(1);
+    if (token.size() == 1 && token[0] > 0x20 && token[0] <= 0x7E) return std::string(token);
+    return KeyOfToken(token);
+  }
+  if (entry.size() < 3 || entry[0] != 'k') return std::nullopt;
+  const bool shift = entry[1] == 's';
+  const std::string_view domKey = entry.substr(2);
+  if (const KeyName* key = KeyOfDomKey(domKey)) {
+    return std::string(shift ? key->shiftCode : key->code);
+  }
+  // Any other key gives its character: ASCII as it is, anything else its CP932 code when it has
+  // one (the page sends only keys of one character).
+  const auto first = static_cast<unsigned char>(domKey[0]);
+  if (domKey.size() == 1) {
+    if (first >= 0x20 && first <= 0x7E) return std::string(domKey);
+    return std::nullopt;
+  }
+  std::optional<std::string> bytes = TrySjis(domKey);
+  if (!bytes || bytes->empty() || bytes->size() > 2) return std::nullopt;
+  return bytes;
+}
+
+// The page's front end: keys from the page's queue, frames onto its canvas, samples into its
+// audio context, and the program's waits as sleeps that give the browser its turn.
+class WebApp final : public FrontEnd {
+ public:
+  // True when the program stopped because the page asked for a restart.
+  bool restarting() const { return restarting_; }
+
+  void DeliverKeys(Machine& machine) override {
+    CheckRestart();
+    polled_ = true;
+    if (overslept_ > Clock::duration::zero()) {
+      const Clock::duration overslept = overslept_;
+      overslept_ = {};
+      machine.Spend(std::chrono::duration_cast<std::chrono::nanoseconds>(overslept).count());
+    }
+    std::array<char, 64> entry{};
+    for (;;) {
+      const int length = PageNextKey(entry.data(), static_cast<int>(entry.size()));
+      if (length <= 0 || length >= static_cast<int>(entry.size())) break;
+      const std::string_view text(entry.data(), static_cast<std::size_t>(length));
+      if (const std::optional<std::string> key = KeyOfPageEntry(text)) machine.PushKey(*key);
+      lastActivity_ = Clock::now();
+    }
+    if (Clock::now() - lastYield_ > kLongestRun) Sleep(Clock::now());
+  }
+
+  void Present(const Frame& frame) override {
+    ComposeLayers(frame.text, frame.pixels, *picture_);
+    std::array<std::uint32_t, 8> palette{};
+    for (int c = 0; c < 8; ++c) {
+      const auto rgb = ColourRgb(c);
+      palette[static_cast<std::size_t>(c)] = 0xFF000000u |
+                                             static_cast<std::uint32_t>(rgb[2]) << 16 |
+                                             static_cast<std::uint32_t>(rgb[1]) << 8 | rgb[0];
+    }
+    for (std::size_t i = 0; i < picture_->size(); ++i) (*rgba_)[i] = palette[(*picture_)[i] & 7];
+    PagePresent(reinterpret_cast<const std::uint8_t*>(rgba_->data()));
+    lastActivity_ = Clock::now();
+    if (Clock::now() - lastYield_ > kLongestRun) Sleep(Clock::now());
+  }
+
+  bool OpenAudio(Beeper& beeper) override {
+    beeper_ = &beeper;
+    device_ = PageAudioOpen() != 0;
+    return device_;
+  }
+
+  // Sleeps until `until`: in short steps while the sound plays, feeding it before each; longer
+  // when the program is idle. A key or a restart ends the sleep at once.
+  void YieldUntil(Clock::time_point until) override {
+    const bool idle = polled_ && Quiet() && Clock::now() - lastActivity_ > kIdleAfter;
+    polled_ = false;
+    const Clock::time_point end = idle ? until + kIdleSleep : until;
+    for (;;) {
+      PumpAudio();
+      CheckRestart();
+      const Clock::time_point now = Clock::now();
+      const bool woken = Sleep(Quiet() ? end : std::min(end, now + kLongestSleep));
+      if (woken || Clock::now() >= end) break;
+    }
+    if (idle) overslept_ = std::max(Clock::now() - until, Clock::duration::zero());
+  }
+
+  void End(int status) override {
+    beeper_ = nullptr;
+    device_ = false;
+    PageAudioStop();
+    if (restarting_) return;
+    const Machine* machine = InstalledMachine();
+    const std::string snapshot = machine != nullptr ? TextSnapshot(*machine) : "";
+    PageEnded(status, snapshot.c_str());
+  }
+
+ private:
+  // True when the page woke the program early.
+  bool Sleep(Clock::time_point until) {
+    const auto ms = std::chrono::ceil<std::chrono::milliseconds>(until - Clock::now()).count();
+    const bool woken = PageSleep(static_cast<int>(std::clamp<std::int64_t>(ms, 0, 1000))) != 0;
+    lastYield_ = Clock::now();
+    return woken;
+  }
+
+  // Nothing sounds: the beeper is idle and, playing on the page's audio, its last samples were
+  // silence.
+  bool Quiet() const { return beeper_ == nullptr || (beeper_->Idle() && (silent_ || !device_)); }
+
+  // Renders what the page's audio wants, a chunk at a time; the beeper's queue moves on only as
+  // its samples are made, so the program's waits on the sound follow what the page plays.
+  void PumpAudio() {
+    if (!device_) return;
+    for (;;) {
+      const bool quiet = Quiet();
+      if (!quiet) lastActivity_ = Clock::now();
+      const int count = PageAudioWanted(quiet ? 1 : 0, kChunkSamples);
+      if (count <= 0) return;
+      beeper_->RenderSamples(samples_.data(), count);
+      silent_ = std::all_of(samples_.begin(), samples_.begin() + count,
+                            [](std::int16_t s) { return s == 0; });
+      PageAudioPush(samples_.data(), count);
+    }
+  }
+
+  // The page changed the options: the program ends here and starts again with them.
+  void CheckRestart() {
+    if (restarting_ || PageRestartWanted() == 0) return;
+    restarting_ = true;
+    throw ProgramEnd{0};
+  }
+
+  Beeper* beeper_ = nullptr;
+  bool device_ = false;  // the beeper plays on the page's audio
+  bool silent_ = true;
+  bool restarting_ = false;
+  bool polled_ = false;          // DeliverKeys ran since the last yield
+  Clock::duration overslept_{};  // an idle sleep's time beyond what the program asked
+  Clock::time_point lastActivity_ = Clock::now();  // the last key, frame or sound
+  Clock::time_point lastYield_ = Clock::now();
+  std::array<std::int16_t, kChunkSamples> samples_{};
+  std::unique_ptr<Picture> picture_ = std::make_unique<Picture>();
+  std::unique_ptr<std::array<std::uint32_t, 640 * 400>> rgba_ =
+      std::make_unique<std::array<std::uint32_t, 640 * 400>>();
+};
+
+}  // namespace
+
+int WebMain(const std::function<void()>& program) {
+  for (;;) {
+    PageInit(PageJson(PageOptions()).c_str());
+    while (PageStartWanted() == 0) PageSleep(kStartPollMs);
+    // The options may have changed while the page waited for its start.
+    const ParsedOptions parsed = PageOptions();
+    PageInit(PageJson(parsed).c_str());
+    if (!parsed.error.empty()) {
+      PageFailed(parsed.error.c_str());
+      continue;
+    }
+    WebApp app;
+    RunOptions run;
+    run.commandLine = parsed.options.commandLine;
+    run.program = parsed.options.program;
+    run.userHistoryByDefault = true;
+    run.prepare = [](Machine& machine) {
+      machine.beeper.SetLogSink(
+          [](const SoundEvent& event) { PageSoundLog(SoundLogLine(event).c_str()); });
+      PageStarted(CurrentTileStyle() == TileStyle::ColourStyle ? 1 : 0);
+    };
+    try {
+      RunProgram(app, run, program);
+    } catch (const std::exception& error) {
+      PageFailed(error.what());
+    }
+  }
+}

@@ -1,0 +1,21 @@
+// The picture as the user sees it: the graphics layer with the text layer's glyphs over it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "machine/machine.h"
+
+using Picture = std::array<std::uint8_t, 640 * 400>;  // colour number per pixel
+
+// Composes the machine's layers.
+void ComposePicture(const Machine& m, Picture& out);
+// The same from layers copied out of a machine (a front end's frame).
+void ComposeLayers(const std::array<TextCell, 80 * 25>& text,
+                   const std::array<std::uint8_t, 640 * 400>& pixels, Picture& out);
+// The eight full-intensity colours; bit 0 blue, bit 1 green, bit 2 red.
+std::array<std::uint8_t, 3> ColourRgb(int colour);
+// Writes the picture as an 8-bit RGB PNG; false on failure. Only in builds with libpng
+// (TENPAKU_PNG), in picture_png.cpp.
+bool WritePng(const std::string& path, const Picture& picture);

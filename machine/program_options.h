@@ -1,0 +1,36 @@
+// What the front-end options switch on in the program beyond what it always was. Every front
+// end parses them the same way (ParseProgramOption) and hands them to the machine; the program
+// reads them with TheOptions(). With every field at its default the program is unchanged.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+enum class Language { kJapanese, kEnglish };
+
+struct ProgramOptions {
+  bool answer = false;  // --answer: the player enters the waits and the program judges them
+  int minWaits = 1;     // --min-waits=K (1..9): every problem has at least K waits
+  Language language = Language::kJapanese;  // --lang=ja|en: the language of the screens
+  // Where answer mode keeps its history (progress/history.h): --history=FILE names the file,
+  // --no-history keeps none.
+  std::string historyFile;
+  bool noHistory = false;
+  bool review = false;  // --review: each run starts with the hands missed and not yet made good
+  friend bool operator==(const ProgramOptions&, const ProgramOptions&) = default;
+};
+
+// One option of the program ("--answer", "--min-waits", "--lang", "--history", ...) with its
+// value (empty when the option takes none). Returns false when `name` is not a program option;
+// sets `error` for a bad value.
+bool ParseProgramOption(std::string_view name, std::string_view value, bool hasValue,
+                        ProgramOptions& options, std::string& error);
+// The options that only make sense together, once all are parsed: "" or the error.
+std::string CheckProgramOptions(const ProgramOptions& options);
+// Whether the option takes a value.
+bool ProgramOptionTakesValue(std::string_view name);
+// The lines that --help of every front end shows for these options.
+std::string ProgramOptionsHelp();
+
+// The options of the installed machine's program.
+const ProgramOptions& TheOptions();

@@ -1,0 +1,127 @@
+// The history of answer mode: one row for every judged problem, kept from one start of the
+// program to the next in an SQLite file. This is the only code that touches that file. A
+// history that cannot be kept (no file, a locked, damaged, read-only or foreign file, a missing
+// folder) is said in one line on standard error and the drill goes on without it; a file that is
+// not a history of this program is never written to.
+#pragma once
+
+#include <concepts>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "machine/program_options.h"
+
+// One judged problem. Hands and number lists are tile numbers written as digits ("3345"); a list
+// of winning numbers or of guessed numbers is ascending, and an empty guess is "".
+struct HistoryRow {
+  std::int64_t id = 0;   // given by the history, ascending in the order judged
+  std::string judgedAt;  // UTC, ISO-8601 to the second: "2026-12-21T01:37:16Z"
+  int tileCount = 0;
+  bool sorted = false;     // the run showed its hands sorted
+  std::string shownHand;   // in the order the problem was shown
+  std::string sortedHand;  // ascending
+  std::string waits;
+  std::string guess;
+  bool correct = false;        // the guess was exactly the waits
+  int thinkingHundredths = 0;  // from the problem shown to the Space that judged it
+  bool hintUsed = false;       // the number of waits was shown
+  bool replay = false;         // a problem put back with BS
+  int minWaits = 1;            // the floor of waits in force (1: none)
+  bool review = false;         // a hand brought back by --review
+  friend bool operator==(const HistoryRow&, const HistoryRow&) = default;
+};
+
+// Every field of a row with the name of its column, in the order of the table: visit(name,
+// field) for each. The CSV of the history and the browser's store name their fields by it.
+template <typename Row, typename Visit>
+requires std::same_as<std::remove_const_t<Row>, HistoryRow>
+void ForEachHistoryField(Row& row, Visit&& visit) {
+  visit("id", row.id);
+  visit("judged_at", row.judgedAt);
+  visit("tile_count", row.tileCount);
+  visit("sorted", row.sorted);
+  visit("shown_hand", row.shownHand);
+  visit("sorted_hand", row.sortedHand);
+  visit("waits", row.waits);
+  visit("guess", row.guess);
+  visit("correct", row.correct);
+  visit("thinking_hundredths", row.thinkingHundredths);
+  visit("hint_used", row.hintUsed);
+  visit("replay", row.replay);
+  visit("min_waits", row.minWaits);
+  visit("review", row.review);
+}
+
+// The schema's version (PRAGMA user_version): 1 the first, 2 adds `review`. An older file is
+// migrated in place when it is opened for keeping, and read as it is otherwise.
+inline constexpr int kHistorySchemaVersion = 2;
+
+class History {
+ public:
+  struct Impl;
+  ~History();
+  History(const History&) = delete;
+  History& operator=(const History&) = delete;
+
+  // Opens `path` for keeping: creates it when missing (and its folder too when `makeFolder`),
+  // migrates an older schema. nullptr, with the reason in `error`, when it cannot be kept.
+  static std::unique_ptr<History> Open(const std::string& path, bool makeFolder,
+                                       std::string& error);
+  // Opens an existing history for reading; never writes to it. (In the browser it is Open: the
+  // page's store is made when missing.)
+  static std::unique_ptr<History> OpenForReading(const std::string& path, std::string& error);
+
+  const std::string& Path() const;
+  // False once keeping has failed: nothing more is written.
+  bool Keeping() const;
+
+  // Keeps one judged problem, committed before it returns; sets row.id, and row.judgedAt when it
+  // is empty. On a failure says so in one line on standard error and keeps nothing more. (In the
+  // browser the row goes to the page's store, which commits it while the program goes on and
+  // gives it an id of its own, above every id before it; row.id is its place among the rows
+  // read.)
+  void Keep(HistoryRow& row);
+  // Reads every row and puts what `change` makes of them in their place, ids as it leaves them,
+  // in one transaction, so that no row that another program keeps meanwhile is lost; `change`
+  // returns false to leave the rows as they are. False with `error` (and the rows as they were)
+  // when that fails. (The browser's page imports through its own store: there it fails.)
+  bool Rewrite(const std::function<bool(std::vector<HistoryRow>& rows)>& change,
+               std::string& error);
+  // The rows of one tile count (0: every row), in the order judged; false with `error` when the
+  // file could not be read.
+  bool ReadRows(std::vector<HistoryRow>& rows, std::string& error, int tileCount = 0) const;
+  // The same for the program: a failure is said in one line on standard error and gives none.
+  std::vector<HistoryRow> Rows(int tileCount = 0) const;
+
+ private:
+  explicit History(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> impl_;
+};
+
+// $XDG_DATA_HOME/tenpaku/history.sqlite3, or ~/.local/share/tenpaku/history.sqlite3 when
+// XDG_DATA_HOME is unset, empty or not an absolute path; "" when there is no home either. In
+// the browser, the name of the page's database.
+std::string DefaultHistoryPath();
+
+// Where a run keeps its history: --history=FILE, none with --no-history, otherwise the default
+// place when `userFileByDefault` (the program itself) and none when not (the driver).
+struct HistoryPlace {
+  std::string path;  // "" when the default place has no home to be in
+  bool defaultPlace = false;
+};
+std::optional<HistoryPlace> HistoryPlaceOf(const ProgramOptions& options, bool userFileByDefault);
+
+// Opens the history of a run in answer mode: nullptr without --answer or without a place, and
+// when it cannot be kept, which it says in one line on standard error.
+std::unique_ptr<History> OpenRunHistory(const ProgramOptions& options, bool userFileByDefault);
+
+// The history of the installed machine's run; nullptr when it keeps none.
+History* TheHistory();
+
+// The current time as the history writes it (UTC, ISO-8601 to the second).
+std::string HistoryTimeNow();

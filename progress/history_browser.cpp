@@ -1,0 +1,235 @@
+#include "progress/history_browser.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <string>
+#include <type_traits>
+
+using emscripten::val;
+
+namespace {
+
+// The page's history store.
+val Store() {
+  return val::global("tenpakuHistory");
+}
+
+// Rows cross between the program and the page column by column (tenpakuHistory.pack and
+// unpack): the columns' names and kinds ('s' text, 'b' true or false, 'n' a number), then for
+// every row its number and flag fields in `numbers` (-1 for a field missing, NaN for one of the
+// wrong type) and its text fields in `texts`, each followed by kEnd (kWrong in place of a text
+// of the wrong type). So a list of rows costs a few calls, not a few for every field.
+constexpr char kEnd = '\x1f';
+constexpr char kWrong = '\x1e';
+
+struct Columns {
+  val names = val::array();
+  std::string kinds;
+};
+
+Columns ColumnsOfRows() {
+  Columns columns;
+  const HistoryRow names;
+  ForEachHistoryField(names, [&](const char* name, const auto& field) {
+    using Field = std::remove_cvref_t<decltype(field)>;
+    columns.names.call<void>("push", val(name));
+    columns.kinds += std::is_same_v<Field, std::string> ? 's'
+                     : std::is_same_v<Field, bool>      ? 'b'
+                                                        : 'n';
+  });
+  return columns;
+}
+
+// A number or flag field from its packed value; false when it is of the wrong type.
+template <typename Field>
+bool Unpack(double value, Field& field) {
+  if (value == -1) return true;  // missing: the column's default (a row of an older schema)
+  if constexpr (std::is_same_v<Field, bool>) {
+    if (std::isnan(value)) return false;
+    field = value != 0;
+  } else {
+    // Whole numbers from 0 that the field holds.
+    constexpr double kMost =
+        std::min(9.0e15, static_cast<double>(std::numeric_limits<Field>::max()));
+    if (!(value >= 0 && value <= kMost) || value != std::floor(value)) return false;
+    field = static_cast<Field>(value);
+  }
+  return true;
+}
+
+// A row as the store keeps it, without an id: the store gives it one.
+val StoreObjectOf(const HistoryRow& row) {
+  val object = val::object();
+  ForEachHistoryField(row, [&](const char* name, const auto& field) {
+    if constexpr (!std::is_same_v<std::remove_cvref_t<decltype(field)>, std::int64_t>) {
+      object.set(name, field);
+    }
+  });
+  return object;
+}
+
+}  // namespace
+
+val HistoryObjectsOf(const std::vector<HistoryRow>& rows) {
+  const Columns columns = ColumnsOfRows();
+  std::vector<double> numbers;
+  std::string texts;
+  for (const HistoryRow& row : rows) {
+    ForEachHistoryField(row, [&](const char*, const auto& field) {
+      using Field = std::remove_cvref_t<decltype(field)>;
+      if constexpr (std::is_same_v<Field, std::string>) {
+        texts += field;
+        texts += kEnd;
+      } else {
+        numbers.push_back(static_cast<double>(field));
+      }
+    });
+  }
+  val packed = val::object();
+  packed.set("names", columns.names);
+  packed.set("kinds", columns.kinds);
+  packed.set("count", static_cast<double>(rows.size()));
+  packed.set("numbers", val(emscripten::typed_memory_view(numbers.size(), numbers.data())));
+  packed.set("texts", texts);
+  return Store().call<val>("unpack", packed);
+}
+
+std::vector<HistoryRow> HistoryRowsOf(const val& objects, std::size_t& skipped) {
+  const Columns columns = ColumnsOfRows();
+  const val packed = Store().call<val>("pack", objects, columns.names, val(columns.kinds));
+  const auto count = packed["count"].as<std::size_t>();
+  const std::vector<double> numbers =
+      emscripten::convertJSArrayToNumberVector<double>(packed["numbers"]);
+  const std::string texts = packed["texts"].as<std::string>();
+  std::vector<HistoryRow> rows;
+  rows.reserve(count);
+  skipped = 0;
+  std::size_t number = 0;
+  std::size_t text = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    HistoryRow row;
+    bool ok = true;
+    ForEachHistoryField(row, [&](const char*, auto& field) {
+      using Field = std::remove_cvref_t<decltype(field)>;
+      if constexpr (std::is_same_v<Field, std::string>) {
+        const std::size_t end = std::min(texts.find(kEnd, text), texts.size());
+        field.assign(texts, text, end - text);
+        text = end + 1;
+        if (field.size() == 1 && field[0] == kWrong) ok = false;
+      } else {
+        const double value = number < numbers.size() ? numbers[number] : NAN;
+        ++number;
+        if (!Unpack(value, field)) ok = false;
+      }
+    });
+    // Whatever else it is, a row without a tile count is none of the history's.
+    if (ok && row.tileCount != 0) {
+      rows.push_back(std::move(row));
+    } else {
+      ++skipped;
+    }
+  }
+  return rows;
+}
+
+// The rows are read when the history opens — in the background, while the program goes on
+// (its opening), and waited for when they are first wanted — and again only when the page
+// changed the store (an import, a clearing). A row kept is added to the store and to the rows
+// in memory.
+struct History::Impl {
+  std::string name;
+  std::vector<HistoryRow> rows;
+  double generation = -1;          // the store's, when the rows were read
+  val reading = val::undefined();  // the store's promise of the rows, while they are read
+  double readingGeneration = -1;   // the store's generation when that read began
+
+  // Begins to read the rows when the store changed since they were read.
+  void Read() {
+    const double now = Store()["generation"].as<double>();
+    if (!reading.isUndefined() || now == generation) return;
+    reading = Store().call<val>("rows");
+    readingGeneration = now;
+  }
+
+  // The rows could not be read: says so in one line on standard error.
+  void SayUnread(const std::string& error) const {
+    std::fprintf(stderr, "tenpaku: history %s: cannot read it: %s\n", name.c_str(), error.c_str());
+  }
+
+  // The rows as the store has them now; "" or what went wrong.
+  std::string Refresh() {
+    Read();
+    if (reading.isUndefined()) return {};
+    const val result = reading.await();
+    reading = val::undefined();
+    if (result.isString()) return result.as<std::string>();
+    std::size_t skipped = 0;
+    rows = HistoryRowsOf(result, skipped);
+    if (skipped > 0) {
+      std::fprintf(stderr, "tenpaku: history %s: %zu %s of the wrong form left out\n", name.c_str(),
+                   skipped, skipped == 1 ? "row" : "rows");
+    }
+    generation = readingGeneration;
+    return {};
+  }
+};
+
+History::History(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+History::~History() = default;
+
+std::unique_ptr<History> History::Open(const std::string& path, bool, std::string& error) {
+  const val opened = Store().call<val>("open", path, kHistorySchemaVersion).await();
+  error = opened.as<std::string>();
+  if (!error.empty()) return nullptr;
+  auto impl = std::make_unique<Impl>();
+  impl->name = path;
+  impl->Read();
+  return std::unique_ptr<History>(new History(std::move(impl)));
+}
+
+std::unique_ptr<History> History::OpenForReading(const std::string& path, std::string& error) {
+  return Open(path, false, error);
+}
+
+const std::string& History::Path() const {
+  return impl_->name;
+}
+
+bool History::Keeping() const {
+  return Store()["failure"].as<std::string>().empty();
+}
+
+void History::Keep(HistoryRow& row) {
+  if (!Keeping()) return;
+  if (row.judgedAt.empty()) row.judgedAt = HistoryTimeNow();
+  // The new row's id follows the rows kept before it.
+  if (const std::string unread = impl_->Refresh(); !unread.empty()) impl_->SayUnread(unread);
+  row.id = impl_->rows.empty() ? 1 : impl_->rows.back().id + 1;
+  impl_->rows.push_back(row);
+  // The store commits it while the program goes on; a failure it says itself, and keeping ends.
+  Store().call<void>("add", StoreObjectOf(row));
+}
+
+bool History::Rewrite(const std::function<bool(std::vector<HistoryRow>&)>&, std::string& error) {
+  error = "the page imports through its own store";
+  return false;
+}
+
+bool History::ReadRows(std::vector<HistoryRow>& rows, std::string& error, int tileCount) const {
+  rows.clear();
+  error = impl_->Refresh();
+  if (!error.empty()) return false;
+  for (const HistoryRow& row : impl_->rows) {
+    if (tileCount == 0 || row.tileCount == tileCount) rows.push_back(row);
+  }
+  return true;
+}
+
+std::vector<HistoryRow> History::Rows(int tileCount) const {
+  std::vector<HistoryRow> rows;
+  std::string error;
+  if (!ReadRows(rows, error, tileCount)) impl_->SayUnread(error);
+  return rows;
+}

@@ -1,0 +1,251 @@
+// The seam every front end runs on: pacing against real time, frames published only when the
+// picture changed, keys handed over from other threads, and the end of the program.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include "front_ends/seam/front_end.h"
+#include "machine/console.h"
+#include "machine/headless.h"
+#include "machine/music.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+TEST(Pacer, WaitsOnlyWhenMachineTimeLeadsByMoreThanTheBound) {
+  struct Case {
+    std::int64_t machineNanos;
+    std::chrono::nanoseconds real;
+    bool waits;
+  };
+  const std::vector<Case> cases = {
+      {0, 0ns, false},
+      {Pacer::kMaxLeadNanos, 0ns, false},
+      {Pacer::kMaxLeadNanos + 1, 0ns, true},
+      {50'000'000, 45ms, false},
+      {50'000'000, 30ms, true},
+  };
+  const Clock::time_point origin{};
+  for (const Case& c : cases) {
+    Pacer pacer;
+    pacer.Start(origin);
+    const std::optional<Clock::time_point> until = pacer.Check(c.machineNanos, origin + c.real);
+    EXPECT_EQ(until.has_value(), c.waits) << c.machineNanos << " at " << c.real.count();
+    if (until) {
+      EXPECT_EQ(*until, origin + std::chrono::nanoseconds(c.machineNanos));
+    }
+  }
+}
+
+TEST(Pacer, AHostBehindTheModelForgetsLagBeyondTheBoundAndNeverRaces) {
+  const Clock::time_point origin{};
+  Pacer pacer;
+  pacer.Start(origin);
+  // Half a second behind: only the last 100 ms of lag are kept.
+  EXPECT_FALSE(pacer.Check(0, origin + 500ms).has_value());
+  EXPECT_EQ(pacer.RealNanos(origin + 500ms), Pacer::kMaxLagNanos);
+  // Machine time now catches up only those 100 ms before it must wait again.
+  EXPECT_FALSE(pacer.Check(Pacer::kMaxLagNanos, origin + 500ms).has_value());
+  EXPECT_TRUE(pacer.Check(Pacer::kMaxLagNanos + Pacer::kMaxLeadNanos + 1, origin + 500ms));
+  // Lag within the bound is kept whole.
+  Pacer within;
+  within.Start(origin);
+  EXPECT_FALSE(within.Check(0, origin + 60ms).has_value());
+  EXPECT_EQ(within.RealNanos(origin + 60ms), 60'000'000);
+}
+
+// A real-time front end that records what the seam asks of it.
+class RecordingFrontEnd : public FrontEnd {
+ public:
+  explicit RecordingFrontEnd(std::chrono::nanoseconds period) : period_(period) {}
+  std::vector<Frame> presents;
+  std::vector<Clock::time_point> yields;
+  std::vector<int> ends;
+  int polls = 0;
+
+  void DeliverKeys(Machine& machine) override {
+    (void)machine;
+    ++polls;
+  }
+  void Present(const Frame& frame) override { presents.push_back(frame); }
+  void YieldUntil(Clock::time_point until) override {
+    yields.push_back(until);
+    FrontEnd::YieldUntil(until);
+  }
+  void End(int status) override { ends.push_back(status); }
+  std::chrono::nanoseconds FramePeriod() const override { return period_; }
+
+ private:
+  std::chrono::nanoseconds period_;
+};
+
+int RunOn(FrontEnd& front, const std::function<void()>& program) {
+  return RunProgram(front, RunOptions{}, program);
+}
+
+TEST(RunProgram, SleepsWhileMachineTimeRunsAheadOfRealTime) {
+  RecordingFrontEnd front(0ns);
+  const Clock::time_point start = Clock::now();
+  RunOn(front, [] { IdlePause(200); });  // 30 ms of machine time
+  ASSERT_FALSE(front.yields.empty());
+  // The last wait is for the end of the pause, measured from the run's start.
+  EXPECT_GE(front.yields.back(), start + 30ms - std::chrono::nanoseconds(Pacer::kMaxLeadNanos));
+}
+
+TEST(RunProgram, PresentsAFrameOnlyWhenThePictureChanged) {
+  RecordingFrontEnd front(0ns);
+  RunOn(front, [] {
+    const auto poll = [] {
+      for (int i = 0; i < 3; ++i) (void)ReadKey();
+    };
+    PrintAt(1, 1, "A");
+    poll();
+    PrintAt(1, 1, "A");  // the same text over itself
+    FillBox(0, 100, 99, 199, 0);  // black over black
+    PrintAt(3, 1, "  ");  // blanks over blanks
+    poll();
+    FillBox(10, 10, 20, 20, 5);
+    poll();
+    FillBox(10, 10, 20, 20, 5);  // a box over itself
+    DrawLine(10, 10, 20, 20, 5);
+    SetPixel(15, 15, 5);
+    poll();
+  });
+  ASSERT_EQ(front.presents.size(), 2u);
+  EXPECT_EQ(front.presents[0].text[0].code, 'A');
+  EXPECT_EQ(front.presents[0].pixels[10 * 640 + 10], 0);
+  EXPECT_EQ(front.presents[1].pixels[10 * 640 + 10], 5);
+  EXPECT_EQ(front.presents[1].version, front.presents[0].version + 1);
+}
+
+TEST(RunProgram, PresentsAtMostOncePerRefresh) {
+  RecordingFrontEnd front(1h);
+  RunOn(front, [] {
+    for (int i = 0; i < 20; ++i) {
+      PrintAt(1, 1, i % 2 == 0 ? "A" : "B");
+      (void)ReadKey();
+    }
+  });
+  EXPECT_EQ(front.presents.size(), 1u);
+}
+
+TEST(RunProgram, EndsWithTheProgramsStatusAndTellsTheFrontEndOnce) {
+  struct Case {
+    std::function<void()> program;
+    int status;
+  };
+  const std::vector<Case> cases = {
+      {[] { EndProgram(); }, 0},
+      {[] {}, 0},
+      {[] { MoveCursor(26, 1); }, 1},  // a fatal argument error
+  };
+  for (const Case& c : cases) {
+    RecordingFrontEnd front(0ns);
+    EXPECT_EQ(RunOn(front, c.program), c.status);
+    EXPECT_EQ(front.ends, std::vector<int>{c.status});
+  }
+}
+
+TEST(RunProgram, OnMachineTimeItNeverSleepsAndTheClockFollowsMachineTime) {
+  RecordingFrontEnd front(0ns);
+  RunOptions options;
+  options.machineClock = 86399.0;
+  float before = 0;
+  float after = 0;
+  RunProgram(front, options, [&] {
+    before = ClockSeconds();
+    IdlePause(10'000);  // 1.5 s of machine time, past midnight
+    after = ClockSeconds();
+  });
+  EXPECT_TRUE(front.yields.empty());
+  EXPECT_TRUE(front.presents.empty());
+  EXPECT_FLOAT_EQ(before, 86399.0f);
+  EXPECT_NEAR(after, 0.5f, 0.011f);
+}
+
+// An audio device that pulls only when the test lets it.
+class StallingAudioFrontEnd : public RecordingFrontEnd {
+ public:
+  StallingAudioFrontEnd() : RecordingFrontEnd(0ns) {}
+  Beeper* beeper = nullptr;
+  bool OpenAudio(Beeper& b) override {
+    beeper = &b;
+    return true;
+  }
+};
+
+TEST(RunProgram, ADeviceThatStopsPullingDoesNotStopTheProgram) {
+  StallingAudioFrontEnd front;
+  std::vector<SoundEvent> log;
+  RunOptions options;
+  options.prepare = [&log](Machine& m) {
+    m.beeper.SetLogSink([&log](const SoundEvent& e) { log.push_back(e); });
+  };
+  bool takenOver = false;
+  bool handedBack = false;
+  RunProgram(front, options, [&] {
+    // 45 notes of 16 ticks: more than the queue holds, so the program waits for the sound.
+    PlayMusic("MBL64CDEFGABCDEFGABCDEFGABCDEFGABCDEFGABCDEFGABCDE");
+    takenOver = TheMachine().beeper.TakenOver();
+    // The device pulls again: it gets the playing back.
+    std::array<std::int16_t, 64> samples{};
+    front.beeper->RenderSamples(samples.data(), 64);
+    IdlePause(10);
+    handedBack = !TheMachine().beeper.TakenOver();
+  });
+  EXPECT_TRUE(takenOver);
+  EXPECT_TRUE(handedBack);
+  // The entries that had to start before the last one was queued did, on machine time and in
+  // the rhythm of the music, not in a burst to catch up.
+  ASSERT_GE(log.size(), 90u - 38u);
+  EXPECT_EQ(log[0].hz, 1047);
+  for (std::size_t i = 2; i < 50; i += 2) {
+    EXPECT_NEAR(static_cast<double>(log[i].nanos - log[i - 2].nanos), 16 * 1e9 / 600, 1) << i;
+  }
+}
+
+TEST(KeyInbox, HandsKeysOverInOrderAndKeepsWhatTheMachineHasNoRoomFor) {
+  HeadlessMachine headless;
+  Machine& m = headless.machine;
+  for (int i = 0; i < Machine::kKeyQueueSize - 2; ++i) m.PushKey("q");
+  KeyInbox inbox;
+  for (const char* key : {"a", "b", "c", "d"}) inbox.Push(key);
+  inbox.DeliverTo(m);
+  for (int i = 0; i < Machine::kKeyQueueSize - 2; ++i) ASSERT_EQ(m.PopKey(), "q");
+  EXPECT_EQ(m.PopKey(), "a");
+  EXPECT_EQ(m.PopKey(), "b");
+  EXPECT_EQ(m.PopKey(), "");
+  inbox.DeliverTo(m);
+  EXPECT_EQ(m.PopKey(), "c");
+  EXPECT_EQ(m.PopKey(), "d");
+  EXPECT_EQ(m.PopKey(), "");
+}
+
+TEST(KeyInbox, HoldsAsManyKeysAsTheMachinesQueue) {
+  HeadlessMachine headless;
+  KeyInbox inbox;
+  for (int i = 0; i < Machine::kKeyQueueSize; ++i) inbox.Push("a");
+  inbox.Push("b");  // finds the inbox full: dropped, as the machine drops it
+  inbox.DeliverTo(headless.machine);
+  for (int i = 0; i < Machine::kKeyQueueSize; ++i) ASSERT_EQ(headless.machine.PopKey(), "a");
+  EXPECT_EQ(headless.machine.PopKey(), "");
+}
+
+TEST(KeyInbox, AKeyEndsAWaitEarly) {
+  KeyInbox inbox;
+  std::thread typist([&inbox] {
+    std::this_thread::sleep_for(20ms);
+    inbox.Push("x");
+  });
+  const Clock::time_point start = Clock::now();
+  inbox.WaitUntil(start + 1h);
+  typist.join();
+  EXPECT_LT(Clock::now() - start, 30min);
+}
+
+}  // namespace
