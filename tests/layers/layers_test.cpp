@@ -7,10 +7,12 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -55,12 +57,28 @@ struct Tree {
   std::set<std::string> mainFiles;
 };
 
+// `line` as an include directive: the included name and whether it was written "quoted".
+std::optional<std::pair<std::string, bool>> IncludeOf(std::string_view line) {
+  const auto trimmed = [&line] {
+    while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+  };
+  trimmed();
+  if (!line.starts_with('#')) return std::nullopt;
+  line.remove_prefix(1);
+  trimmed();
+  if (!line.starts_with("include")) return std::nullopt;
+  line.remove_prefix(7);
+  trimmed();
+  if (line.empty() || (line.front() != '"' && line.front() != '<')) return std::nullopt;
+  const bool quoted = line.front() == '"';
+  const std::size_t end = line.find(quoted ? '"' : '>', 1);
+  if (end == std::string_view::npos) return std::nullopt;
+  return std::pair(std::string(line.substr(1, end - 1)), quoted);
+}
+
 Tree ReadTree() {
   const fs::path root = TENPAKU_SOURCE_DIR;
   Tree tree;
-  const std::regex quoted(R"(^\s*#\s*include\s*"([^"]+)\")");
-  const std::regex angled(R"(^\s*#\s*include\s*<([^>]+)>)");
-  const std::regex mainDefinition(R"(^\s*int\s+main\s*\()");
   for (const char* top : {"machine", "hands", "screens", "training", "progress", "control",
                           "front_ends", "tools", "tests"}) {
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root / top)) {
@@ -72,12 +90,10 @@ Tree ReadTree() {
       std::ifstream in(path);
       std::string text;
       for (int number = 1; std::getline(in, text); ++number) {
-        std::smatch match;
-        if (std::regex_search(text, match, quoted)) {
-          tree.includes.push_back({file, number, match[1]});
-        } else if (std::regex_search(text, match, angled)) {
-          tree.systemIncludes.push_back({file, number, match[1]});
-        } else if (std::regex_search(text, mainDefinition)) {
+        if (const auto include = IncludeOf(text)) {
+          (include->second ? tree.includes : tree.systemIncludes)
+              .push_back({file, number, include->first});
+        } else if (text.starts_with("int main(")) {
           tree.mainFiles.insert(file);
         }
       }
