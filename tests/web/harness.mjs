@@ -12,7 +12,7 @@ import puppeteer from 'puppeteer-core';
 // Where things are: set by the tests' CMakeLists, or found beside this folder.
 const here = new URL('.', import.meta.url).pathname;
 export const paths = {
-  page: process.env.TENPAKU_WEB || join(here, '../../build-web'),
+  page: process.env.TENPAKU_WEB || join(here, '../../build-web/site'),
   drive: process.env.TENPAKU_DRIVE || join(here, '../../build/tenpaku-drive'),
   waits: process.env.TENPAKU_WAITS || join(here, '../../build/tenpaku-waits'),
   stats: process.env.TENPAKU_STATS || join(here, '../../build/tenpaku-stats'),
