@@ -35,14 +35,14 @@ asan:
 tsan:
 	@$(MAKE) --no-print-directory test PRESET=tsan BUILD=build-tsan
 
-# The program in the browser: the page in build-web/ (Debian's emscripten), served locally.
+# The program in the browser: the page in build-web/site/ (Debian's emscripten), served locally.
 web:
 	@bash scripts/setup web
 	@bash scripts/build-web build-web
 
 serve: web
 	@echo "TENPAKU in the browser: http://127.0.0.1:8000/ (Ctrl+C stops the server)"
-	@python3 -m http.server 8000 --bind 127.0.0.1 --directory build-web
+	@python3 -m http.server 8000 --bind 127.0.0.1 --directory build-web/site
 
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)

@@ -1,13 +1,18 @@
-# Puts the page together in OUT from the files in SOURCE: index.html and manifest.json with
-# TITLE and VERSION filled in, page.js and page.css as they are, and sw.js with the list of the
-# page's files and a cache name made from their contents, so that a new build replaces what a
-# browser keeps. Files that did not change are left alone.
-#   cmake -DSOURCE=DIR -DOUT=DIR -DTITLE=TEXT -DVERSION=X.Y -P page.cmake
+# Puts the page together in OUT from the files in SOURCE and the program PROGRAM (tenpaku.js, with
+# tenpaku.wasm beside it): index.html and manifest.json with TITLE and VERSION filled in, page.js,
+# page.css and the program as they are, and sw.js with the list of the page's files and a cache
+# name made from their contents, so that a new build replaces what a browser keeps. Files that did
+# not change are left alone; any other file in OUT is removed, so that OUT holds the page alone.
+#   cmake -DSOURCE=DIR -DOUT=DIR -DPROGRAM=FILE -DTITLE=TEXT -DVERSION=X.Y -P page.cmake
 foreach(file index.html manifest.json)
   configure_file(${SOURCE}/${file} ${OUT}/${file} @ONLY)
 endforeach()
 foreach(file page.js history.js page.css)
   configure_file(${SOURCE}/${file} ${OUT}/${file} COPYONLY)
+endforeach()
+get_filename_component(program_dir ${PROGRAM} DIRECTORY)
+foreach(file tenpaku.js tenpaku.wasm)
+  configure_file(${program_dir}/${file} ${OUT}/${file} COPYONLY)
 endforeach()
 
 # Everything the page loads, the program and the icons included.
@@ -24,3 +29,10 @@ string(SHA256 hash "${contents}")
 string(SUBSTRING ${hash} 0 16 hash)
 set(CACHE_NAME "tenpaku-${hash}")
 configure_file(${SOURCE}/sw.js ${OUT}/sw.js @ONLY)
+
+# What an older build left that the page no longer loads.
+file(GLOB present RELATIVE ${OUT} ${OUT}/*)
+list(REMOVE_ITEM present ${files} sw.js)
+foreach(file ${present})
+  file(REMOVE_RECURSE ${OUT}/${file})
+endforeach()

@@ -31,6 +31,12 @@
 // (JavaScript, which clang-format does not know.)
 // clang-format off
 
+// Hands the page the machine's constants, once: the screen's size, its height in the 4:3 aspect,
+// the beeper's sample rate and how many keys the machine's queue holds.
+EM_JS(void, PageMachine, (int width, int height, int stretchedHeight, int sampleRate,
+                          int keyQueue), {
+  tenpakuPage.machine({width, height, stretchedHeight, sampleRate, keyQueue});
+});
 // Hands the page the key table and the options of this start (JSON).
 EM_JS(void, PageInit, (const char* json), {
   tenpakuPage.init(JSON.parse(UTF8ToString(json)));
@@ -393,6 +399,8 @@ class WebApp final : public FrontEnd {
 }  // namespace
 
 int WebMain(const std::function<void()>& program) {
+  PageMachine(kScreenWidth, kScreenHeight, StretchedHeight(kScreenHeight), Beeper::kSampleRate,
+              Machine::kKeyQueueSize);
   for (;;) {
     PageInit(PageJson(PageOptions()).c_str());
     while (PageStartWanted() == 0) PageSleep(kStartPollMs);

@@ -28,6 +28,12 @@ struct ParsedOptions {
 
 inline constexpr int kMaxScale = 16;
 
+// A picture's height of `height` pixels in the 4:3 aspect (--aspect=4:3): stretched by 6/5 = 1.2,
+// as the monitors of the day showed the 640 x 400 screen (480 lines).
+constexpr int StretchedHeight(int height) {
+  return height * 6 / 5;
+}
+
 // args are the arguments after the program's name. "--" on its own ends the host options:
 // what follows goes to the program even when it starts with "--".
 ParsedOptions ParseHostOptions(const std::vector<std::string>& args);

@@ -2,10 +2,11 @@
 
 #include <algorithm>
 
+#include "front_ends/seam/host_options.h"
 #include "machine/console.h"
 
 int PictureHeight(int scale, bool aspect43) {
-  return aspect43 ? scale * kScreenHeight * 6 / 5 : scale * kScreenHeight;
+  return aspect43 ? StretchedHeight(scale * kScreenHeight) : scale * kScreenHeight;
 }
 
 int DefaultScale(int desktopWidth, int desktopHeight, bool aspect43) {

@@ -10,7 +10,7 @@ struct Rect {
 };
 
 // The picture's height at `scale` in output pixels: 400 x scale, or 480 x scale when the
-// 4:3 aspect stretches it by 1.2.
+// 4:3 aspect stretches it (StretchedHeight).
 int PictureHeight(int scale, bool aspect43);
 
 // The largest whole-number scale whose window takes at most 80 % of the desktop's width and

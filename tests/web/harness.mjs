@@ -12,7 +12,7 @@ import puppeteer from 'puppeteer-core';
 // Where things are: set by the tests' CMakeLists, or found beside this folder.
 const here = new URL('.', import.meta.url).pathname;
 export const paths = {
-  page: process.env.TENPAKU_WEB || join(here, '../../build-web'),
+  page: process.env.TENPAKU_WEB || join(here, '../../build-web/site'),
   drive: process.env.TENPAKU_DRIVE || join(here, '../../build/tenpaku-drive'),
   waits: process.env.TENPAKU_WAITS || join(here, '../../build/tenpaku-waits'),
   stats: process.env.TENPAKU_STATS || join(here, '../../build/tenpaku-stats'),
@@ -30,17 +30,20 @@ const kTypes = {
   '.png': 'image/png',
 };
 
-// Serves `root`; every answered path and its size is in `served`.
+// Serves `root`; every answered path and its size is in `served`, every path not found in
+// `missed`.
 export async function serve(root = paths.page) {
   if (!existsSync(join(root, 'index.html'))) {
     throw new Error(`${root}/index.html is missing: build the page first (make web)`);
   }
   const served = [];
+  const missed = [];
   const server = createServer((request, response) => {
     let path = decodeURIComponent(new URL(request.url, 'http://x').pathname);
     if (path.endsWith('/')) path += 'index.html';
     const file = normalize(join(root, path));
     if (!file.startsWith(normalize(root)) || !existsSync(file) || !statSync(file).isFile()) {
+      missed.push(path);
       response.writeHead(404).end();
       return;
     }
@@ -57,6 +60,7 @@ export async function serve(root = paths.page) {
   return {
     url,
     served,
+    missed,
     close: () => new Promise((resolve) => {
       server.closeAllConnections();
       server.close(resolve);

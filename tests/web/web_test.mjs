@@ -148,6 +148,46 @@ const cases = {
     });
   },
 
+  // The keyboard's keys as the page hands them to the program (tenpakuPage.nextKey): a key of
+  // the key table with whether Shift was held, since Shift+F1 … F10 are keys of their own
+  // (Shift+Home too, for the program's sake), and any other key as its character, in which Shift
+  // has done its part.
+  async keys() {
+    // [the keys held down together, the page's entry]
+    const presses = [
+      [['Home'], 'k-Home'],
+      [['Shift', 'Home'], 'ksHome'],
+      [['F1'], 'k-F1'],
+      [['Shift', 'F1'], 'ksF1'],
+      [['Shift', 'F10'], 'ksF10'],
+      [['Shift', 'KeyA'], 'k-A'],
+    ];
+    const expected = drive('wait=4 snap=menu').snaps;
+    await withPage({width: 1024, height: 700}, async (page, server) => {
+      await openAndStart(page, server.url);
+      await untilScreen(page, 'the menu', expected.menu.text);
+      await look(page, () => {
+        window.entries = [];
+        const next = tenpakuPage.nextKey;
+        tenpakuPage.nextKey = () => {
+          const entry = next();
+          if (entry !== null) window.entries.push(entry);
+          return entry;
+        };
+      });
+      for (const [held] of presses) {
+        for (const key of held) await page.keyboard.down(key);
+        for (const key of [...held].reverse()) await page.keyboard.up(key);
+      }
+      const want = presses.map(([, entry]) => entry);
+      const entries = () => look(page, () => window.entries);
+      await until('the keys taken by the program', async () =>
+        (await entries()).length >= want.length ? true : undefined,
+      {describe: async () => JSON.stringify(await entries())});
+      assert.deepEqual(await entries(), want);
+    });
+  },
+
   // On a phone: the touch keys carry the driver's tokens and the screen's key caps, every one
   // gives its key, a tap on the picture is Space, and nothing scrolls sideways.
   async touch() {
@@ -717,6 +757,8 @@ const cases = {
       await page.click('#aspect');
       picture = await rect(page, '#screen');
       assert.deepEqual([picture.width, picture.height], [640, 480]);
+      assert.equal(await look(page, () => document.getElementById('aspect').title),
+                   '当時のモニターのように縦を1.2倍に伸ばします');
       assert.equal(await look(page, () => location.search), '?aspect=4%3A3');
 
       await page.setViewport({width: 1400, height: 1100});
@@ -735,8 +777,9 @@ const cases = {
   },
 
   // After one visit the page starts with no network: a service worker keeps its files, all of
-  // them from the page's own server; the manifest makes it installable; ?tail=-C colours it, and
-  // the program's own options come the same way (?answer).
+  // them from the page's own server, which are all the files of the page's folder; the manifest
+  // makes it installable; ?tail=-C colours it, and the program's own options come the same way
+  // (?answer).
   async offline() {
     const expected = drive('wait=4 snap=menu RET snap=problem', '-C', ['--answer']).snaps;
     await withPage({width: 1024, height: 700}, async (page, server) => {
@@ -767,6 +810,10 @@ const cases = {
 
       await until('the service worker', async () =>
         (await look(page, () => navigator.serviceWorker.controller !== null)) ? true : undefined);
+      // The folder is the site to publish: what the page and its worker loaded, and nothing else.
+      assert.deepEqual(server.missed, []);
+      const loaded = new Set(server.served.map(({path}) => path.replace(/^\//, '')));
+      assert.deepEqual(readdirSync(paths.page).sort(), [...loaded].sort());
       await server.close();
       await page.reload();
       await untilStartOverlay(page);

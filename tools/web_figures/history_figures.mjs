@@ -3,6 +3,8 @@
 // and its first problem on an empty and on a 100,000-row history, the export of those rows as
 // CSV, and the storage a thousand rows take.
 //   node tools/web_figures/history_figures.mjs     (after make web and the native build in build/)
+// TENPAKU_WEB and TENPAKU_CHROMIUM name the page's folder (build-web/site/) and the browser when
+// they are not where the build puts them.
 import {launch, look, newPage, serve, until, untilStartOverlay} from '../../tests/web/harness.mjs';
 
 const kRows = 100000;

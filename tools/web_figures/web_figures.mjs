@@ -2,8 +2,8 @@
 // the first frame, the renderer's CPU while the menu waits, the sound's lead and underruns, and how
 // long the opening and a band fall take against the headless machine.
 //   node tools/web_figures/web_figures.mjs     (after make web and the native build in build/)
-// TENPAKU_WEB, TENPAKU_CHROMIUM and TENPAKU_PACING name the page's folder, the browser and
-// tenpaku-pacing when they are not where the build puts them.
+// TENPAKU_WEB, TENPAKU_CHROMIUM and TENPAKU_PACING name the page's folder (build-web/site/), the
+// browser and tenpaku-pacing when they are not where the build puts them.
 import {execFileSync} from 'node:child_process';
 import {readdirSync, readFileSync} from 'node:fs';
 import {join} from 'node:path';

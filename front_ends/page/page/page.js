@@ -1,17 +1,14 @@
 // The page around the program: the canvas, the keyboard and the touch keys, the sound, the start
 // overlay, the options in the URL, full screen, offline use, and the hooks that the page's tests
-// read (window.tenpaku). The program (tenpaku.js, tenpaku.wasm) calls the object tenpakuPage.
+// read (window.tenpaku). The program (tenpaku.js, tenpaku.wasm) calls the object tenpakuPage, and
+// hands it the machine's constants as it starts: the screen's size, the sample rate, the key queue.
 'use strict';
 
 (() => {
-  const kWidth = 640;
-  const kHeight = 400;
-  const kRate = 48000;        // the beeper's samples a second
   const kLead = 0.04;         // seconds of sound scheduled ahead of what plays
   const kStall = 300;         // ms without the audio clock moving: no sound reaches the speakers
   const kRestAfter = 1000;    // ms of silence after which the audio context is suspended
   const kWakeWait = 500;      // ms the beeper waits for a suspended context to play again
-  const kKeyQueue = 64;       // keys waiting for the program, as many as its own queue holds
   const kRepeatDelay = 400;   // ms before a held arrow key repeats
   const kRepeatEvery = 80;    // ms between its repeats
   const kAutoplayWait = 150;  // ms to see whether the browser lets sound start without a key
@@ -40,7 +37,7 @@
       minWaitsAfter: ' waits',
       minWaitsTitle: 'Every problem has at least this many waits, or as many as its size can',
       lang: 'Language',
-      aspect: 'Stretch the height by 1.2, as the monitors of the day showed it',
+      aspect: (stretch) => `Stretch the height by ${stretch}, as the monitors of the day showed it`,
       mute: 'mute',
       keys: 'keys',
       keysTitle: 'Show the program\'s keys as buttons',
@@ -84,7 +81,7 @@
       minWaitsAfter: '面待ち|以上',
       minWaitsTitle: 'どの問題もこの数以上の待ち（その枚数でできる最大まで）',
       lang: '言語',
-      aspect: '当時のモニターのように縦を1.2倍に伸ばします',
+      aspect: (stretch) => `当時のモニターのように縦を${stretch}倍に伸ばします`,
       mute: '消音',
       keys: 'キー',
       keysTitle: 'プログラムのキーをボタンで出します',
@@ -122,7 +119,11 @@
   const pad = $('pad');
   const screen2d = canvas.getContext('2d', {alpha: false});
   screen2d.fillStyle = '#000';
-  screen2d.fillRect(0, 0, kWidth, kHeight);
+  screen2d.fillRect(0, 0, canvas.width, canvas.height);
+  // The machine's constants (tenpakuPage.machine): {width, height} of the screen, its
+  // stretchedHeight in the 4:3 aspect, the beeper's sampleRate and the keyQueue the machine
+  // holds. Until the program hands them over, the canvas's size in index.html stands in.
+  let machine = null;
 
   const storage = {
     get(name) {
@@ -200,6 +201,7 @@
       element.setAttribute('aria-label', texts[element.dataset.textLabel]);
     }
     $('min-waits').title = texts.minWaitsTitle;
+    if (machine) $('aspect').title = texts.aspect(machine.stretchedHeight / machine.height);
     const byToken = new Map(keyTable.map((key) => [key.token, key]));
     for (const button of pad.querySelectorAll('[data-key]')) {
       const key = byToken.get(button.dataset.key);
@@ -239,7 +241,7 @@
       const Context = window.AudioContext || window.webkitAudioContext;
       if (!Context) return false;
       try {
-        this.ctx = new Context({sampleRate: kRate, latencyHint: 'interactive'});
+        this.ctx = new Context({sampleRate: machine.sampleRate, latencyHint: 'interactive'});
       } catch {
         try { this.ctx = new Context(); } catch { return false; }
       }
@@ -298,7 +300,8 @@
           this.freeGiven = 0;
           return 0;
         }
-        const owed = Math.floor((now - this.freeFrom) * kRate / 1000) - this.freeGiven;
+        const owed = Math.floor((now - this.freeFrom) * machine.sampleRate / 1000) -
+                     this.freeGiven;
         return Math.max(0, Math.min(most, owed));
       }
       this.freeFrom = 0;
@@ -310,14 +313,14 @@
       }
       const ahead = this.end - t;
       if (ahead >= kLead) return 0;
-      return Math.min(most, Math.ceil((kLead - ahead) * kRate));
+      return Math.min(most, Math.ceil((kLead - ahead) * machine.sampleRate));
     },
     push(samples) {
       if (!this.flowing) {
         this.freeGiven += samples.length;
         return;
       }
-      const buffer = this.ctx.createBuffer(1, samples.length, kRate);
+      const buffer = this.ctx.createBuffer(1, samples.length, machine.sampleRate);
       const channel = buffer.getChannelData(0);
       for (let i = 0; i < samples.length; ++i) channel[i] = samples[i] / 32768;
       const source = this.ctx.createBufferSource();
@@ -326,7 +329,7 @@
       source.start(this.end);
       source.onended = () => this.sources.delete(source);
       this.sources.add(source);
-      this.end += samples.length / kRate;
+      this.end += samples.length / machine.sampleRate;
       this.buffers++;
     },
     stop() {
@@ -384,10 +387,11 @@
 
   function layout() {
     const area = stage.getBoundingClientRect();
-    const height = view.aspect43 ? kHeight * 6 / 5 : kHeight;
-    const fit = Math.min(area.width / kWidth, area.height / height);
+    const width = canvas.width;
+    const height = view.aspect43 && machine ? machine.stretchedHeight : canvas.height;
+    const fit = Math.min(area.width / width, area.height / height);
     const scale = view.scale > 0 ? view.scale : fit >= 1 ? Math.floor(fit) : fit;
-    picture.style.width = `${kWidth * scale}px`;
+    picture.style.width = `${width * scale}px`;
     picture.style.height = `${height * scale}px`;
   }
 
@@ -463,7 +467,7 @@
   // --- Keys. ---
 
   function push(entry) {
-    if (phase !== 'running' || keys.length >= kKeyQueue) return;
+    if (phase !== 'running' || keys.length >= machine.keyQueue) return;
     keys.push(entry);
     wake();
   }
@@ -730,6 +734,18 @@
   // --- What the program calls. ---
 
   window.tenpakuPage = {
+    // The machine's constants, once as the program starts; the canvas takes the screen's size.
+    machine(constants) {
+      machine = constants;
+      if (canvas.width !== machine.width || canvas.height !== machine.height) {
+        canvas.width = machine.width;
+        canvas.height = machine.height;
+        screen2d.fillStyle = '#000';
+        screen2d.fillRect(0, 0, canvas.width, canvas.height);
+      }
+      applyLanguage();
+      layout();
+    },
     // The address with the language the program is to take.
     query() {
       const params = new URLSearchParams(location.search);
@@ -799,7 +815,7 @@
       return keys.length > 0 ? keys.shift() : null;
     },
     present(rgba) {
-      screen2d.putImageData(new ImageData(rgba, kWidth, kHeight), 0, 0);
+      screen2d.putImageData(new ImageData(rgba, canvas.width, canvas.height), 0, 0);
       if (figures.firstFrame === null) figures.firstFrame = performance.now();
       figures.frames++;
     },
