@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "front_ends/terminal/terminal_front_end.h"
+#include "front_ends/terminal/cell_painter.h"
 #include "machine/console.h"
 #include "machine/key_table.h"
 #include "machine/sjis.h"
