@@ -4,17 +4,25 @@
 #include <gtest/gtest.h>
 #include <term.h>
 
+#include <array>
 #include <clocale>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "front_ends/terminal/terminal_front_end.h"
+#include "front_ends/terminal/cell_painter.h"
 #include "machine/console.h"
 #include "machine/key_table.h"
 #include "machine/sjis.h"
+
+void PrintTo(const TerminalCell& cell, std::ostream* out) {
+  *out << "{U+" << std::hex << static_cast<std::uint32_t>(cell.character) << std::dec << ", "
+       << int{cell.foreground} << " on " << int{cell.background} << "}";
+}
 
 namespace {
 
@@ -47,9 +55,13 @@ class CellFrame : public ::testing::Test {
   CellPainter painter_;
 };
 
+// Boxes of colour (x0, x1, y0, y1, colour) over cell (1, 1), or over (1, 1) and (1, 2) with x
+// from 8; a black frame under them.
+using Boxes = std::vector<std::array<int, 5>>;
+
 struct GraphicsCase {
   const char* name;
-  std::vector<std::array<int, 5>> boxes;  // x0, x1, y0, y1, colour over a black cell
+  Boxes boxes;
   TerminalCell cell;
 };
 
@@ -118,6 +130,76 @@ TEST_F(CellFrame, TextStandsOnTheMainColourUnlessThatHidesIt) {
   EXPECT_EQ(Paint().character, U'ｽ');
 }
 
+struct TieCase {
+  const char* name;
+  Boxes boxes;
+  bool text;  // a white A in the cell; otherwise the graphics alone
+  TerminalCell cell;
+};
+
+TEST_F(CellFrame, ColoursThatTieGoToTheLowerColourNumber) {
+  const std::vector<TieCase> cases = {
+      {"the main colour under text",
+       {{0, 3, 0, 15, kRed}, {4, 7, 0, 15, kBlue}},
+       true,
+       {U'A', kWhite, kBlue}},
+      // White under white text gives way to the next colour, of which two cover a quarter each.
+      {"the colour that keeps text readable",
+       {{0, 7, 0, 7, kWhite}, {0, 7, 8, 11, kRed}, {0, 7, 12, 15, kBlue}},
+       true,
+       {U'A', kWhite, kBlue}},
+      // Two lines of eight pixels on black: the ink is the one in blue.
+      {"the graphics' ink",
+       {{0, 7, 7, 7, kBlue}, {0, 7, 12, 12, kRed}},
+       false,
+       {U'─', kBlue, kBlack}},
+  };
+  for (const TieCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    frame_ = std::make_unique<Frame>();
+    for (const auto& [x0, x1, y0, y1, colour] : c.boxes) Fill(x0, x1, y0, y1, colour);
+    if (c.text) Put(1, 'A', TextCell::kWhole, kWhite);
+    EXPECT_EQ(Paint(), c.cell);
+  }
+}
+
+struct WideCase {
+  const char* name;
+  Boxes boxes;
+  std::uint8_t background;
+};
+
+TEST_F(CellFrame, ADoubleWidthCharactersBackgroundIsThatOfBothHalvesTogether) {
+  const std::vector<WideCase> cases = {
+      // Red leads the left half and blue the right one; green, second in each, leads the whole.
+      {"the main colour",
+       {{0, 15, 0, 15, kGreen},
+        {0, 7, 0, 7, kRed},
+        {0, 5, 8, 8, kRed},
+        {8, 15, 0, 7, kBlue},
+        {8, 13, 8, 8, kBlue}},
+       kGreen},
+      // Black would cover a quarter of one half's area but covers less than a quarter of both.
+      {"the quarter that keeps white text readable",
+       {{0, 15, 0, 15, kWhite},
+        {0, 7, 0, 2, kBlack},
+        {0, 3, 3, 3, kBlack},
+        {8, 15, 0, 2, kBlack},
+        {8, 11, 3, 3, kBlack}},
+       kWhite},
+  };
+  const std::uint16_t man = CodeOf("萬");
+  for (const WideCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    frame_ = std::make_unique<Frame>();
+    for (const auto& [x0, x1, y0, y1, colour] : c.boxes) Fill(x0, x1, y0, y1, colour);
+    Put(1, man, TextCell::kLeftHalf, kWhite);
+    Put(2, man, TextCell::kRightHalf, kWhite);
+    EXPECT_EQ(Paint(1), (TerminalCell{U'萬', kWhite, c.background}));
+    EXPECT_EQ(Paint(2), (TerminalCell{U'\0', kWhite, c.background}));
+  }
+}
+
 TEST_F(CellFrame, DoubleWidthCharactersTakeTwoColumnsOrAreFollowedByABlank) {
   // 萬 is wide in the terminal: the second column belongs to it. Its background is the main
   // colour under both halves.
@@ -144,6 +226,55 @@ TEST_F(CellFrame, DoubleWidthCharactersTakeTwoColumnsOrAreFollowedByABlank) {
   Put(1, man, TextCell::kLeftHalf, kRed);
   Put(2, ' ', TextCell::kWhole, kRed);
   EXPECT_EQ(Paint(1), graphics);
+}
+
+struct RepaintCase {
+  const char* name;
+  std::function<void(Frame& before, Frame& after)> change;
+  std::vector<int> cells;  // row * 80 + column
+};
+
+TEST(CellsToRepaint, AreTheChangedCellsAndTheNeighboursOfDoubleWidthHalves) {
+  const auto pixel = [](Frame& frame, int x, int y) {
+    frame.pixels[static_cast<std::size_t>(y * 640 + x)] = kWhite;
+  };
+  const auto text = [](Frame& frame, int index, TextCell::Part part) {
+    frame.text[static_cast<std::size_t>(index)] = TextCell{0x889D, kWhite, part};
+  };
+  const std::vector<RepaintCase> cases = {
+      {"nothing", [](Frame&, Frame&) {}, {}},
+      {"a cell's first pixel", [&](Frame&, Frame& after) { pixel(after, 8, 16); }, {81}},
+      {"a cell's last pixel", [&](Frame&, Frame& after) { pixel(after, 15, 31); }, {81}},
+      {"a pixel gone", [&](Frame& before, Frame&) { pixel(before, 639, 399); }, {1999}},
+      {"a character", [&](Frame&, Frame& after) { text(after, 81, TextCell::kWhole); }, {81}},
+      {"a half that appears",
+       [&](Frame&, Frame& after) { text(after, 81, TextCell::kLeftHalf); },
+       {80, 81, 82}},
+      {"a half that goes",
+       [&](Frame& before, Frame& after) {
+         text(before, 81, TextCell::kRightHalf);
+         text(after, 81, TextCell::kWhole);
+       },
+       {80, 81, 82}},
+      {"a half at the start of a row",
+       [&](Frame&, Frame& after) { text(after, 80, TextCell::kLeftHalf); },
+       {80, 81}},
+      {"a half at the end of a row",
+       [&](Frame&, Frame& after) { text(after, 79, TextCell::kRightHalf); },
+       {78, 79}},
+  };
+  for (const RepaintCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto before = std::make_unique<Frame>();
+    const auto after = std::make_unique<Frame>();
+    c.change(*before, *after);
+    const std::array<bool, 80 * 25> repaint = CellsToRepaint(*before, *after);
+    std::vector<int> cells;
+    for (int i = 0; i < 80 * 25; ++i) {
+      if (repaint[static_cast<std::size_t>(i)]) cells.push_back(i);
+    }
+    EXPECT_EQ(cells, c.cells);
+  }
 }
 
 TEST(TerminalKeys, EveryTerminfoNameIsAKeyOfTheTerminalAndHasOneMeaning) {
