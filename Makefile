@@ -35,6 +35,12 @@ asan:
 tsan:
 	@$(MAKE) --no-print-directory test PRESET=tsan BUILD=build-tsan
 
+# The gallery's pictures as the screens' reference pictures, after a change to a screen made on
+# purpose.
+.PHONY: pictures
+pictures:
+	@PRESET=$(PRESET) bash scripts/update-pictures
+
 # The program in the browser: the page in build-web/ (Debian's emscripten), served locally.
 web:
 	@bash scripts/setup web
