@@ -4,7 +4,7 @@ BUILD  ?= build
 PREFIX ?= /usr/local
 ARGS   ?=
 
-.PHONY: all setup configure build run test asan tsan bench install clean web serve
+.PHONY: all setup configure build run test asan tsan pictures bench install clean web serve
 
 all: build
 
@@ -34,6 +34,11 @@ asan:
 
 tsan:
 	@$(MAKE) --no-print-directory test PRESET=tsan BUILD=build-tsan
+
+# The gallery's pictures as the screens' reference pictures, after a change to a screen made on
+# purpose.
+pictures:
+	@PRESET=$(PRESET) bash scripts/update-pictures
 
 # The program in the browser: the page in build-web/site/ (Debian's emscripten), served locally.
 web:

@@ -143,6 +143,7 @@ TEST(HistoryCsv, RefusesAFileThatIsNoHistoryOfJudgedProblemsWithTheLineOfItsFaul
       {kHeader.substr(0, kHeader.size() - 2) + ",id\r\n", "line 1: more than 14 fields"},
       {kHeader + "1" + std::string(20, ',') + "\r\n", "line 2: more than 14 fields"},
       {changed("0,0,1,0\r\n", "0,0,0,0\r\n"), "line 3: min_waits wants 1 to 9"},
+      {changed("0,0,1,0\r\n", "0,0,10,0\r\n"), "line 3: min_waits wants 1 to 9"},
       {changed("0,0,1,0\r\n", "0,0,1,yes\r\n"), "line 3: review wants 0 or 1"},
   };
   for (const auto& c : cases) {

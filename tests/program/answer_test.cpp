@@ -18,6 +18,9 @@ constexpr int kWrongJingleFirstTone = 622;   // "MBL24<D#C<G>>"
 constexpr int kPutInClick = 784;             // the menu's up and down click
 constexpr int kTakeOutClick = 523;           // its left and right click
 
+// The guess's numeral of number t, at t - 1.
+const std::vector<std::string> kNumerals{"一", "二", "三", "四", "五", "六", "七", "八", "九"};
+
 ProgramOptions Options(bool answer, int minWaits = 1) {
   ProgramOptions options;
   options.answer = answer;
@@ -77,12 +80,11 @@ bool Holds(const std::vector<int>& numbers, int t) {
 
 // Each number of the judged guess: its numeral and its mark in the colour of the mark.
 void ExpectMarks(const Shot& shot, const std::vector<int>& guess, const std::vector<int>& waits) {
-  const std::vector<std::string> numerals{"一", "二", "三", "四", "五", "六", "七", "八", "九"};
   for (int t = 1; t <= 9; ++t) {
     SCOPED_TRACE("number " + std::to_string(t));
     const bool picked = Holds(guess, t);
     const bool wait = Holds(waits, t);
-    std::string numeral = numerals[t - 1], mark;
+    std::string numeral = kNumerals[t - 1], mark;
     char colour = '.';
     if (picked && wait) mark = "◯", colour = '2';
     if (picked && !wait) mark = "Ｘ", colour = '4';
@@ -208,6 +210,29 @@ TEST(AnswerMode, DigitsClickInAndOutAndOtherKeysLeaveTheGuessAlone) {
   EXPECT_EQ(FirstTone(outcome, "in", "out"), kTakeOutClick);
   EXPECT_EQ(outcome["other"].Rows(), outcome["a"].Rows());
   EXPECT_TRUE(outcome.TonesBetween("out", "other").empty());
+}
+
+// Each digit key puts its own number in the guess, and nothing else, and takes it out again.
+TEST(AnswerMode, EachDigitKeyTogglesItsNumberInTheGuess) {
+  std::string script = StartQuietRun(7) + "wait=1 snap=start";
+  for (int t = 1; t <= 9; ++t) {
+    const std::string key = " '" + std::to_string(t) + "' wait=0.1 snap=";
+    script += key + "in" + std::to_string(t) + key + "out" + std::to_string(t);
+  }
+  const Outcome outcome = RunScript(script, "", 43200, {}, Options(true));
+  std::string before = "start";
+  for (int t = 1; t <= 9; ++t) {
+    SCOPED_TRACE("digit " + std::to_string(t));
+    const std::string in = "in" + std::to_string(t), out = "out" + std::to_string(t);
+    for (int u = 1; u <= 9; ++u) {
+      EXPECT_EQ(outcome[in].Text(kGuessRow, GuessColumn(u), 2), u == t ? kNumerals[u - 1] : "  ")
+          << "number " << u;
+    }
+    EXPECT_EQ(FirstTone(outcome, before, in), kPutInClick);
+    EXPECT_EQ(outcome[out].Rows(), outcome["start"].Rows());
+    EXPECT_EQ(FirstTone(outcome, in, out), kTakeOutClick);
+    before = out;
+  }
 }
 
 TEST(AnswerMode, DigitsWhileTheAnswerShowsDoNothing) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -23,10 +24,8 @@ int RunGallery(const std::string& arguments, const std::string& environment = ""
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-TEST(GalleryTool, WritesOnePictureOfEachScreen) {
-  const std::filesystem::path out = std::filesystem::path(TENPAKU_BINARY_DIR) / "screens_gallery";
-  std::filesystem::remove_all(out);
-  ASSERT_EQ(RunGallery(out.string()), 0);
+// The name of every picture the gallery draws; the statistics pages only when `withStatistics`.
+std::vector<std::string> GalleryScreens(bool withStatistics) {
   std::vector<std::string> names;
   for (const char* language : {"", "-en"}) {
     for (const char* page : {"help-0", "help-1", "help-2", "help-3"}) {
@@ -39,11 +38,25 @@ TEST(GalleryTool, WritesOnePictureOfEachScreen) {
         names.push_back(std::string(screen) + style + language);
       }
     }
-    // The statistics pages of the fixture history, in a build that keeps histories.
-    if (TENPAKU_KEEPS_HISTORY) {
+    if (withStatistics) {
       for (const char* page : kStatisticsPages) names.push_back(std::string(page) + language);
     }
   }
+  return names;
+}
+
+// A fresh folder in the build folder with the gallery's pictures in it.
+std::filesystem::path DrawGallery(const char* folder) {
+  const std::filesystem::path out = std::filesystem::path(TENPAKU_BINARY_DIR) / folder;
+  std::filesystem::remove_all(out);
+  EXPECT_EQ(RunGallery(out.string()), 0);
+  return out;
+}
+
+TEST(GalleryTool, WritesOnePictureOfEachScreen) {
+  const std::filesystem::path out = DrawGallery("screens_gallery");
+  // The statistics pages of the fixture history, in a build that keeps histories.
+  const std::vector<std::string> names = GalleryScreens(TENPAKU_KEEPS_HISTORY);
   std::vector<RgbImage> pictures;
   for (const std::string& name : names) {
     pictures.push_back(ReadPng((out / (name + ".png")).string()));
@@ -60,6 +73,48 @@ TEST(GalleryTool, WritesOnePictureOfEachScreen) {
   }
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(out), {}),
             static_cast<long>(names.size()));
+}
+
+// Every picture the gallery draws is its reference, pixel for pixel. A picture that differs is
+// copied beside its reference as NAME-ACTUAL.png; scripts/update-pictures takes the drawn ones as
+// the references after a change made on purpose. A build that keeps no history draws no
+// statistics pages, and their references are left unread.
+TEST(GalleryTool, EveryScreenIsItsReferencePicture) {
+  const std::filesystem::path out = DrawGallery("screens_pictures");
+  const std::filesystem::path references = TENPAKU_REFERENCE_PICTURES;
+  std::string differing;
+  for (const std::string& name : GalleryScreens(TENPAKU_KEEPS_HISTORY)) {
+    const std::filesystem::path drawn = out / (name + ".png");
+    const std::filesystem::path reference = references / (name + ".png");
+    const std::filesystem::path actual = references / (name + "-ACTUAL.png");
+    const RgbImage want = ReadPng(reference.string());
+    const RgbImage got = ReadPng(drawn.string());
+    ASSERT_EQ(got.width, 640) << name << " was not drawn";
+    if (got.width == want.width && got.height == want.height && got.rgb == want.rgb) {
+      std::filesystem::remove(actual);
+      continue;
+    }
+    std::filesystem::copy_file(drawn, actual, std::filesystem::copy_options::overwrite_existing);
+    differing += " " + name;
+  }
+  EXPECT_EQ(differing, "") << "these screens differ from their references in " << references
+                           << "; each one drawn is NAME-ACTUAL.png beside it";
+}
+
+// The reference folder holds the pictures of every screen of a build that keeps histories, and no
+// others.
+TEST(GalleryTool, TheReferencesAreTheScreensOfTheGallery) {
+  std::vector<std::string> want = GalleryScreens(true);
+  std::vector<std::string> have;
+  for (const auto& entry : std::filesystem::directory_iterator(TENPAKU_REFERENCE_PICTURES)) {
+    const std::string file = entry.path().filename().string();
+    const std::string suffix = "-ACTUAL.png";
+    if (file.size() > suffix.size() && file.ends_with(suffix)) continue;
+    have.push_back(entry.path().stem().string());
+  }
+  std::sort(want.begin(), want.end());
+  std::sort(have.begin(), have.end());
+  EXPECT_EQ(have, want);
 }
 
 // The fixture history's days are the same in every time zone, and so are the pages drawn from it.
