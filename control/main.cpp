@@ -9,6 +9,7 @@ int main() {
 #include <unistd.h>
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,25 +21,57 @@ int main() {
 #include "machine/sjis.h"
 #include "screens/icon_tile.h"
 
-// The window, or the terminal when asked for or when there is no desktop but a terminal. The
-// window's main() answers bad options, --help and --version.
-int main(int argc, char** argv) {
-  const auto program = [] { ProgramMain(); };
-  const ParsedOptions parsed = ParseHostOptions(std::vector<std::string>(argv + 1, argv + argc));
-  const HostOptions& options = parsed.options;
-  if (parsed.error.empty() && !options.help && !options.version) {
-    if (options.terminal) return RunTerminal(options, program);
-    if (!DesktopNamed() && isatty(STDIN_FILENO) != 0 && isatty(STDOUT_FILENO) != 0) {
-      std::fputs("tenpaku: no display; running in the terminal (--terminal)\n", stderr);
-      return RunTerminal(options, program);
-    }
-  }
+namespace {
+
+// The front ends of tenpaku on the desktop, by the option that picks them.
+struct FrontEndRow {
+  bool HostOptions::*picked;  // nullptr: the one taken when no other is picked
+  int (*run)(const HostOptions& options, const std::function<void()>& program);
+};
+
+int RunInWindow(const HostOptions& options, const std::function<void()>& program) {
   WindowLook look;
   // The title line without its closing blank, and the first tile of the problem screen.
   const std::string title = Utf8FromSjis(TitleLine());
   look.title = title.substr(0, title.find_last_not_of(' ') + 1);
   const IconTile tile = DrawIconTile(kIconSize);
   look.iconRgba = IconRgba(*tile.picture, tile.cropX, tile.cropY);
-  return WindowMain(argc, argv, program, look);
+  return RunWindow(options, program, nullptr, look);
+}
+
+constexpr FrontEndRow kFrontEnds[] = {
+    {&HostOptions::terminal, &RunTerminal},
+    {nullptr, &RunInWindow},
+};
+
+}  // namespace
+
+// The options, parsed once; then the front end they pick: the window, or the terminal when asked
+// for or when there is no desktop but a terminal.
+int main(int argc, char** argv) {
+  const auto program = [] { ProgramMain(); };
+  const ParsedOptions parsed = ParseHostOptions(std::vector<std::string>(argv + 1, argv + argc));
+  if (!parsed.error.empty()) {
+    std::fprintf(stderr, "tenpaku: %s\n\n%s", parsed.error.c_str(), UsageText().c_str());
+    return 2;
+  }
+  HostOptions options = parsed.options;
+  if (options.help) {
+    std::fputs(UsageText().c_str(), stdout);
+    return 0;
+  }
+  if (options.version) {
+    std::fputs(VersionText().c_str(), stdout);
+    return 0;
+  }
+  if (!options.terminal && !DesktopNamed() && isatty(STDIN_FILENO) != 0 &&
+      isatty(STDOUT_FILENO) != 0) {
+    std::fputs("tenpaku: no display; running in the terminal (--terminal)\n", stderr);
+    options.terminal = true;
+  }
+  for (const FrontEndRow& front : kFrontEnds) {
+    if (front.picked == nullptr || options.*front.picked) return front.run(options, program);
+  }
+  return 1;
 }
 #endif

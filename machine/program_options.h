@@ -20,17 +20,7 @@ struct ProgramOptions {
   friend bool operator==(const ProgramOptions&, const ProgramOptions&) = default;
 };
 
-// One option of the program ("--answer", "--min-waits", "--lang", "--history", ...) with its
-// value (empty when the option takes none). Returns false when `name` is not a program option;
-// sets `error` for a bad value.
-bool ParseProgramOption(std::string_view name, std::string_view value, bool hasValue,
-                        ProgramOptions& options, std::string& error);
 // The options that only make sense together, once all are parsed: "" or the error.
 std::string CheckProgramOptions(const ProgramOptions& options);
-// Whether the option takes a value.
-bool ProgramOptionTakesValue(std::string_view name);
-// The lines that --help of every front end shows for these options.
-std::string ProgramOptionsHelp();
-
 // The options of the installed machine's program.
 const ProgramOptions& TheOptions();

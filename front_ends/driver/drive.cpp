@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "front_ends/seam/front_end.h"
+#include "front_ends/seam/host_options.h"
 #include "machine/console.h"
 #include "machine/key_table.h"
 #include "machine/picture.h"
@@ -24,19 +25,6 @@ namespace {
 // than the key queue holds; a snapshot's NAME.png must fit a file name.
 constexpr double kMaxWaitSeconds = 365.0 * 86400.0;
 constexpr std::size_t kMaxSnapshotName = 200;
-
-bool ParseSeconds(std::string_view text, double& seconds) {
-  if (text.empty()) return false;
-  const std::string copy(text);
-  std::size_t used = 0;
-  try {
-    seconds = std::stod(copy, &used);
-  } catch (const std::exception&) {
-    return false;
-  }
-  return used == copy.size() && std::isfinite(seconds) && seconds >= 0 &&
-         std::isdigit(static_cast<unsigned char>(copy.front()));
-}
 
 // Snapshot names become file names: keep them to one plain path component.
 bool ValidSnapshotName(std::string_view name) {
@@ -136,30 +124,6 @@ class ScriptFrontEnd final : public FrontEnd {
 };
 
 
-std::string Usage() {
-  return "usage: tenpaku-drive --out DIR [--clock SECONDS] [--keys \"SCRIPT\" | --keys-file FILE]\n"
-         "                     [-- COMMAND TAIL]\n"
-         "  Runs the program without a display, on machine time, pressing the keys of SCRIPT.\n"
-         "  --out DIR        where the snapshots and sound.log go (made if missing)\n"
-         "  --clock SECONDS  the machine's time of day when the program starts, seconds since\n"
-         "                   midnight (0 <= SECONDS < 86400; default 43200, noon); it runs on\n"
-         "                   with machine time, so runs with the same clock and keys are the same\n"
-         "  --keys SCRIPT    the script (once); --keys-file FILE reads it from FILE (- is\n"
-         "                   standard input), for scripts of any length\n" +
-         ProgramOptionsHelp() +
-         "  SCRIPT: blank-separated tokens, done in order:\n"
-         "    " + KeyTokenList() + " 'x'\n"
-         "               a key, pressed at the program's next poll of an empty key queue; the\n"
-         "               PC key names work too (Return, PageDown, Escape, Backspace, ...)\n"
-         "    K1+K2+...  several keys pressed at once (they queue; at most 64)\n"
-         "    wait=S     let S seconds of machine time pass (at most a year)\n"
-         "    snap=NAME  write DIR/NAME.png and DIR/NAME.txt at the next poll (NAME: up to 200\n"
-         "               letters, digits, '_', '-', '.'; \"last\" is kept for the end)\n"
-         "  When the script is used up the snapshot \"last\" is written and the driver exits 0;\n"
-         "  when the program ends, \"last\" is written and the driver exits with its status.\n"
-         "  DIR/sound.log gets one line per sound event.\n";
-}
-
 }  // namespace
 
 std::optional<std::string> KeyOfScriptToken(std::string_view token) {
@@ -203,9 +167,11 @@ std::vector<Step> ParseScript(std::string_view script) {
     Step step;
     if (token.starts_with("wait=")) {
       step.kind = Step::kWait;
-      if (!ParseSeconds(token.substr(5), step.seconds)) {
+      const std::optional<double> seconds = SecondsOf(token.substr(5));
+      if (!seconds) {
         throw ScriptError("bad wait time in token \"" + std::string(token) + "\"");
       }
+      step.seconds = *seconds;
       if (step.seconds > kMaxWaitSeconds) {
         throw ScriptError("wait time in token \"" + std::string(token) +
                           "\" beyond a year of machine time (at most wait=31536000)");
@@ -293,68 +259,23 @@ std::optional<std::string> ReadScriptFile(const std::string& path) {
 }  // namespace
 
 int DriveMain(int argc, char** argv, const std::function<void()>& program) {
-  std::string outDir;
-  std::optional<std::string> keys;
-  std::string commandLine;
-  double clock = 43200;
-  ProgramOptions options;
   const auto fail = [](const std::string& message) {
-    std::cerr << "tenpaku-drive: " << message << "\n" << Usage();
+    std::cerr << "tenpaku-drive: " << message << "\n" << DriveUsageText();
     return 2;
   };
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view argument = argv[i];
-    if (argument == "--") {
-      for (int j = i + 1; j < argc; ++j) {
-        if (j > i + 1) commandLine += ' ';
-        commandLine += argv[j];
-      }
-      break;
-    }
-    if (argument == "--help" || argument == "-h") {
-      std::cout << Usage();
-      return 0;
-    }
-    std::string_view option = argument;
-    std::optional<std::string> value;
-    if (const std::size_t equals = argument.find('=');
-        argument.starts_with("--") && equals != std::string_view::npos) {
-      option = argument.substr(0, equals);
-      value = std::string(argument.substr(equals + 1));
-    }
-    if (option != "--out" && option != "--clock" && option != "--keys" &&
-        option != "--keys-file") {
-      // The program's own options, as tenpaku takes them.
-      const bool hasValue =
-          value.has_value() || (ProgramOptionTakesValue(option) && i + 1 < argc);
-      if (!value && hasValue) value = argv[++i];
-      std::string error;
-      if (!ParseProgramOption(option, value.value_or(""), hasValue, options, error)) {
-        return fail("unknown option \"" + std::string(argument) + "\"");
-      }
-      if (!error.empty()) return fail(error);
-      continue;
-    }
-    if (!value) {
-      if (i + 1 >= argc) return fail("option " + std::string(option) + " needs a value");
-      value = argv[++i];
-    }
-    if (option == "--out") {
-      outDir = *value;
-    } else if (option == "--keys" || option == "--keys-file") {
-      if (keys) return fail("one script only: --keys or --keys-file, once");
-      if (option == "--keys") {
-        keys = *value;
-      } else {
-        keys = ReadScriptFile(*value);
-        if (!keys) return fail("cannot read the script file " + *value);
-      }
-    } else if (!ParseSeconds(*value, clock) || clock >= 86400) {
-      return fail("--clock wants seconds since midnight, 0 <= SECONDS < 86400");
-    }
+  const ParsedOptions parsed = ParseOptions(kDrive, std::vector<std::string>(argv + 1, argv + argc));
+  if (!parsed.error.empty()) return fail(parsed.error);
+  if (parsed.options.help) {
+    std::cout << DriveUsageText();
+    return 0;
   }
-  if (outDir.empty()) return fail("--out DIR is required");
-  if (const std::string error = CheckProgramOptions(options); !error.empty()) return fail(error);
+  const DriveOptions& drive = parsed.options.drive;
+  const std::string& outDir = drive.out;
+  std::optional<std::string> keys = drive.keys;
+  if (drive.keysFile) {
+    keys = ReadScriptFile(*drive.keysFile);
+    if (!keys) return fail("cannot read the script file " + *drive.keysFile);
+  }
 
   std::vector<Step> steps;
   try {
@@ -372,9 +293,9 @@ int DriveMain(int argc, char** argv, const std::function<void()>& program) {
 
   Session session;
   session.steps = StepsFrom(std::move(steps));
-  session.clock = clock;
-  session.commandLine = commandLine;
-  session.options = options;
+  session.clock = drive.clock;
+  session.commandLine = parsed.options.commandLine;
+  session.options = parsed.options.program;
   session.onSnapshot = [&outDir](const Machine& machine, const std::string& name) {
     WriteSnapshot(machine, outDir, name);
   };

@@ -435,22 +435,3 @@ int RunWindow(const HostOptions& options, const std::function<void()>& program,
   if (status != 0) return status;
   app.release()->Run(program);
 }
-
-int WindowMain(int argc, char** argv, const std::function<void()>& program,
-               const WindowLook& look) {
-  std::vector<std::string> args(argv + 1, argv + argc);
-  const ParsedOptions parsed = ParseHostOptions(args);
-  if (!parsed.error.empty()) {
-    std::fprintf(stderr, "tenpaku: %s\n\n%s", parsed.error.c_str(), UsageText().c_str());
-    return 2;
-  }
-  if (parsed.options.help) {
-    std::fputs(UsageText().c_str(), stdout);
-    return 0;
-  }
-  if (parsed.options.version) {
-    std::fputs(VersionText().c_str(), stdout);
-    return 0;
-  }
-  return RunWindow(parsed.options, program, nullptr, look);
-}

@@ -45,7 +45,3 @@ int RunWindow(const HostOptions& options, const std::function<void()>& program,
 // Whether the environment names a desktop to open the window on: DISPLAY, WAYLAND_DISPLAY, or
 // SDL_VIDEODRIVER asking for a driver on purpose.
 bool DesktopNamed();
-
-// main() of tenpaku: the host options, then RunWindow with the program.
-int WindowMain(int argc, char** argv, const std::function<void()>& program,
-               const WindowLook& look = {});

@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "machine/program_options.h"
+#include "front_ends/seam/host_options.h"
 #include "progress/history.h"
 #include "progress/history_csv.h"
 #include "progress/progress.h"
@@ -27,96 +27,6 @@
 #endif
 
 namespace {
-
-constexpr const char* kUsage =
-    "usage: tenpaku-stats [--history=FILE] [--since=DATE] [--until=DATE]\n"
-    "                     [--csv | --json] [--png=FILE] [--lang=ja|en]\n"
-    "       tenpaku-stats [--history=FILE] --import=CSV\n"
-    "What the history of answer mode (tenpaku --answer) shows.\n"
-    "  --history=FILE  the history to read (default $XDG_DATA_HOME/tenpaku/history.sqlite3,\n"
-    "                  ~/.local/share/tenpaku/history.sqlite3 when XDG_DATA_HOME is unset)\n"
-    "  --since=DATE    only problems judged on DATE (YYYY-MM-DD, local time) or later\n"
-    "  --until=DATE    only problems judged on DATE or earlier; the last 7 days end there\n"
-    "                  (default: they end today)\n"
-    "  --csv           every problem judged as a row of CSV (RFC 4180)\n"
-    "  --json          the figures as JSON, for other tools\n"
-    "  --png=FILE      the progress chart as a 640x400 picture\n"
-    "  --lang=ja|en    the language of the chart (default ja)\n"
-    "  --import=CSV    add the problems of a CSV (--csv's, or the web page's export) to the\n"
-    "                  history, in the order judged; problems it holds already are left out\n"
-    "  --help, -h      show this text\n"
-    "Without --csv, --json or --png: a table of each tile count and the hands most often\n"
-    "missed. Problems replayed with BS are counted only in the CSV.\n"
-    "Exit status: 0 done, 1 the history or the picture could not be read or written,\n"
-    "2 a bad option.\n";
-
-struct Options {
-  std::string history;
-  std::optional<DayNumber> since;
-  std::optional<DayNumber> until;
-  bool csv = false;
-  bool json = false;
-  std::string png;
-  std::string import;
-  Language language = Language::kJapanese;
-  bool help = false;
-};
-
-// Options; the error text when one is bad.
-std::optional<std::string> Parse(int argc, char** argv, Options& options) {
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view argument = argv[i];
-    if (argument == "--help" || argument == "-h") {
-      options.help = true;
-      continue;
-    }
-    const std::size_t equals = argument.find('=');
-    const std::string_view name = argument.substr(0, equals);
-    const bool takesValue = name == "--history" || name == "--since" || name == "--until" ||
-                            name == "--png" || name == "--lang" || name == "--import";
-    if (name == "--csv" || name == "--json") {
-      if (equals != std::string_view::npos)
-        return "option " + std::string(name) + " takes no value";
-      (name == "--csv" ? options.csv : options.json) = true;
-      continue;
-    }
-    if (!takesValue) return "unknown option " + std::string(argument);
-    std::string value;
-    if (equals != std::string_view::npos) {
-      value = argument.substr(equals + 1);
-    } else if (i + 1 < argc) {
-      value = argv[++i];
-    } else {
-      return "option " + std::string(name) + " needs a value";
-    }
-    if (name == "--history") {
-      if (value.empty()) return "--history wants the name of a file";
-      options.history = value;
-    } else if (name == "--import") {
-      if (value.empty()) return "--import wants the name of a CSV file";
-      options.import = value;
-    } else if (name == "--png") {
-      if (value.empty()) return "--png wants the name of a file";
-      options.png = value;
-    } else if (name == "--lang") {
-      if (value != "ja" && value != "en") return "--lang wants ja or en, not \"" + value + "\"";
-      options.language = value == "en" ? Language::kEnglish : Language::kJapanese;
-    } else {
-      const std::optional<DayNumber> day = ParseDay(value);
-      if (!day) return std::string(name) + " wants a date as YYYY-MM-DD, not \"" + value + "\"";
-      (name == "--since" ? options.since : options.until) = day;
-    }
-  }
-  if (options.csv && options.json) return "--csv and --json exclude each other";
-  if (!options.import.empty() &&
-      (options.csv || options.json || !options.png.empty() || options.since || options.until)) {
-    return "--import takes no other option but --history";
-  }
-  if (options.since && options.until && *options.until < *options.since) {
-    return "--until is before --since";
-  }
-  return std::nullopt;
-}
 
 std::string Fixed(double value, int decimals) {
   char text[32];
@@ -294,7 +204,7 @@ std::optional<std::string> ReadFile(const std::string& path, std::string& bytes)
 }
 
 // Adds the problems of a CSV to the history (made when missing); the exit status.
-int Import(const Options& options) {
+int Import(const StatsOptions& options, const std::string& historyFile) {
   std::string csv;
   if (const std::optional<std::string> why = ReadFile(options.import, csv)) {
     std::cerr << "tenpaku-stats: cannot read " << options.import << ": " << *why << "\n";
@@ -307,7 +217,7 @@ int Import(const Options& options) {
     return 1;
   }
   const std::unique_ptr<History> history =
-      History::Open(options.history, options.history == DefaultHistoryPath(), error);
+      History::Open(historyFile, historyFile == DefaultHistoryPath(), error);
   std::size_t added = 0;
   // The kept rows are read and written again in one transaction, so that a problem a running
   // tenpaku keeps meanwhile is not lost.
@@ -316,12 +226,12 @@ int Import(const Options& options) {
     return added > 0;
   };
   if (!history || !history->Rewrite(merge, error)) {
-    std::cerr << "tenpaku-stats: cannot keep the history " << options.history << ": " << error
+    std::cerr << "tenpaku-stats: cannot keep the history " << historyFile << ": " << error
               << "\n";
     return 1;
   }
   std::cout << "imported " << added << (added == 1 ? " problem" : " problems") << " into "
-            << options.history;
+            << historyFile;
   if (imported.size() > added) std::cout << " (" << imported.size() - added << " kept already)";
   std::cout << "\n";
   return 0;
@@ -330,34 +240,37 @@ int Import(const Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  Options options;
-  if (const std::optional<std::string> error = Parse(argc, argv, options)) {
-    std::cerr << "tenpaku-stats: " << *error << "\n" << kUsage;
+  const ParsedOptions parsed = ParseOptions(kStats, std::vector<std::string>(argv + 1, argv + argc));
+  if (!parsed.error.empty()) {
+    std::cerr << "tenpaku-stats: " << parsed.error << "\n" << StatsUsageText();
     return 2;
   }
-  if (options.help) {
-    std::cout << kUsage;
+  if (parsed.options.help) {
+    std::cout << StatsUsageText();
     return 0;
   }
+  const StatsOptions& options = parsed.options.stats;
+  const Language language = parsed.options.program.language;
+  std::string historyFile = parsed.options.program.historyFile;
 #ifndef TENPAKU_STATS_PNG
   if (!options.png.empty()) {
     std::cerr << "tenpaku-stats: this build writes no PNG (built without libpng)\n";
     return 2;
   }
 #endif
-  if (options.history.empty()) options.history = DefaultHistoryPath();
-  if (options.history.empty()) {
+  if (historyFile.empty()) historyFile = DefaultHistoryPath();
+  if (historyFile.empty()) {
     std::cerr << "tenpaku-stats: no history named, and neither XDG_DATA_HOME nor HOME is set\n";
     return 1;
   }
 
-  if (!options.import.empty()) return Import(options);
+  if (!options.import.empty()) return Import(options, historyFile);
 
   std::string error;
-  const std::unique_ptr<History> history = History::OpenForReading(options.history, error);
+  const std::unique_ptr<History> history = History::OpenForReading(historyFile, error);
   std::vector<HistoryRow> rows;
   if (!history || !history->ReadRows(rows, error)) {
-    std::cerr << "tenpaku-stats: cannot read the history " << options.history << ": " << error
+    std::cerr << "tenpaku-stats: cannot read the history " << historyFile << ": " << error
               << "\n";
     return 1;
   }
@@ -376,12 +289,12 @@ int main(int argc, char** argv) {
     }
     out << HistoryCsv(inRange);
   } else if (options.json) {
-    PrintJson(out, options.history, summary, range, rows);
+    PrintJson(out, historyFile, summary, range, rows);
   } else if (options.png.empty()) {
-    PrintTable(out, options.history, summary, range, rows);
+    PrintTable(out, historyFile, summary, range, rows);
   }
 #ifdef TENPAKU_STATS_PNG
-  if (!options.png.empty() && !WriteChart(options.png, summary, options.language)) {
+  if (!options.png.empty() && !WriteChart(options.png, summary, language)) {
     std::cerr << "tenpaku-stats: cannot write " << options.png << "\n";
     return 1;
   }
