@@ -2,7 +2,7 @@
 // temporary folder by default, removed afterwards):
 // - the time to keep one judged problem (one commit each), over 2,000 rows;
 // - the write-ahead log beside the file while a run keeps 20,000 problems: its size as they are
-//   kept, and the keeps that took longer than a frame (the checkpoints among them);
+//   kept, and the time of the keeps that moved it into the file (the checkpoints);
 // - the file's size per 1,000 rows, from a history of 100,000;
 // - opening that history for keeping (its check included), and reading the rows of one size
 //   with their figures and review hands, as a run of answer mode does when it starts;
@@ -149,9 +149,12 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "history_figures: %s: %s\n", path.c_str(), error.c_str());
       return 1;
     }
+    // A keep after which the file has grown moved the log into it: a checkpoint.
     constexpr double kFrameMicros = 1e6 / 60.0;
+    std::vector<double> checkpoints;
+    double longestOther = 0;
     int overFrame = 0;
-    double longest = 0;
+    double fileKiB = KiB(path);
     std::printf("write-ahead log while keeping 20,000 rows:");
     for (int i = 1; i <= 20000; ++i) {
       HistoryRow row = SampleRow(random, i, 1);
@@ -159,14 +162,23 @@ int main(int argc, char** argv) {
       history->Keep(row);
       const double micros = Micros(Clock::now() - start);
       if (micros > kFrameMicros) ++overFrame;
-      longest = std::max(longest, micros);
+      if (const double now = KiB(path); now != fileKiB) {
+        fileKiB = now;
+        checkpoints.push_back(micros);
+      } else {
+        longestOther = std::max(longestOther, micros);
+      }
       if (i == 1000 || i == 5000 || i == 10000 || i == 20000) {
         std::printf("%s %d rows %.0f KiB", i == 1000 ? "" : ",", i, KiB(path + "-wal"));
       }
     }
+    std::sort(checkpoints.begin(), checkpoints.end());
+    std::printf(" (the file %.0f KiB)\n", fileKiB);
     std::printf(
-        " (the file %.0f KiB); keeps longer than a frame (16.7 ms): %d, longest %.1f ms\n",
-        KiB(path), overFrame, longest / 1000.0);
+        "  checkpoints in those keeps: %zu, median %.1f ms, longest %.1f ms; longest other keep "
+        "%.1f ms; keeps longer than a frame (16.7 ms): %d\n",
+        checkpoints.size(), checkpoints.empty() ? 0.0 : checkpoints[checkpoints.size() / 2] / 1000,
+        checkpoints.empty() ? 0.0 : checkpoints.back() / 1000, longestOther / 1000, overFrame);
   }
 
   // A history of 100,000 rows.
