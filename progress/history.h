@@ -5,12 +5,14 @@
 // not a history of this program is never written to.
 #pragma once
 
+#include <algorithm>
 #include <concepts>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <type_traits>
 #include <vector>
 
@@ -36,30 +38,59 @@ struct HistoryRow {
   friend bool operator==(const HistoryRow&, const HistoryRow&) = default;
 };
 
-// Every field of a row with the name of its column, in the order of the table: visit(name,
-// field) for each. The CSV of the history and the browser's store name their fields by it.
+// A column of the history's table: its name, its SQL type, the schema version that added it and
+// the field of a row it holds. A column added after the first has a DEFAULT, which a file of an
+// older version is given when it is migrated and which its rows read as until then.
+template <typename Field>
+struct HistoryColumn {
+  const char* name;
+  const char* sqlType;
+  int version;
+  Field HistoryRow::*field;
+};
+template <typename Field>
+HistoryColumn(const char*, const char*, int, Field HistoryRow::*) -> HistoryColumn<Field>;
+
+// The columns in the order of the table, the one list of them: the store's schema, its migration,
+// its insert and its reads, the CSV of the history and the page's store are made from it. A new
+// column goes at the end with the next version.
+inline constexpr std::tuple kHistoryColumns{
+    HistoryColumn{"id", "INTEGER PRIMARY KEY", 1, &HistoryRow::id},
+    HistoryColumn{"judged_at", "TEXT NOT NULL", 1, &HistoryRow::judgedAt},
+    HistoryColumn{"tile_count", "INTEGER NOT NULL", 1, &HistoryRow::tileCount},
+    HistoryColumn{"sorted", "INTEGER NOT NULL", 1, &HistoryRow::sorted},
+    HistoryColumn{"shown_hand", "TEXT NOT NULL", 1, &HistoryRow::shownHand},
+    HistoryColumn{"sorted_hand", "TEXT NOT NULL", 1, &HistoryRow::sortedHand},
+    HistoryColumn{"waits", "TEXT NOT NULL", 1, &HistoryRow::waits},
+    HistoryColumn{"guess", "TEXT NOT NULL", 1, &HistoryRow::guess},
+    HistoryColumn{"correct", "INTEGER NOT NULL", 1, &HistoryRow::correct},
+    HistoryColumn{"thinking_hundredths", "INTEGER NOT NULL", 1, &HistoryRow::thinkingHundredths},
+    HistoryColumn{"hint_used", "INTEGER NOT NULL", 1, &HistoryRow::hintUsed},
+    HistoryColumn{"replay", "INTEGER NOT NULL", 1, &HistoryRow::replay},
+    HistoryColumn{"min_waits", "INTEGER NOT NULL", 1, &HistoryRow::minWaits},
+    HistoryColumn{"review", "INTEGER NOT NULL DEFAULT 0", 2, &HistoryRow::review},
+};
+
+// The schema's version (PRAGMA user_version), that of its newest column: 1 the first, 2 adds
+// `review`. An older file is migrated in place when it is opened for keeping, and read as it is
+// otherwise.
+inline constexpr int kHistorySchemaVersion = std::apply(
+    [](const auto&... column) { return std::max({column.version...}); }, kHistoryColumns);
+
+// Every column of the table with the field of `row` it holds, in order: visit(column, field).
+template <typename Row, typename Visit>
+requires std::same_as<std::remove_const_t<Row>, HistoryRow>
+void ForEachHistoryColumn(Row& row, Visit&& visit) {
+  std::apply([&](const auto&... column) { (visit(column, row.*column.field), ...); },
+             kHistoryColumns);
+}
+
+// Every field of a row with the name of its column, in order: visit(name, field).
 template <typename Row, typename Visit>
 requires std::same_as<std::remove_const_t<Row>, HistoryRow>
 void ForEachHistoryField(Row& row, Visit&& visit) {
-  visit("id", row.id);
-  visit("judged_at", row.judgedAt);
-  visit("tile_count", row.tileCount);
-  visit("sorted", row.sorted);
-  visit("shown_hand", row.shownHand);
-  visit("sorted_hand", row.sortedHand);
-  visit("waits", row.waits);
-  visit("guess", row.guess);
-  visit("correct", row.correct);
-  visit("thinking_hundredths", row.thinkingHundredths);
-  visit("hint_used", row.hintUsed);
-  visit("replay", row.replay);
-  visit("min_waits", row.minWaits);
-  visit("review", row.review);
+  ForEachHistoryColumn(row, [&](const auto& column, auto& field) { visit(column.name, field); });
 }
-
-// The schema's version (PRAGMA user_version): 1 the first, 2 adds `review`. An older file is
-// migrated in place when it is opened for keeping, and read as it is otherwise.
-inline constexpr int kHistorySchemaVersion = 2;
 
 class History {
  public:

@@ -3,16 +3,18 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
-#include <array>
 #include <cerrno>
-#include <condition_variable>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <functional>
-#include <mutex>
+#include <optional>
+#include <string>
 #include <string_view>
-#include <thread>
+#include <type_traits>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -23,41 +25,67 @@ constexpr int kBusyMillis = 200;
 // problem waits with it, and only then.
 constexpr int kKeepBusyMillis = 2000;
 
-// The schema, one step per version: a file of version v has had the steps 1..v applied, and
-// opening it for keeping applies the rest. A new file takes every step from the first.
-constexpr std::array<std::string_view, kHistorySchemaVersion> kSchemaSteps{
-    // 1: the judged problems.
-    "CREATE TABLE problems ("
-    " id INTEGER PRIMARY KEY,"
-    " judged_at TEXT NOT NULL,"
-    " tile_count INTEGER NOT NULL,"
-    " sorted INTEGER NOT NULL,"
-    " shown_hand TEXT NOT NULL,"
-    " sorted_hand TEXT NOT NULL,"
-    " waits TEXT NOT NULL,"
-    " guess TEXT NOT NULL,"
-    " correct INTEGER NOT NULL,"
-    " thinking_hundredths INTEGER NOT NULL,"
-    " hint_used INTEGER NOT NULL,"
-    " replay INTEGER NOT NULL,"
-    " min_waits INTEGER NOT NULL)",
-    // 2: whether the problem was a hand brought back for review.
-    "ALTER TABLE problems ADD COLUMN review INTEGER NOT NULL DEFAULT 0",
-};
+// The row's id, which SQLite gives a row kept.
+template <typename Field>
+constexpr bool IsId(const HistoryColumn<Field>& column) {
+  if constexpr (std::is_same_v<Field, std::int64_t>) {
+    return column.field == &HistoryRow::id;
+  } else {
+    return false;
+  }
+}
 
-// The schema version that added a column (the steps above): a file of an older version reads
-// it as 0.
-int VersionOfColumn(std::string_view name) {
-  return name == "review" ? 2 : 1;
+// What a column added after the first reads as in a file of an older version: its DEFAULT.
+constexpr std::string_view DefaultOf(const char* sqlType) {
+  constexpr std::string_view kDefault = " DEFAULT ";
+  const std::string_view type = sqlType;
+  const std::size_t at = type.find(kDefault);
+  return at == std::string_view::npos ? std::string_view() : type.substr(at + kDefault.size());
+}
+
+// A file is migrated by adding the columns newer than it at the end of its table, so the table
+// lists them in the order of their versions, and each has a DEFAULT for the rows before it.
+static_assert(std::apply(
+    [](const auto&... column) {
+      int version = 1;
+      return ((column.version >= std::exchange(version, column.version) &&
+               (column.version == 1 || !DefaultOf(column.sqlType).empty())) &&
+              ...);
+    },
+    kHistoryColumns));
+
+// The table of a new file, every column in it.
+std::string CreateTableSql() {
+  std::string sql = "CREATE TABLE problems (";
+  const HistoryRow names;
+  ForEachHistoryColumn(names, [&](const auto& column, const auto&) {
+    sql += sql.back() == '(' ? " " : ", ";
+    sql += column.name;
+    sql += ' ';
+    sql += column.sqlType;
+  });
+  return sql + ")";
+}
+
+// The columns a file of `version` lacks, each added with its DEFAULT.
+std::vector<std::string> MigrationSql(int version) {
+  std::vector<std::string> steps;
+  const HistoryRow names;
+  ForEachHistoryColumn(names, [&](const auto& column, const auto&) {
+    if (column.version <= version) return;
+    steps.push_back(std::string("ALTER TABLE problems ADD COLUMN ") + column.name + " " +
+                    column.sqlType);
+  });
+  return steps;
 }
 
 // The columns in HistoryRow's order as an SQL list, each as a file of `version` has it.
 std::string ColumnList(int version) {
   std::string list;
   const HistoryRow names;
-  ForEachHistoryField(names, [&](const char* name, const auto&) {
+  ForEachHistoryColumn(names, [&](const auto& column, const auto&) {
     if (!list.empty()) list += ", ";
-    list += VersionOfColumn(name) <= version ? name : "0";
+    list += column.version <= version ? std::string_view(column.name) : DefaultOf(column.sqlType);
   });
   return list;
 }
@@ -67,32 +95,56 @@ std::string InsertSql(bool withId) {
   std::string columns;
   std::string places;
   const HistoryRow names;
-  ForEachHistoryField(names, [&](const char* name, const auto& field) {
-    if (!withId && std::is_same_v<std::remove_cvref_t<decltype(field)>, std::int64_t>) return;
+  ForEachHistoryColumn(names, [&](const auto& column, const auto&) {
+    if (!withId && IsId(column)) return;
     columns += columns.empty() ? "" : ", ";
-    columns += name;
+    columns += column.name;
     places += places.empty() ? "?" : ", ?";
   });
   return "INSERT INTO problems (" + columns + ") VALUES (" + places + ")";
 }
 
-// Binds the fields of a row to an insert of InsertSql(withId).
-void BindRow(sqlite3_stmt* insert, const HistoryRow& row, bool withId) {
+// Binds the fields of a row to an insert of InsertSql(withId); SQLITE_OK or the first failure.
+int BindRow(sqlite3_stmt* insert, const HistoryRow& row, bool withId) {
   int index = 0;
-  ForEachHistoryField(row, [&](const char*, const auto& field) {
+  int rc = SQLITE_OK;
+  ForEachHistoryColumn(row, [&](const auto& column, const auto& field) {
     using Field = std::remove_cvref_t<decltype(field)>;
+    if (rc != SQLITE_OK || (!withId && IsId(column))) return;
     if constexpr (std::is_same_v<Field, std::string>) {
-      sqlite3_bind_text(insert, ++index, field.c_str(), static_cast<int>(field.size()),
-                        SQLITE_TRANSIENT);
-    } else if (withId || !std::is_same_v<Field, std::int64_t>) {
-      sqlite3_bind_int64(insert, ++index, static_cast<sqlite3_int64>(field));
+      rc = sqlite3_bind_text(insert, ++index, field.c_str(), static_cast<int>(field.size()),
+                             SQLITE_TRANSIENT);
+    } else {
+      rc = sqlite3_bind_int64(insert, ++index, static_cast<sqlite3_int64>(field));
     }
   });
+  return rc;
 }
 
-// Why an SQLite call failed, in words for the player.
-std::string Reason(sqlite3* db, int code) {
-  switch (code & 0xFF) {
+// Why a step of the store failed: SQLite's code, with the step it was asked to do; or a reason of
+// the store's own (a file it must not keep), with SQLITE_OK.
+struct Failure {
+  int code = SQLITE_OK;
+  std::string_view step;
+  std::string reason;
+};
+// A step's outcome: none when it is done.
+using Failed = std::optional<Failure>;
+
+Failed Check(int code, std::string_view step) {
+  if (code == SQLITE_OK) return std::nullopt;
+  return Failure{code, step, {}};
+}
+
+Failed Refuse(std::string reason) {
+  return Failure{SQLITE_OK, {}, std::move(reason)};
+}
+
+// Why a step failed, in words for the player: the store's own reason; the kind of fault when it is
+// one the player can act on; otherwise SQLite's message and the step it failed in.
+std::string Said(sqlite3* db, const Failure& failure) {
+  if (failure.code == SQLITE_OK) return failure.reason;
+  switch (failure.code & 0xFF) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
       return "it is locked by another program (is another tenpaku running?)";
@@ -107,11 +159,18 @@ std::string Reason(sqlite3* db, int code) {
     case SQLITE_IOERR:
     case SQLITE_PERM: {
       const int system = db != nullptr ? sqlite3_system_errno(db) : 0;
-      if (system != 0) return std::string("cannot use it: ") + std::strerror(system);
-      return std::string("cannot use it: ") + sqlite3_errstr(code);
+      return std::string("cannot use it: ") +
+             (system != 0 ? std::strerror(system) : sqlite3_errstr(failure.code));
     }
-    default:
-      return std::string(db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(code));
+    default: {
+      // The connection's message when it is of this failure (it names the constraint, the
+      // column, ...), otherwise the code's.
+      const bool ours =
+          db != nullptr && (sqlite3_extended_errcode(db) & 0xFF) == (failure.code & 0xFF);
+      std::string said = ours ? sqlite3_errmsg(db) : sqlite3_errstr(failure.code);
+      if (!failure.step.empty()) said += " (while " + std::string(failure.step) + ")";
+      return said;
+    }
   }
 }
 
@@ -131,20 +190,31 @@ std::string MakeFolders(const std::filesystem::path& folder) {
 // A statement that finalises itself.
 class Statement {
  public:
-  Statement(sqlite3* db, const char* sql) {
-    code_ = sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr);
+  Statement(sqlite3* db, const std::string& sql) {
+    code_ = sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt_, nullptr);
   }
   ~Statement() { sqlite3_finalize(stmt_); }
   Statement(const Statement&) = delete;
   Statement& operator=(const Statement&) = delete;
-  bool Ok() const { return code_ == SQLITE_OK; }
-  int Code() const { return code_; }
   sqlite3_stmt* get() const { return stmt_; }
-  // SQLITE_ROW, SQLITE_DONE or a failure, which Code() keeps.
+  // SQLITE_ROW, SQLITE_DONE or a failure; a statement that was not prepared gives that failure.
   int Step() {
+    if (code_ != SQLITE_OK) return code_;
     const int rc = sqlite3_step(stmt_);
     if (rc != SQLITE_ROW && rc != SQLITE_DONE) code_ = rc;
     return rc;
+  }
+  // SQLITE_OK when the statement stands on a row; a statement that has none fails as SQL would.
+  int StepToRow() {
+    const int rc = Step();
+    return rc == SQLITE_ROW ? SQLITE_OK : rc == SQLITE_DONE ? SQLITE_ERROR : rc;
+  }
+  // SQLITE_OK when every row has been stepped over.
+  int StepToEnd() {
+    int rc;
+    while ((rc = Step()) == SQLITE_ROW) {
+    }
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
   }
 
  private:
@@ -175,49 +245,56 @@ HistoryRow ReadRow(sqlite3_stmt* select) {
   return row;
 }
 
-// Every row of one tile count (0: all), in the order judged; SQLITE_OK or the failure.
+// Every row of one tile count (0: all), in the order judged; SQLITE_OK or the failure, with no
+// rows.
 int SelectRows(sqlite3* db, int version, int tileCount, std::vector<HistoryRow>& rows) {
   rows.clear();
   std::string sql = "SELECT " + ColumnList(version) + " FROM problems";
   if (tileCount != 0) sql += " WHERE tile_count = " + std::to_string(tileCount);
   sql += " ORDER BY id";
-  Statement select(db, sql.c_str());
-  if (!select.Ok()) return select.Code();
+  Statement select(db, sql);
   int rc;
   while ((rc = select.Step()) == SQLITE_ROW) rows.push_back(ReadRow(select.get()));
-  if (rc != SQLITE_DONE) {
-    rows.clear();
-    return select.Code();
-  }
-  return SQLITE_OK;
+  if (rc == SQLITE_DONE) return SQLITE_OK;
+  rows.clear();
+  return rc;
+}
+
+// Runs SQL that returns no rows that matter; the SQLite code.
+int Exec(sqlite3* db, const std::string& sql) {
+  return sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+}
+
+// Ends the transaction that a failure left open, if any; false when it is open still.
+bool RollBack(sqlite3* db) {
+  if (sqlite3_get_autocommit(db) != 0) return true;
+  return Exec(db, "ROLLBACK") == SQLITE_OK;
 }
 
 // What an opened file holds, found by reading only.
 enum class Contents { kEmpty, kHistory, kNewer, kForeign };
 
 struct Look {
-  int code = SQLITE_OK;
   Contents contents = Contents::kEmpty;
   int version = 0;
 };
 
-Look LookAt(sqlite3* db) {
-  Look look;
+Failed LookAt(sqlite3* db, Look& look) {
+  constexpr std::string_view kStep = "reading what it holds";
   int tables = 0;
   bool problems = false;
   {
     Statement list(db, "SELECT name FROM sqlite_master WHERE type = 'table'");
-    if (!list.Ok()) return {list.Code()};
     int rc;
     while ((rc = list.Step()) == SQLITE_ROW) {
       ++tables;
       if (Text(list.get(), 0) == "problems") problems = true;
     }
-    if (rc != SQLITE_DONE) return {list.Code()};
+    if (rc != SQLITE_DONE) return Check(rc, kStep);
   }
   {
     Statement version(db, "PRAGMA user_version");
-    if (!version.Ok() || version.Step() != SQLITE_ROW) return {version.Code()};
+    if (Failed failed = Check(version.StepToRow(), kStep)) return failed;
     look.version = sqlite3_column_int(version.get(), 0);
   }
   if (tables == 0 && look.version == 0) {
@@ -229,21 +306,76 @@ Look LookAt(sqlite3* db) {
   } else {
     look.contents = Contents::kHistory;
   }
-  return look;
+  return std::nullopt;
 }
 
-// Runs SQL that returns no rows that matter; the SQLite code.
-int Exec(sqlite3* db, std::string_view sql) {
-  return sqlite3_exec(db, std::string(sql).c_str(), nullptr, nullptr, nullptr);
-}
-
-// "ok" from PRAGMA quick_check, or the SQLite code of a failure (SQLITE_CORRUPT for a damage it
-// lists).
-int QuickCheck(sqlite3* db) {
+// PRAGMA quick_check: a damage it lists fails as SQLITE_CORRUPT.
+Failed QuickCheck(sqlite3* db) {
+  constexpr std::string_view kStep = "checking it";
   Statement check(db, "PRAGMA quick_check(1)");
-  if (!check.Ok()) return check.Code();
-  if (check.Step() != SQLITE_ROW) return check.Code();
-  return Text(check.get(), 0) == "ok" ? SQLITE_OK : SQLITE_CORRUPT;
+  if (Failed failed = Check(check.StepToRow(), kStep)) return failed;
+  return Check(Text(check.get(), 0) == "ok" ? SQLITE_OK : SQLITE_CORRUPT, kStep);
+}
+
+// The write-ahead log: each row is one short commit, and a killed program leaves every committed
+// row readable. NORMAL syncs the log at checkpoints, not at every commit. SQLite's own checkpoint
+// moves the log into the file in the commit that brings it to kCheckpointPages and writes it
+// again from its start, so that it stays about that long through any run; that commit takes a
+// few milliseconds longer, well under a frame, once in some hundreds of problems
+// (tools/history_figures).
+Failed UseWriteAheadLog(sqlite3* db) {
+  constexpr int kCheckpointPages = 1000;  // SQLite's own default
+  {
+    Statement wal(db, "PRAGMA journal_mode = WAL");
+    if (Failed failed = Check(wal.StepToRow(), "turning on the write-ahead log")) return failed;
+    if (Text(wal.get(), 0) != "wal") return Refuse("cannot keep a write-ahead log beside it");
+  }
+  if (Failed failed = Check(Exec(db, "PRAGMA synchronous = NORMAL"), "setting how it syncs")) {
+    return failed;
+  }
+  return Check(sqlite3_wal_autocheckpoint(db, kCheckpointPages), "setting its checkpoints");
+}
+
+// Creates or migrates the table in one transaction (another copy may have done it since the
+// file was looked at), the file known to be empty or a history of this program in good order.
+Failed MakeTable(sqlite3* db) {
+  if (Failed failed = Check(Exec(db, "BEGIN IMMEDIATE"), "locking it")) return failed;
+  Look now;
+  if (Failed failed = LookAt(db, now)) return failed;
+  if (now.contents != Contents::kEmpty && now.contents != Contents::kHistory) {
+    return Refuse("another program changed it while it was opened; it is left as it is");
+  }
+  const std::vector<std::string> steps =
+      now.contents == Contents::kEmpty ? std::vector{CreateTableSql()} : MigrationSql(now.version);
+  for (const std::string& step : steps) {
+    if (Failed failed = Check(Exec(db, step), "making its table")) return failed;
+  }
+  if (now.version != kHistorySchemaVersion) {
+    const std::string version = "PRAGMA user_version = " + std::to_string(kHistorySchemaVersion);
+    if (Failed failed = Check(Exec(db, version), "writing its schema version")) return failed;
+  }
+  return Check(Exec(db, "COMMIT"), "committing its table");
+}
+
+// Reads every row, puts what `change` makes of them in their place and commits, in one
+// transaction that a failure leaves open.
+Failed ReplaceRows(sqlite3* db, int version,
+                   const std::function<bool(std::vector<HistoryRow>& rows)>& change) {
+  if (Failed failed = Check(Exec(db, "BEGIN IMMEDIATE"), "locking it")) return failed;
+  std::vector<HistoryRow> rows;
+  if (Failed failed = Check(SelectRows(db, version, 0, rows), "reading the rows")) return failed;
+  if (!change(rows)) return Check(Exec(db, "ROLLBACK"), "leaving the rows as they were");
+  if (Failed failed = Check(Exec(db, "DELETE FROM problems"), "removing the rows")) return failed;
+  {
+    constexpr std::string_view kStep = "writing the rows";
+    Statement insert(db, InsertSql(true));
+    for (const HistoryRow& row : rows) {
+      if (Failed failed = Check(BindRow(insert.get(), row, true), kStep)) return failed;
+      if (Failed failed = Check(insert.StepToEnd(), kStep)) return failed;
+      if (Failed failed = Check(sqlite3_reset(insert.get()), kStep)) return failed;
+    }
+  }
+  return Check(Exec(db, "COMMIT"), "committing the rows");
 }
 
 void Say(const std::string& line) {
@@ -253,223 +385,129 @@ void Say(const std::string& line) {
 }  // namespace
 
 struct History::Impl {
-  ~Impl() {
-    if (checkpointer.joinable()) {
-      {
-        std::lock_guard lock(mutex);
-        closing = true;
-      }
-      wake.notify_one();
-      checkpointer.join();
-    }
-    sqlite3_close_v2(checkpointDb);
+  ~Impl() { Close(); }
+
+  // The last connection moves the rest of the log into the file and removes the log.
+  void Close() {
     sqlite3_finalize(insert);
-    // The last connection moves the rest of the log into the file and removes the log.
+    insert = nullptr;
     sqlite3_close_v2(db);
+    db = nullptr;
   }
 
-  // The log is moved into the file by a thread of its own, on a connection of its own, so that
-  // the syncs of a checkpoint never hold up the Space that judged a problem. The keeping
-  // connection's commits wake it once the log has grown to kCheckpointPages.
-  void StartCheckpointer() {
-    if (sqlite3_open_v2(path.c_str(), &checkpointDb, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
-      // Without it, the keeping connection checkpoints as SQLite does by default.
-      sqlite3_close_v2(checkpointDb);
-      checkpointDb = nullptr;
-      return;
-    }
-    sqlite3_wal_hook(db, &Impl::LogGrown, this);
-    checkpointer = std::thread([this] {
-      std::unique_lock lock(mutex);
-      for (;;) {
-        wake.wait(lock, [this] { return checkpointDue || closing; });
-        if (closing) return;
-        checkpointDue = false;
-        lock.unlock();
-        sqlite3_wal_checkpoint_v2(checkpointDb, "main", SQLITE_CHECKPOINT_PASSIVE, nullptr,
-                                  nullptr);
-        lock.lock();
-      }
-    });
+  // Opens the file for keeping, or says why not.
+  Failed OpenForKeeping(bool makeFolder);
+  // Opens an existing history for reading only, or says why not.
+  Failed OpenForReading();
+  // The one way out of a failed opening: why, in words for the player; a transaction begun is
+  // rolled back and the file closed.
+  std::string GiveUp(const Failure& failure) {
+    std::string said = Said(db, failure);
+    if (db != nullptr) RollBack(db);  // closing rolls back what this leaves open
+    Close();
+    return said;
   }
-  static int LogGrown(void* self, sqlite3*, const char*, int pages) {
-    if (pages >= kCheckpointPages) {
-      auto* impl = static_cast<Impl*>(self);
-      {
-        std::lock_guard lock(impl->mutex);
-        impl->checkpointDue = true;
-      }
-      impl->wake.notify_one();
+
+  // The connection, with SQLite's extended codes and a wait for another program's lock.
+  Failed Connect(int flags) {
+    if (Failed failed = Check(sqlite3_open_v2(path.c_str(), &db, flags, nullptr), "opening it")) {
+      return failed;
     }
-    return SQLITE_OK;
+    if (Failed failed = Check(sqlite3_extended_result_codes(db, 1), "opening it")) return failed;
+    return Check(sqlite3_busy_timeout(db, kBusyMillis), "opening it");
   }
-  static constexpr int kCheckpointPages = 1000;  // SQLite's own default
 
   std::string path;
   sqlite3* db = nullptr;
   sqlite3_stmt* insert = nullptr;
   int version = kHistorySchemaVersion;
   bool keeping = false;
-
-  sqlite3* checkpointDb = nullptr;
-  std::thread checkpointer;
-  std::mutex mutex;
-  std::condition_variable wake;
-  bool checkpointDue = false;
-  bool closing = false;
 };
+
+Failed History::Impl::OpenForKeeping(bool makeFolder) {
+  namespace fs = std::filesystem;
+  if (path.empty()) return Refuse("no file named");
+  const fs::path file(path);
+  const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+  if (makeFolder) {
+    if (std::string made = MakeFolders(folder); !made.empty()) return Refuse(std::move(made));
+  } else if (!fs::is_directory(folder)) {
+    return Refuse("the folder " + folder.string() + " does not exist");
+  }
+  std::error_code ignored;
+  const fs::file_status status = fs::status(file, ignored);
+  if (fs::is_directory(status)) return Refuse("it is a folder");
+
+  const int flags = SQLITE_OPEN_READWRITE | (fs::exists(status) ? 0 : SQLITE_OPEN_CREATE);
+  if (Failed failed = Connect(flags)) return failed;
+  if (sqlite3_db_readonly(db, "main") == 1) return Refuse("it is read-only");
+
+  // Nothing is written until the file is known to be empty or a history of this program in good
+  // order.
+  Look look;
+  if (Failed failed = LookAt(db, look)) return failed;
+  switch (look.contents) {
+    case Contents::kForeign:
+      return Refuse("it is not a history of tenpaku; it is left as it is");
+    case Contents::kNewer:
+      return Refuse("it was written by a newer tenpaku (schema version " +
+                    std::to_string(look.version) + "); it is left as it is");
+    case Contents::kHistory:
+      if (Failed failed = QuickCheck(db)) return failed;
+      break;
+    case Contents::kEmpty:
+      break;
+  }
+  if (Failed failed = UseWriteAheadLog(db)) return failed;
+  if (Failed failed = MakeTable(db)) return failed;
+  if (Failed failed = Check(sqlite3_prepare_v2(db, InsertSql(false).c_str(), -1, &insert, nullptr),
+                            "preparing its insert")) {
+    return failed;
+  }
+  if (Failed failed = Check(sqlite3_busy_timeout(db, kKeepBusyMillis), "opening it")) {
+    return failed;
+  }
+  keeping = true;
+  return std::nullopt;
+}
+
+Failed History::Impl::OpenForReading() {
+  std::error_code ignored;
+  if (!std::filesystem::is_regular_file(path, ignored)) {
+    return Refuse(std::filesystem::exists(path, ignored) ? "it is not a file"
+                                                         : "there is no such file");
+  }
+  if (Failed failed = Connect(SQLITE_OPEN_READONLY)) return failed;
+  Look look;
+  if (Failed failed = LookAt(db, look)) return failed;
+  if (look.contents != Contents::kHistory && look.contents != Contents::kNewer) {
+    return Refuse("it is not a history of tenpaku");
+  }
+  version = look.version;
+  return std::nullopt;
+}
 
 History::History(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 History::~History() = default;
 
 std::unique_ptr<History> History::Open(const std::string& path, bool makeFolder,
                                        std::string& error) {
-  namespace fs = std::filesystem;
-  if (path.empty()) {
-    error = "no file named";
-    return nullptr;
-  }
-  const fs::path file(path);
-  const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
-  if (makeFolder) {
-    error = MakeFolders(folder);
-    if (!error.empty()) return nullptr;
-  } else if (!fs::is_directory(folder)) {
-    error = "the folder " + folder.string() + " does not exist";
-    return nullptr;
-  }
-  std::error_code ignored;
-  const fs::file_status status = fs::status(file, ignored);
-  if (fs::is_directory(status)) {
-    error = "it is a folder";
-    return nullptr;
-  }
-  const bool exists = fs::exists(status);
-
   auto impl = std::make_unique<Impl>();
   impl->path = path;
-  const int flags = SQLITE_OPEN_READWRITE | (exists ? 0 : SQLITE_OPEN_CREATE);
-  int rc = sqlite3_open_v2(path.c_str(), &impl->db, flags, nullptr);
-  sqlite3* db = impl->db;
-  if (rc != SQLITE_OK) {
-    error = Reason(db, rc);
+  if (const Failed failed = impl->OpenForKeeping(makeFolder)) {
+    error = impl->GiveUp(*failed);
     return nullptr;
   }
-  sqlite3_extended_result_codes(db, 1);
-  sqlite3_busy_timeout(db, kBusyMillis);
-  if (sqlite3_db_readonly(db, "main") == 1) {
-    error = "it is read-only";
-    return nullptr;
-  }
-
-  // Nothing is written until the file is known to be empty or a history of this program in
-  // good order.
-  const Look look = LookAt(db);
-  if (look.code != SQLITE_OK) {
-    error = Reason(db, look.code);
-    return nullptr;
-  }
-  switch (look.contents) {
-    case Contents::kForeign:
-      error = "it is not a history of tenpaku; it is left as it is";
-      return nullptr;
-    case Contents::kNewer:
-      error = "it was written by a newer tenpaku (schema version " + std::to_string(look.version) +
-              "); it is left as it is";
-      return nullptr;
-    case Contents::kHistory:
-      if ((rc = QuickCheck(db)) != SQLITE_OK) {
-        error = Reason(db, rc);
-        return nullptr;
-      }
-      break;
-    case Contents::kEmpty:
-      break;
-  }
-
-  // The write-ahead log: each row is one short commit, and a killed program leaves every
-  // committed row readable. NORMAL syncs the log at checkpoints, not at every commit.
-  {
-    Statement wal(db, "PRAGMA journal_mode = WAL");
-    if (!wal.Ok() || wal.Step() != SQLITE_ROW) {
-      error = Reason(db, wal.Code());
-      return nullptr;
-    }
-    if (Text(wal.get(), 0) != "wal") {
-      error = "cannot keep a write-ahead log beside it";
-      return nullptr;
-    }
-  }
-  if ((rc = Exec(db, "PRAGMA synchronous = NORMAL")) != SQLITE_OK) {
-    error = Reason(db, rc);
-    return nullptr;
-  }
-
-  // Creates or migrates the schema in one transaction; another copy may have done it since.
-  if ((rc = Exec(db, "BEGIN IMMEDIATE")) != SQLITE_OK) {
-    error = Reason(db, rc);
-    return nullptr;
-  }
-  const auto fail = [&](int code) {
-    error = Reason(db, code);
-    Exec(db, "ROLLBACK");
-    return nullptr;
-  };
-  const Look now = LookAt(db);
-  if (now.code != SQLITE_OK) return fail(now.code);
-  if (now.contents != Contents::kEmpty && now.contents != Contents::kHistory) {
-    Exec(db, "ROLLBACK");
-    error = "another program changed it while it was opened; it is left as it is";
-    return nullptr;
-  }
-  for (int step = now.version + 1; step <= kHistorySchemaVersion; ++step) {
-    if ((rc = Exec(db, kSchemaSteps[static_cast<std::size_t>(step - 1)])) != SQLITE_OK) {
-      return fail(rc);
-    }
-  }
-  if (now.version != kHistorySchemaVersion &&
-      (rc = Exec(db, "PRAGMA user_version = " + std::to_string(kHistorySchemaVersion))) !=
-          SQLITE_OK) {
-    return fail(rc);
-  }
-  if ((rc = Exec(db, "COMMIT")) != SQLITE_OK) return fail(rc);
-
-  if ((rc = sqlite3_prepare_v2(db, InsertSql(false).c_str(), -1, &impl->insert, nullptr)) !=
-      SQLITE_OK) {
-    error = Reason(db, rc);
-    return nullptr;
-  }
-  impl->keeping = true;
-  sqlite3_busy_timeout(db, kKeepBusyMillis);
-  impl->StartCheckpointer();
   return std::unique_ptr<History>(new History(std::move(impl)));
 }
 
 std::unique_ptr<History> History::OpenForReading(const std::string& path, std::string& error) {
-  std::error_code ignored;
-  if (!std::filesystem::is_regular_file(path, ignored)) {
-    error = std::filesystem::exists(path, ignored) ? "it is not a file" : "there is no such file";
-    return nullptr;
-  }
   auto impl = std::make_unique<Impl>();
   impl->path = path;
-  int rc = sqlite3_open_v2(path.c_str(), &impl->db, SQLITE_OPEN_READONLY, nullptr);
-  if (rc != SQLITE_OK) {
-    error = Reason(impl->db, rc);
+  if (const Failed failed = impl->OpenForReading()) {
+    error = impl->GiveUp(*failed);
     return nullptr;
   }
-  sqlite3_extended_result_codes(impl->db, 1);
-  sqlite3_busy_timeout(impl->db, kBusyMillis);
-  const Look look = LookAt(impl->db);
-  if (look.code != SQLITE_OK) {
-    error = Reason(impl->db, look.code);
-    return nullptr;
-  }
-  if (look.contents != Contents::kHistory && look.contents != Contents::kNewer) {
-    error = "it is not a history of tenpaku";
-    return nullptr;
-  }
-  impl->version = look.version;
   return std::unique_ptr<History>(new History(std::move(impl)));
 }
 
@@ -485,14 +523,15 @@ void History::Keep(HistoryRow& row) {
   if (!impl_->keeping) return;
   if (row.judgedAt.empty()) row.judgedAt = HistoryTimeNow();
   sqlite3_stmt* insert = impl_->insert;
-  BindRow(insert, row, false);
-  const int rc = sqlite3_step(insert);
+  int rc = BindRow(insert, row, false);
+  if (rc == SQLITE_OK && (rc = sqlite3_step(insert)) == SQLITE_DONE) rc = SQLITE_OK;
+  // The reset gives the step's code again, which rc holds; clearing the bindings cannot fail.
   sqlite3_reset(insert);
   sqlite3_clear_bindings(insert);
-  if (rc != SQLITE_DONE) {
+  if (rc != SQLITE_OK) {
     impl_->keeping = false;
     Say("history " + impl_->path + ": cannot keep the problem just judged: " +
-        Reason(impl_->db, rc) + "; the rest of this run keeps nothing");
+        Said(impl_->db, Failure{rc, {}, {}}) + "; the rest of this run keeps nothing");
     return;
   }
   row.id = sqlite3_last_insert_rowid(impl_->db);
@@ -500,45 +539,24 @@ void History::Keep(HistoryRow& row) {
 
 bool History::Rewrite(const std::function<bool(std::vector<HistoryRow>& rows)>& change,
                       std::string& error) {
-  sqlite3* db = impl_->db;
   if (!impl_->keeping) {
     error = "it is not kept";
     return false;
   }
-  int rc = Exec(db, "BEGIN IMMEDIATE");
-  if (rc != SQLITE_OK) {
-    error = Reason(db, rc);
+  sqlite3* db = impl_->db;
+  if (const Failed failed = ReplaceRows(db, impl_->version, change)) {
+    error = Said(db, *failed);
+    // A transaction that cannot be rolled back would hold every row kept after it.
+    if (!RollBack(db)) impl_->keeping = false;
     return false;
   }
-  const auto fail = [&](int code) {
-    error = Reason(db, code);
-    Exec(db, "ROLLBACK");
-    return false;
-  };
-  std::vector<HistoryRow> rows;
-  if ((rc = SelectRows(db, impl_->version, 0, rows)) != SQLITE_OK) return fail(rc);
-  if (!change(rows)) {
-    Exec(db, "ROLLBACK");
-    return true;
-  }
-  if ((rc = Exec(db, "DELETE FROM problems")) != SQLITE_OK) return fail(rc);
-  {
-    Statement insert(db, InsertSql(true).c_str());
-    if (!insert.Ok()) return fail(insert.Code());
-    for (const HistoryRow& row : rows) {
-      BindRow(insert.get(), row, true);
-      if (insert.Step() != SQLITE_DONE) return fail(insert.Code());
-      sqlite3_reset(insert.get());
-    }
-  }
-  if ((rc = Exec(db, "COMMIT")) != SQLITE_OK) return fail(rc);
   return true;
 }
 
 bool History::ReadRows(std::vector<HistoryRow>& rows, std::string& error, int tileCount) const {
-  const int rc = SelectRows(impl_->db, impl_->version, tileCount, rows);
-  if (rc != SQLITE_OK) {
-    error = Reason(impl_->db, rc);
+  if (const Failed failed =
+          Check(SelectRows(impl_->db, impl_->version, tileCount, rows), "reading the rows")) {
+    error = Said(impl_->db, *failed);
     return false;
   }
   return true;

@@ -161,6 +161,59 @@ TEST(HistoryStore, ARewriteLosesNoRowThatAnotherProgramKeepsMeanwhile) {
             std::to_string(kRows));
 }
 
+// Through a long run SQLite moves the write-ahead log into the file each time it reaches about
+// 1,000 pages and writes it again from its start: the log stays that long, and the rows reach
+// the file while the history is open.
+TEST(HistoryStore, TheWriteAheadLogStaysBoundedThroughALongRun) {
+  TempFolder folder;
+  const std::string path = folder.File("h.sqlite3");
+  std::unique_ptr<History> history = OpenOrFail(path);
+  for (int i = 0; i < 3000; ++i) {
+    HistoryRow row = SampleRow();
+    history->Keep(row);
+  }
+  ASSERT_TRUE(history->Keeping());
+  const std::uintmax_t log = std::filesystem::file_size(path + "-wal");
+  const std::uintmax_t file = std::filesystem::file_size(path);
+  const std::uintmax_t page = std::stoull(RawDb(path).Value("PRAGMA page_size"));
+  // 1,000 pages and the commit that went past them, each page with its 24-byte header in the
+  // log, after the log's own 32.
+  constexpr std::uintmax_t kMostPages = 1100;
+  EXPECT_LE(log, 32 + kMostPages * (24 + page));
+  EXPECT_GT(file, 10 * page);
+}
+
+// A new file's table is the one a file of the first version is migrated to: the column table
+// agrees with the files kept before it.
+TEST(HistoryStore, ANewFileHasTheTableThatAFirstVersionFileIsMigratedTo) {
+  TempFolder folder;
+  const std::string made = folder.File("new.sqlite3");
+  const std::string migrated = folder.File("v1.sqlite3");
+  MakeFile(migrated, Fixture("history-v1.sql"));
+  OpenOrFail(made);
+  OpenOrFail(migrated);
+  const std::string schema = "SELECT sql FROM sqlite_master WHERE name = 'problems'";
+  const std::string columns =
+      "SELECT name, type, \"notnull\", dflt_value, pk FROM pragma_table_info('problems')";
+  EXPECT_EQ(RawDb(made).Value(schema), RawDb(migrated).Value(schema));
+  EXPECT_EQ(RawDb(made).Query(columns), RawDb(migrated).Query(columns));
+}
+
+// A failure of SQLite's that is none of the kinds said in words is said in SQLite's own words
+// with the step of opening that failed; what it began is rolled back and the file closed, which
+// removes the log.
+TEST(HistoryStore, AFailedStepOfOpeningIsSaidWithSqlitesMessageAndTheFileIsClosed) {
+  TempFolder folder;
+  const std::string path = folder.File("h.sqlite3");
+  // A first-version file with a review column of its own: adding the column fails.
+  MakeFile(path, Fixture("history-v1.sql") + "ALTER TABLE problems ADD COLUMN review INTEGER;");
+  std::string error;
+  EXPECT_EQ(History::Open(path, false, error), nullptr);
+  EXPECT_EQ(error, "duplicate column name: review (while making its table)");
+  EXPECT_FALSE(std::filesystem::exists(path + "-wal"));
+  EXPECT_EQ(RawDb(path).Value("PRAGMA user_version"), "1");
+}
+
 TEST(HistoryStore, MigratesAFileOfTheFirstVersionInPlace) {
   TempFolder folder;
   const std::string path = folder.File("v1.sqlite3");

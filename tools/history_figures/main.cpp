@@ -1,6 +1,8 @@
 // history_figures [DIR]: the figures of answer mode's history, measured on files in DIR (a new
 // temporary folder by default, removed afterwards):
 // - the time to keep one judged problem (one commit each), over 2,000 rows;
+// - the write-ahead log beside the file while a run keeps 20,000 problems: its size as they are
+//   kept, and the time of the keeps that moved it into the file (the checkpoints);
 // - the file's size per 1,000 rows, from a history of 100,000;
 // - opening that history for keeping (its check included), and reading the rows of one size
 //   with their figures and review hands, as a run of answer mode does when it starts;
@@ -13,6 +15,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -34,6 +37,13 @@ using Clock = std::chrono::steady_clock;
 
 double Micros(Clock::duration d) {
   return std::chrono::duration<double, std::micro>(d).count();
+}
+
+// The size of a file in KiB; 0 when there is none.
+double KiB(const std::string& path) {
+  std::error_code none;
+  const std::uintmax_t bytes = std::filesystem::file_size(path, none);
+  return none ? 0.0 : static_cast<double>(bytes) / 1024.0;
 }
 
 // A row like those answer mode keeps: sizes, ready hands, guesses and times of a player who gets
@@ -129,6 +139,48 @@ int main(int argc, char** argv) {
         micros[micros.size() * 99 / 100], micros.back());
   }
 
+  // The write-ahead log through a long run: SQLite moves it into the file every 1,000 pages or
+  // so and writes it again from its start, so that it stays about 4 MiB.
+  {
+    const std::string path = (folder / "log.sqlite3").string();
+    fs::remove(path);
+    std::unique_ptr<History> history = History::Open(path, false, error);
+    if (!history) {
+      std::fprintf(stderr, "history_figures: %s: %s\n", path.c_str(), error.c_str());
+      return 1;
+    }
+    // A keep after which the file has grown moved the log into it: a checkpoint.
+    constexpr double kFrameMicros = 1e6 / 60.0;
+    std::vector<double> checkpoints;
+    double longestOther = 0;
+    int overFrame = 0;
+    double fileKiB = KiB(path);
+    std::printf("write-ahead log while keeping 20,000 rows:");
+    for (int i = 1; i <= 20000; ++i) {
+      HistoryRow row = SampleRow(random, i, 1);
+      const Clock::time_point start = Clock::now();
+      history->Keep(row);
+      const double micros = Micros(Clock::now() - start);
+      if (micros > kFrameMicros) ++overFrame;
+      if (const double now = KiB(path); now != fileKiB) {
+        fileKiB = now;
+        checkpoints.push_back(micros);
+      } else {
+        longestOther = std::max(longestOther, micros);
+      }
+      if (i == 1000 || i == 5000 || i == 10000 || i == 20000) {
+        std::printf("%s %d rows %.0f KiB", i == 1000 ? "" : ",", i, KiB(path + "-wal"));
+      }
+    }
+    std::sort(checkpoints.begin(), checkpoints.end());
+    std::printf(" (the file %.0f KiB)\n", fileKiB);
+    std::printf(
+        "  checkpoints in those keeps: %zu, median %.1f ms, longest %.1f ms; longest other keep "
+        "%.1f ms; keeps longer than a frame (16.7 ms): %d\n",
+        checkpoints.size(), checkpoints.empty() ? 0.0 : checkpoints[checkpoints.size() / 2] / 1000,
+        checkpoints.empty() ? 0.0 : checkpoints.back() / 1000, longestOther / 1000, overFrame);
+  }
+
   // A history of 100,000 rows.
   const std::string big = (folder / "big.sqlite3").string();
   {
@@ -142,6 +194,7 @@ int main(int argc, char** argv) {
       HistoryRow row = SampleRow(random, i, 300);
       history->Keep(row);
     }
+    std::printf("write-ahead log after 100,000 rows kept: %.0f KiB\n", KiB(big + "-wal"));
   }
   std::printf("file size: %.1f KiB per 1,000 rows (%.2f MiB for 100,000)\n",
               static_cast<double>(fs::file_size(big)) / 100.0 / 1024.0,
