@@ -174,7 +174,7 @@ void DrawDue(const Standing& standing, const ProgressTexts& texts) {
   for (const auto& [tileCount, hands] : standing.due) {
     const std::string entry = "  " + std::to_string(tileCount) + texts.sizeWord + texts.dueBetween +
                               std::to_string(hands) + texts.handsWord;
-    if (column + Width(entry) - 1 > 80 && column > first) {
+    if (column + Width(entry) - 1 > kTextColumns && column > first) {
       ++row;
       column = first;
     }

@@ -386,8 +386,8 @@ class WebApp final : public FrontEnd {
   Clock::time_point lastYield_ = Clock::now();
   std::array<std::int16_t, kChunkSamples> samples_{};
   std::unique_ptr<Picture> picture_ = std::make_unique<Picture>();
-  std::unique_ptr<std::array<std::uint32_t, 640 * 400>> rgba_ =
-      std::make_unique<std::array<std::uint32_t, 640 * 400>>();
+  std::unique_ptr<std::array<std::uint32_t, kScreenWidth* kScreenHeight>> rgba_ =
+      std::make_unique<std::array<std::uint32_t, kScreenWidth * kScreenHeight>>();
 };
 
 }  // namespace

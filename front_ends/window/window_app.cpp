@@ -100,7 +100,7 @@ class WindowApp final : public FrontEnd {
   std::uint64_t shownVersion_ = 0;
   std::unique_ptr<Frame> frame_ = std::make_unique<Frame>();
   Picture picture_{};
-  std::array<Uint32, 640 * 400> argb_{};
+  std::array<Uint32, kScreenWidth * kScreenHeight> argb_{};
 };
 
 bool Unset(const char* name) {

@@ -17,7 +17,9 @@ class PictureTest : public MachineTest {
  protected:
   Picture picture{};
   void Compose() { ComposePicture(m, picture); }
-  std::uint8_t At(int x, int y) const { return picture[static_cast<std::size_t>(y * 640 + x)]; }
+  std::uint8_t At(int x, int y) const {
+    return picture[static_cast<std::size_t>(y * kScreenWidth + x)];
+  }
   // Pixels of the cell (row, column) that show `colour`.
   int CellPixelsOf(int row, int column, int colour) const {
     int count = 0;
@@ -184,8 +186,8 @@ TEST_F(PictureTest, PngHoldsThePictureAndFailureIsReported) {
   const std::string path = std::string(TENPAKU_BINARY_DIR) + "/machine_picture.png";
   ASSERT_TRUE(WritePng(path, picture));
   const RgbImage image = ReadPng(path);
-  ASSERT_EQ(image.width, 640);
-  ASSERT_EQ(image.height, 400);
+  ASSERT_EQ(image.width, kScreenWidth);
+  ASSERT_EQ(image.height, kScreenHeight);
   const std::vector<std::uint8_t>& rgb = image.rgb;
   for (std::size_t i = 0; i < picture.size(); ++i) {
     const auto c = ColourRgb(picture[i]);

@@ -122,7 +122,9 @@ TEST(MenuScreen, BandEndsAfterClearedScreenAndAfterOpening) {
     // As the user sees it, text layer included.
     Picture picture;
     ComposePicture(m.machine, picture);
-    auto seen = [&picture](int x, int y) { return picture[static_cast<std::size_t>(y * 640 + x)]; };
+    auto seen = [&picture](int x, int y) {
+      return picture[static_cast<std::size_t>(y * kScreenWidth + x)];
+    };
     for (int y = 62; y <= 72; ++y) {
       EXPECT_EQ(seen(c.left - 1, y), kBlack);
       EXPECT_EQ(seen(c.left, y), kMagenta);

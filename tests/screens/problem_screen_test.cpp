@@ -33,19 +33,20 @@ TEST_P(ProblemScreenTest, TextsOfTheFrame) {
   const Machine& s = m.machine;
   EXPECT_EQ(RowText(s, 11, 35, 47), "何待ちですか?");
   EXPECT_EQ(RowText(s, 13, 38, 42), f.count);
-  EXPECT_EQ(RowText(s, 19, 1, 80), "   →" + std::string(75, ' '));
+  EXPECT_EQ(RowText(s, 19, 1, kTextColumns), "   →" + std::string(75, ' '));
   EXPECT_EQ(RowText(s, 10, 3, 21), "      答／次の問   ");
   EXPECT_EQ(RowText(s, 12, 3, 16), "ESC   メニュ－");
   EXPECT_EQ(RowText(s, 14, 3, 21), "HELP  ヒント       ");
-  EXPECT_EQ(RowText(s, 16, 1, 80),
-            f.sortChoice == 1 ? "  HOME  理牌" + std::string(68, ' ') : std::string(80, ' '));
+  EXPECT_EQ(RowText(s, 16, 1, kTextColumns), f.sortChoice == 1
+                                                 ? "  HOME  理牌" + std::string(68, ' ')
+                                                 : std::string(kTextColumns, ' '));
   EXPECT_EQ(RowText(s, 10, 60, 77), "TIMER 作動  ROLL U");
   EXPECT_EQ(RowText(s, 12, 60, 77), "TIMER 終了　ROLL D");
   EXPECT_EQ(RowText(s, 14, 68, 76), "再生   BS");
   EXPECT_EQ(RowText(s, 4, 27, 55), Utf8FromSjis(kTitle));
   EXPECT_EQ(RowText(s, 5, 27, 55), kCredit);
   for (int row : {4, 5, 10, 11, 12, 13, 14, 16, 19}) {
-    EXPECT_TRUE(RowInColour(s, row, 1, 80, kMagenta)) << "row " << row;
+    EXPECT_TRUE(RowInColour(s, row, 1, kTextColumns, kMagenta)) << "row " << row;
   }
   for (int i = 0; i < 13; ++i) {
     EXPECT_EQ(RowText(s, 22, 3 + 6 * i, 4 + 6 * i), i < f.tileCount ? "萬" : "  ") << i;
@@ -100,7 +101,7 @@ TEST_P(ProblemScreenTest, FallenBandLeavesNothingBehind) {
                                {584, 204, 620, 225}, {220, 134, 420, 260}};
   for (int i = 0; i < f.tileCount; ++i) allowed.push_back({6 + 48 * i, 316, 43 + 48 * i, 359});
   for (int y = 0; y < 350; ++y) {
-    for (int x = 0; x < 640; ++x) {
+    for (int x = 0; x < kScreenWidth; ++x) {
       if (PixelAt(s, x, y) == kBlack) continue;
       bool inside = false;
       for (const Area& a : allowed) {
@@ -112,7 +113,7 @@ TEST_P(ProblemScreenTest, FallenBandLeavesNothingBehind) {
       }
     }
   }
-  for (int x = 0; x < 640; ++x) {
+  for (int x = 0; x < kScreenWidth; ++x) {
     const int expected = x >= 7 && x <= 630 ? kMagenta : kBlack;
     EXPECT_EQ(PixelAt(s, x, 360), expected) << x;
     EXPECT_EQ(PixelAt(s, x, 361), kBlack) << x;
@@ -132,11 +133,11 @@ TEST(ProblemScreen, ColourStyleColoursTheTilesAndSuitsOnly) {
   DrawProblemScreen(13, 1, kTitle, kCredit);
   const Machine& s = m.machine;
   EXPECT_EQ(RowText(s, 22, 75, 76), "萬");
-  EXPECT_TRUE(RowInColour(s, 22, 1, 80, kRed));
+  EXPECT_TRUE(RowInColour(s, 22, 1, kTextColumns, kRed));
   EXPECT_EQ(PixelAt(s, 582 + 10, 316 + 20), kWhite);  // the face
   EXPECT_EQ(PixelAt(s, 582 + 37, 316 + 10), kBlue);   // the thickness, ending at x = 619
   EXPECT_EQ(PixelAt(s, 620, 330), kBlack);
-  EXPECT_TRUE(RowInColour(s, 11, 1, 80, kMagenta));
+  EXPECT_TRUE(RowInColour(s, 11, 1, kTextColumns, kMagenta));
 }
 
 // Whatever the screen held before is cleared.
