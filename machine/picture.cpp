@@ -42,3 +42,17 @@ std::array<std::uint8_t, 3> ColourRgb(int colour) {
   auto on = [&](int bit) -> std::uint8_t { return (colour & bit) ? 255 : 0; };
   return {on(4), on(2), on(1)};
 }
+
+std::array<std::uint32_t, 8> PackedPalette(PixelPacking packing) {
+  std::array<std::uint32_t, 8> palette{};
+  for (int c = 0; c < 8; ++c) {
+    const auto rgb = ColourRgb(c);
+    const std::uint32_t red = rgb[0];
+    const std::uint32_t blue = rgb[2];
+    const std::uint32_t green = static_cast<std::uint32_t>(rgb[1]) << 8;
+    palette[static_cast<std::size_t>(c)] =
+        0xFF000000u | green |
+        (packing == PixelPacking::kArgb ? red << 16 | blue : blue << 16 | red);
+  }
+  return palette;
+}

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "machine/program_options.h"
+#include "machine/quoted_text.h"
 #include "progress/history.h"
 #include "progress/history_csv.h"
 #include "progress/progress.h"
@@ -203,24 +204,6 @@ void PrintTable(std::ostream& out, const std::string& path, const Summary& summa
   out << "\nDue for review (tenpaku --answer --review): " << (due.empty() ? "none" : due) << "\n";
 }
 
-std::string JsonText(const std::string& text) {
-  std::string json = "\"";
-  for (const char c : text) {
-    const auto u = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      json += '\\';
-      json += c;
-    } else if (u < 0x20) {
-      char escape[8];
-      std::snprintf(escape, sizeof escape, "\\u%04x", u);
-      json += escape;
-    } else {
-      json += c;
-    }
-  }
-  return json + "\"";
-}
-
 std::string JsonFigures(const Figures& f) {
   std::string json = "{\"problems\": " + std::to_string(f.problems) +
                      ", \"right\": " + std::to_string(f.right) + ", \"percent_right\": ";
@@ -230,14 +213,14 @@ std::string JsonFigures(const Figures& f) {
 }
 
 std::string JsonDay(const std::optional<DayNumber>& day) {
-  return day ? JsonText(DayText(*day)) : "null";
+  return day ? JsonString(DayText(*day)) : "null";
 }
 
 void PrintJson(std::ostream& out, const std::string& path, const Summary& summary,
                const SummaryRange& range, const std::vector<HistoryRow>& rows) {
-  out << "{\n  \"history\": " << JsonText(path) << ",\n  \"since\": " << JsonDay(range.since)
+  out << "{\n  \"history\": " << JsonString(path) << ",\n  \"since\": " << JsonDay(range.since)
       << ",\n  \"until\": " << JsonDay(range.until) << ",\n  \"last_7_days\": ["
-      << JsonText(DayText(range.EndDay() - 6)) << ", " << JsonText(DayText(range.EndDay()))
+      << JsonString(DayText(range.EndDay() - 6)) << ", " << JsonString(DayText(range.EndDay()))
       << "],\n  \"problems\": " << CountedProblems(summary)
       << ",\n  \"replays\": " << summary.replays << ",\n  \"sizes\": [";
   for (std::size_t i = 0; i < summary.sizes.size(); ++i) {
@@ -252,13 +235,14 @@ void PrintJson(std::ostream& out, const std::string& path, const Summary& summar
   for (std::size_t i = 0; i < summary.missed.size(); ++i) {
     const MissedShape& shape = summary.missed[i];
     out << (i == 0 ? "\n" : ",\n") << "    {\"tiles\": " << shape.tileCount
-        << ", \"hand\": " << JsonText(shape.sortedHand) << ", \"waits\": " << JsonText(shape.waits)
-        << ", \"missed\": " << shape.missed << ", \"seen\": " << shape.seen << "}";
+        << ", \"hand\": " << JsonString(shape.sortedHand)
+        << ", \"waits\": " << JsonString(shape.waits) << ", \"missed\": " << shape.missed
+        << ", \"seen\": " << shape.seen << "}";
   }
   out << (summary.missed.empty() ? "" : "\n  ") << "],\n  \"days\": [";
   for (std::size_t i = 0; i < summary.days.size(); ++i) {
     const DayFigures& day = summary.days[i];
-    out << (i == 0 ? "\n" : ",\n") << "    {\"day\": " << JsonText(DayText(day.day))
+    out << (i == 0 ? "\n" : ",\n") << "    {\"day\": " << JsonString(DayText(day.day))
         << ", \"tiles\": " << day.tileCount << ", \"figures\": " << JsonFigures(day.figures) << "}";
   }
   out << (summary.days.empty() ? "" : "\n  ") << "]\n}\n";
