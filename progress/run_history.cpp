@@ -6,6 +6,7 @@
 #include "hands/hand_modes.h"
 #include "hands/wait_finder.h"
 #include "machine/console.h"
+#include "machine/sjis.h"
 #include "progress/progress_texts.h"
 #include "screens/screen_layout.h"
 
@@ -18,10 +19,6 @@ constexpr int kReviewMarkColumn = 3;
 constexpr int kReviewMarkWidth = 24;
 constexpr int kAccuracyRow = kTallyRow + 1;
 constexpr int kAccuracyWidth = 28;
-
-int Width(const std::string& text) {
-  return static_cast<int>(text.size());
-}
 
 void Blank(int row, int column, int width) {
   MoveCursor(row, column);
@@ -136,8 +133,9 @@ void RunHistory::DrawAccuracy() const {
   char share[16];
   std::snprintf(share, sizeof share, "%.1f", figures_.PercentRight());
   const std::string count = std::to_string(figures_.problems);
-  const int width = Width(texts.accuracyLabel) + Width(share) + Width(texts.percentSign) +
-                    Width(texts.accuracyBetween) + Width(count) + Width(texts.accuracyAfter);
+  const int width = TextWidth(texts.accuracyLabel) + TextWidth(share) +
+                    TextWidth(texts.percentSign) + TextWidth(texts.accuracyBetween) +
+                    TextWidth(count) + TextWidth(texts.accuracyAfter);
   Blank(kAccuracyRow, kLegendEndColumn + 1 - kAccuracyWidth, kAccuracyWidth - width);
   Print(texts.accuracyLabel, kMagenta);
   Print(share, kWhite);
