@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "control/program.h"
 #include "machine/console.h"
 #include "machine/headless.h"
 #include "machine/music.h"
@@ -15,8 +16,8 @@
 
 namespace {
 
-const std::string kTitle = Sjis("麻雀待牌鍛錬『テ ン 白』1.10 ");
-const std::string kCredit = "(C) 2026 The TENPAKU authors ";  // 29 columns
+const std::string& kTitle = TitleLine();
+const std::string& kCredit = CreditLine();
 
 // Records the screen at every counting pause of the opening, told apart by its length.
 class PauseRecorder : public HeadlessHost {
