@@ -22,7 +22,6 @@ namespace {
 struct Standing {
   bool kept = false;
   Summary summary;
-  std::vector<std::pair<int, std::size_t>> due;  // tile count, hands due for review
 };
 
 Standing ReadStanding(DayNumber today) {
@@ -30,14 +29,9 @@ Standing ReadStanding(DayNumber today) {
   History* history = TheHistory();
   if (history == nullptr) return standing;
   standing.kept = true;
-  const std::vector<HistoryRow> rows = history->Rows();
   SummaryRange range;
   range.today = today;
-  standing.summary = Summarise(rows, range);
-  for (const SizeSummary& size : standing.summary.sizes) {
-    const std::size_t hands = ReviewHands(rows, size.tileCount).size();
-    if (hands > 0) standing.due.emplace_back(size.tileCount, hands);
-  }
+  standing.summary = Summarise(history->Rows(), range);
   return standing;
 }
 
@@ -160,16 +154,20 @@ void DrawDue(const Standing& standing, const ProgressTexts& texts) {
   SetTextColour(kMagenta);
   PutText(23, 3, texts.reviewDue);
   SetTextColour(kWhite);
-  if (standing.due.empty()) {
+  const std::vector<SizeSummary>& sizes = standing.summary.sizes;
+  if (std::none_of(sizes.begin(), sizes.end(),
+                   [](const SizeSummary& size) { return size.dueForReview > 0; })) {
     PrintText("  " + texts.noneDue, false);
     return;
   }
   const int first = 3 + TextWidth(texts.reviewDue);
   int row = 23;
   int column = first;
-  for (const auto& [tileCount, hands] : standing.due) {
-    const std::string entry = "  " + std::to_string(tileCount) + texts.sizeWord + texts.dueBetween +
-                              std::to_string(hands) + texts.handsWord;
+  for (const SizeSummary& size : sizes) {
+    if (size.dueForReview == 0) continue;
+    const std::string entry = "  " + std::to_string(size.tileCount) + texts.sizeWord +
+                              texts.dueBetween + std::to_string(size.dueForReview) +
+                              texts.handsWord;
     if (column + TextWidth(entry) - 1 > kTextColumns && column > first) {
       ++row;
       column = first;

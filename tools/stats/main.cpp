@@ -141,16 +141,10 @@ std::string FiguresColumns(const Figures& f) {
          RightAligned(SecondsText(f.meanSeconds), 7);
 }
 
-int CountedProblems(const Summary& summary) {
-  int problems = 0;
-  for (const SizeSummary& size : summary.sizes) problems += size.all.problems;
-  return problems;
-}
-
 void PrintTable(std::ostream& out, const std::string& path, const Summary& summary,
-                const SummaryRange& range, const std::vector<HistoryRow>& rows) {
+                const SummaryRange& range) {
   out << "History: " << path << "\n";
-  const int problems = CountedProblems(summary);
+  const int problems = summary.Problems();
   if (problems == 0) {
     out << "No judged problems" << (range.since || range.until ? " in these days" : "") << ".\n";
     return;
@@ -195,7 +189,7 @@ void PrintTable(std::ostream& out, const std::string& path, const Summary& summa
 
   std::string due;
   for (const SizeSummary& size : summary.sizes) {
-    const std::size_t hands = ReviewHands(rows, size.tileCount).size();
+    const std::size_t hands = size.dueForReview;
     if (hands == 0) continue;
     if (!due.empty()) due += ", ";
     due += std::to_string(size.tileCount) + " tiles: " + std::to_string(hands) +
@@ -217,19 +211,19 @@ std::string JsonDay(const std::optional<DayNumber>& day) {
 }
 
 void PrintJson(std::ostream& out, const std::string& path, const Summary& summary,
-               const SummaryRange& range, const std::vector<HistoryRow>& rows) {
+               const SummaryRange& range) {
   out << "{\n  \"history\": " << JsonString(path) << ",\n  \"since\": " << JsonDay(range.since)
       << ",\n  \"until\": " << JsonDay(range.until) << ",\n  \"last_7_days\": ["
       << JsonString(DayText(range.EndDay() - 6)) << ", " << JsonString(DayText(range.EndDay()))
-      << "],\n  \"problems\": " << CountedProblems(summary)
-      << ",\n  \"replays\": " << summary.replays << ",\n  \"sizes\": [";
+      << "],\n  \"problems\": " << summary.Problems() << ",\n  \"replays\": " << summary.replays
+      << ",\n  \"sizes\": [";
   for (std::size_t i = 0; i < summary.sizes.size(); ++i) {
     const SizeSummary& size = summary.sizes[i];
     out << (i == 0 ? "\n" : ",\n") << "    {\"tiles\": " << size.tileCount
         << ", \"all\": " << JsonFigures(size.all)
         << ",\n     \"last_7_days\": " << JsonFigures(size.recent)
         << ",\n     \"before\": " << JsonFigures(size.before)
-        << ",\n     \"due_for_review\": " << ReviewHands(rows, size.tileCount).size() << "}";
+        << ",\n     \"due_for_review\": " << size.dueForReview << "}";
   }
   out << (summary.sizes.empty() ? "" : "\n  ") << "],\n  \"missed\": [";
   for (std::size_t i = 0; i < summary.missed.size(); ++i) {
@@ -360,9 +354,9 @@ int main(int argc, char** argv) {
     }
     out << HistoryCsv(inRange);
   } else if (options.json) {
-    PrintJson(out, options.history, summary, range, rows);
+    PrintJson(out, options.history, summary, range);
   } else if (options.png.empty()) {
-    PrintTable(out, options.history, summary, range, rows);
+    PrintTable(out, options.history, summary, range);
   }
 #ifdef TENPAKU_STATS_PNG
   if (!options.png.empty() && !WriteChart(options.png, summary, options.language)) {
