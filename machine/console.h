@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "machine/screen.h"
+
 enum Colour : int {
   kBlack = 0,
   kBlue = 1,
@@ -20,11 +22,6 @@ enum Colour : int {
   kYellow = 6,
   kWhite = 7,
 };
-
-inline constexpr int kScreenWidth = 640;
-inline constexpr int kScreenHeight = 400;
-inline constexpr int kTextColumns = 80;
-inline constexpr int kTextRows = 25;
 
 // Key strings as ReadKey returns them.
 inline constexpr std::string_view kKeyUp{"\0H", 2};

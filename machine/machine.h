@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "machine/program_options.h"
+#include "machine/screen.h"
 #include "machine/sound.h"
 
 // Machine time: what each operation costs on the modelled machine. Animations are paced by
@@ -90,14 +91,14 @@ class Machine {
   // The run's history in answer mode (TheHistory()), when it keeps one.
   History* history = nullptr;
 
-  // Text layer, row-major, cell (row r, column c) at (r - 1) * 80 + (c - 1).
-  std::array<TextCell, 80 * 25> text{};
+  // Text layer, row-major, cell (row r, column c) at (r - 1) * kTextColumns + (c - 1).
+  std::array<TextCell, kTextColumns * kTextRows> text{};
   int cursorRow = 1;
   int cursorColumn = 1;  // 1..81; 81 means the row is full
   int textColour = 7;
 
   // Graphics layer, one colour number per pixel, row-major.
-  std::array<std::uint8_t, 640 * 400> pixels{};
+  std::array<std::uint8_t, kScreenWidth * kScreenHeight> pixels{};
 
   // Moves on with every write that changed a cell or a pixel; a front end looks at the layers
   // only when it moved.

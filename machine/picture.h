@@ -7,15 +7,20 @@
 
 #include "machine/machine.h"
 
-using Picture = std::array<std::uint8_t, 640 * 400>;  // colour number per pixel
+using Picture = std::array<std::uint8_t, kScreenWidth * kScreenHeight>;  // colour number per pixel
 
 // Composes the machine's layers.
 void ComposePicture(const Machine& m, Picture& out);
 // The same from layers copied out of a machine (a front end's frame).
-void ComposeLayers(const std::array<TextCell, 80 * 25>& text,
-                   const std::array<std::uint8_t, 640 * 400>& pixels, Picture& out);
+void ComposeLayers(const std::array<TextCell, kTextColumns * kTextRows>& text,
+                   const std::array<std::uint8_t, kScreenWidth * kScreenHeight>& pixels,
+                   Picture& out);
 // The eight full-intensity colours; bit 0 blue, bit 1 green, bit 2 red.
 std::array<std::uint8_t, 3> ColourRgb(int colour);
+// The eight colours as opaque 32-bit pixels: kArgb packs 0xAARRGGBB (an ARGB8888 texture),
+// kAbgr 0xAABBGGRR (R, G, B, A bytes in memory on a little-endian machine, as a canvas takes).
+enum class PixelPacking { kArgb, kAbgr };
+std::array<std::uint32_t, 8> PackedPalette(PixelPacking packing);
 // Writes the picture as an 8-bit RGB PNG; false on failure. Only in builds with libpng
 // (TENPAKU_PNG), in picture_png.cpp.
 bool WritePng(const std::string& path, const Picture& picture);

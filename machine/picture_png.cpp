@@ -14,10 +14,11 @@ bool WritePng(const std::string& path, const Picture& picture) {
   }
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
-  image.width = 640;
-  image.height = 400;
+  image.width = kScreenWidth;
+  image.height = kScreenHeight;
   image.format = PNG_FORMAT_RGB;
-  const int ok = png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 640 * 3, nullptr);
+  const int ok =
+      png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), kScreenWidth * 3, nullptr);
   png_image_free(&image);
   return ok != 0;
 }

@@ -22,6 +22,12 @@ std::string Utf8FromSjis(std::string_view sjis);
 // surrogate or a value past U+10FFFF.
 std::optional<char32_t> NextCodePoint(std::string_view utf8, std::size_t& i);
 
+// The width of a Shift-JIS text in text columns: one a byte, as a double-width character takes
+// two bytes and two columns.
+constexpr int TextWidth(std::string_view sjis) {
+  return static_cast<int>(sjis.size());
+}
+
 // True for a byte that starts a double-width character (0x81..0x9F, 0xE0..0xFC).
 constexpr bool IsLeadByte(unsigned char byte) {
   return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);

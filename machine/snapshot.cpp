@@ -15,14 +15,14 @@ bool ShowsGlyph(std::uint16_t code) {
 
 std::string TextSnapshot(const Machine& machine) {
   std::string out;
-  out.reserve(25 * 81 * 2 + 1 + 25 * 81);
+  out.reserve(kTextRows * (kTextColumns + 1) * 2 + 1 + kTextRows * (kTextColumns + 1));
   const auto cell = [&machine](int row, int column) -> const TextCell& {
-    return machine.text[static_cast<std::size_t>(row * 80 + column)];
+    return machine.text[static_cast<std::size_t>(row * kTextColumns + column)];
   };
-  for (int row = 0; row < 25; ++row) {
-    for (int column = 0; column < 80;) {
+  for (int row = 0; row < kTextRows; ++row) {
+    for (int column = 0; column < kTextColumns;) {
       const TextCell& here = cell(row, column);
-      if (here.part == TextCell::kLeftHalf && column + 1 < 80 &&
+      if (here.part == TextCell::kLeftHalf && column + 1 < kTextColumns &&
           cell(row, column + 1).part == TextCell::kRightHalf &&
           cell(row, column + 1).code == here.code) {
         const std::string sjis{static_cast<char>(here.code >> 8),
@@ -45,12 +45,13 @@ std::string TextSnapshot(const Machine& machine) {
     out += '\n';
   }
   out += '\n';
-  for (int row = 0; row < 25; ++row) {
-    for (int column = 0; column < 80; ++column) {
+  for (int row = 0; row < kTextRows; ++row) {
+    for (int column = 0; column < kTextColumns; ++column) {
       const TextCell& here = cell(row, column);
       bool glyph = ShowsGlyph(here.code);
       if (here.part == TextCell::kLeftHalf) {
-        glyph = glyph && column + 1 < 80 && cell(row, column + 1).part == TextCell::kRightHalf;
+        glyph = glyph && column + 1 < kTextColumns &&
+                cell(row, column + 1).part == TextCell::kRightHalf;
       } else if (here.part == TextCell::kRightHalf) {
         glyph = glyph && column > 0 && cell(row, column - 1).part == TextCell::kLeftHalf;
       } else {

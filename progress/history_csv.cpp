@@ -10,8 +10,8 @@
 #include <unordered_map>
 
 #include "hands/hand_modes.h"
+#include "hands/ready_hand.h"
 #include "progress/progress.h"
-#include "progress/run_history.h"
 
 namespace {
 

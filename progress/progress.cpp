@@ -142,6 +142,12 @@ bool InRange(const HistoryRow& row, const SummaryRange& range) {
   return (!range.since && !range.until) || DayInRange(LocalDayOf(row.judgedAt), range);
 }
 
+int Summary::Problems() const {
+  int problems = 0;
+  for (const SizeSummary& size : sizes) problems += size.all.problems;
+  return problems;
+}
+
 Summary Summarise(const std::vector<HistoryRow>& rows, const SummaryRange& range) {
   Summary summary;
   const DayNumber end = range.EndDay();
@@ -179,7 +185,8 @@ Summary Summarise(const std::vector<HistoryRow>& rows, const SummaryRange& range
     }
   }
   for (auto& [tileCount, size] : sizes) {
-    summary.sizes.push_back({tileCount, size.all.Done(), size.recent.Done(), size.before.Done()});
+    summary.sizes.push_back({tileCount, size.all.Done(), size.recent.Done(), size.before.Done(),
+                             ReviewHands(rows, tileCount).size()});
   }
   for (auto& [key, gathered] : days)
     summary.days.push_back({key.first, key.second, gathered.Done()});

@@ -48,6 +48,8 @@ struct SizeSummary {
   Figures all;
   Figures recent;  // the last seven days, the end day among them
   Figures before;  // the days before those
+  // Hands of this size due for review (ReviewHands): over the whole history, whatever the range.
+  std::size_t dueForReview = 0;
 };
 
 struct MissedShape {
@@ -85,10 +87,13 @@ struct Summary {
                                     // larger share missed, then the most recently missed
   std::vector<DayFigures> days;     // by day, then by tile count
   std::optional<DayNumber> firstDay, lastDay;  // of the problems in the range
+  int Problems() const;                        // counted problems (replays left out)
 };
 
 inline constexpr std::size_t kMissedShown = 10;
 
+// The summary of the rows in the range, as tenpaku-stats prints it and the statistics pages
+// draw it.
 Summary Summarise(const std::vector<HistoryRow>& rows, const SummaryRange& range);
 
 // The hands of `tileCount` missed and not since got right twice in a row, the most recently

@@ -77,7 +77,7 @@ void DrawLegend(const std::vector<int>& tileCounts, const ProgressTexts& texts) 
   }
   constexpr int kRow = 4;
   constexpr int kFirstColumn = 9;
-  const int gap = kFirstColumn + width - 1 > 80 ? 2 : 3;
+  const int gap = kFirstColumn + width - 1 > kTextColumns ? 2 : 3;
   int column = kFirstColumn;
   for (std::size_t i = 0; i < tileCounts.size(); ++i) {
     const int colour = SizeColour(tileCounts[i]);
@@ -194,7 +194,7 @@ void DrawProgressChart(const Summary& summary, const ProgressTexts& texts) {
             : first + static_cast<int>(std::lround(static_cast<double>(span) * i / (labels - 1)));
     const std::string date = DayText(day).substr(5);  // MM-DD
     const int column = std::clamp(dayX(day) / 8 + 1 - 2, 1, 76);
-    PutText(25, column, date);
+    PutText(kTextRows, column, date);
   }
 
   std::vector<int> tileCounts;

@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "hands/hand_modes.h"
-#include "hands/wait_finder.h"
 #include "machine/console.h"
+#include "machine/sjis.h"
 #include "progress/progress_texts.h"
 #include "screens/screen_layout.h"
 
@@ -18,10 +17,6 @@ constexpr int kReviewMarkColumn = 3;
 constexpr int kReviewMarkWidth = 24;
 constexpr int kAccuracyRow = kTallyRow + 1;
 constexpr int kAccuracyWidth = 28;
-
-int Width(const std::string& text) {
-  return static_cast<int>(text.size());
-}
 
 void Blank(int row, int column, int width) {
   MoveCursor(row, column);
@@ -40,32 +35,6 @@ std::string Digits(const int* tiles, int count) {
 }
 
 }  // namespace
-
-std::optional<ReadyHand> ReadReadyHand(std::string_view digits, int tileCount) {
-  const std::optional<HandMode> mode = HandModeOf(tileCount);
-  if (!mode || static_cast<int>(digits.size()) != tileCount) return std::nullopt;
-  HandState scratch{};
-  scratch.TileCount = tileCount;
-  scratch.PairKind = mode->PairKind;
-  scratch.MeldCount = mode->MeldCount;
-  std::array<int, 10> counts{};
-  ReadyHand ready{};
-  for (int i = 0; i < tileCount; ++i) {
-    const int t = digits[static_cast<std::size_t>(i)] - '0';
-    if (t < 1 || t > 9 || ++counts[static_cast<std::size_t>(t)] > 4) return std::nullopt;
-    if (i > 0 && t < ready.hand[static_cast<std::size_t>(i - 1)]) return std::nullopt;
-    ready.hand[static_cast<std::size_t>(i)] = t;
-    scratch.HandTiles[static_cast<std::size_t>(i)] = t;
-  }
-  FindWaits(scratch);
-  for (int t = 1; t <= 9; ++t) {
-    if (scratch.WaitFlags[static_cast<std::size_t>(t - 1)] != 0) {
-      ready.waits += static_cast<char>('0' + t);
-    }
-  }
-  if (ready.waits.empty()) return std::nullopt;
-  return ready;
-}
 
 std::optional<ProblemHand> ReadyProblemHand(const std::string& digits, int tileCount) {
   const std::optional<ReadyHand> ready = ReadReadyHand(digits, tileCount);
@@ -136,8 +105,9 @@ void RunHistory::DrawAccuracy() const {
   char share[16];
   std::snprintf(share, sizeof share, "%.1f", figures_.PercentRight());
   const std::string count = std::to_string(figures_.problems);
-  const int width = Width(texts.accuracyLabel) + Width(share) + Width(texts.percentSign) +
-                    Width(texts.accuracyBetween) + Width(count) + Width(texts.accuracyAfter);
+  const int width = TextWidth(texts.accuracyLabel) + TextWidth(share) +
+                    TextWidth(texts.percentSign) + TextWidth(texts.accuracyBetween) +
+                    TextWidth(count) + TextWidth(texts.accuracyAfter);
   Blank(kAccuracyRow, kLegendEndColumn + 1 - kAccuracyWidth, kAccuracyWidth - width);
   Print(texts.accuracyLabel, kMagenta);
   Print(share, kWhite);

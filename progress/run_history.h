@@ -11,6 +11,7 @@
 
 #include "hands/generators.h"
 #include "hands/hand_state.h"
+#include "hands/ready_hand.h"
 #include "progress/history.h"
 #include "progress/progress.h"
 
@@ -48,13 +49,5 @@ class RunHistory {
   bool markShown_ = false;
 };
 
-// A ready hand read from the digits of its ascending tiles: the tiles, and its waits as
-// ascending digits.
-struct ReadyHand {
-  ProblemHand hand;
-  std::string waits;
-};
-// The hand of `tileCount` that `digits` write, when they write the ascending tiles of a ready
-// hand of that size (as the history may hold anything, a hand is checked before it is used).
-std::optional<ReadyHand> ReadReadyHand(std::string_view digits, int tileCount);
+// The tiles of the ready hand that `digits` write (ReadReadyHand).
 std::optional<ProblemHand> ReadyProblemHand(const std::string& digits, int tileCount);

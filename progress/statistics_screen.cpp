@@ -22,7 +22,6 @@ namespace {
 struct Standing {
   bool kept = false;
   Summary summary;
-  std::vector<std::pair<int, std::size_t>> due;  // tile count, hands due for review
 };
 
 Standing ReadStanding(DayNumber today) {
@@ -30,32 +29,23 @@ Standing ReadStanding(DayNumber today) {
   History* history = TheHistory();
   if (history == nullptr) return standing;
   standing.kept = true;
-  const std::vector<HistoryRow> rows = history->Rows();
   SummaryRange range;
   range.today = today;
-  standing.summary = Summarise(rows, range);
-  for (const SizeSummary& size : standing.summary.sizes) {
-    const std::size_t hands = ReviewHands(rows, size.tileCount).size();
-    if (hands > 0) standing.due.emplace_back(size.tileCount, hands);
-  }
+  standing.summary = Summarise(history->Rows(), range);
   return standing;
 }
 
-int Width(const std::string& text) {
-  return static_cast<int>(text.size());
-}
-
 std::string RightAligned(const std::string& text, int width) {
-  return Width(text) >= width
+  return TextWidth(text) >= width
              ? text
-             : std::string(static_cast<std::size_t>(width - Width(text)), ' ') + text;
+             : std::string(static_cast<std::size_t>(width - TextWidth(text)), ' ') + text;
 }
 
 // A tile count as the table and the hands missed show it from column 3, two columns and the
 // size word centred under the heading above it.
 std::string TileCountText(int tileCount, const ProgressTexts& texts) {
   const std::string count = RightAligned(std::to_string(tileCount), 2) + texts.tableSizeWord;
-  const int indent = std::max(0, (Width(texts.tilesColumn) - Width(count)) / 2);
+  const int indent = std::max(0, (TextWidth(texts.tilesColumn) - TextWidth(count)) / 2);
   return std::string(static_cast<std::size_t>(indent), ' ') + count;
 }
 
@@ -102,7 +92,7 @@ void PrintGroupHeading(int column, int fields, const std::string& heading,
                        const ProgressTexts& texts) {
   const int width = fields * (kFieldWidth + 1) - 1;
   SetTextColour(kMagenta);
-  PutText(5, column + (width - Width(heading)) / 2, heading);
+  PutText(5, column + (width - TextWidth(heading)) / 2, heading);
   DrawLine(8 * (column - 1), 79, 8 * (column - 1 + width) - 1, 79, kMagenta);
   const std::string heads[] = {texts.problemsColumn, texts.rightColumn, texts.medianColumn,
                                texts.meanColumn};
@@ -116,7 +106,7 @@ void DrawTablePage(const Standing& standing, const ProgressTexts& texts) {
   DrawStatisticsTitle(texts.tableTitle);
   const Summary& summary = standing.summary;
   if (summary.sizes.empty()) {
-    PutText(12, 41 - Width(texts.noProblems) / 2, texts.noProblems);
+    PutText(12, 41 - TextWidth(texts.noProblems) / 2, texts.noProblems);
     return;
   }
   SetTextColour(kMagenta);
@@ -164,22 +154,26 @@ void DrawDue(const Standing& standing, const ProgressTexts& texts) {
   SetTextColour(kMagenta);
   PutText(23, 3, texts.reviewDue);
   SetTextColour(kWhite);
-  if (standing.due.empty()) {
+  const std::vector<SizeSummary>& sizes = standing.summary.sizes;
+  if (std::none_of(sizes.begin(), sizes.end(),
+                   [](const SizeSummary& size) { return size.dueForReview > 0; })) {
     PrintText("  " + texts.noneDue, false);
     return;
   }
-  const int first = 3 + Width(texts.reviewDue);
+  const int first = 3 + TextWidth(texts.reviewDue);
   int row = 23;
   int column = first;
-  for (const auto& [tileCount, hands] : standing.due) {
-    const std::string entry = "  " + std::to_string(tileCount) + texts.sizeWord + texts.dueBetween +
-                              std::to_string(hands) + texts.handsWord;
-    if (column + Width(entry) - 1 > 80 && column > first) {
+  for (const SizeSummary& size : sizes) {
+    if (size.dueForReview == 0) continue;
+    const std::string entry = "  " + std::to_string(size.tileCount) + texts.sizeWord +
+                              texts.dueBetween + std::to_string(size.dueForReview) +
+                              texts.handsWord;
+    if (column + TextWidth(entry) - 1 > kTextColumns && column > first) {
       ++row;
       column = first;
     }
     PutText(row, column, entry);
-    column += Width(entry);
+    column += TextWidth(entry);
   }
 }
 
@@ -189,13 +183,13 @@ void DrawMissedPage(const Standing& standing, const ProgressTexts& texts) {
   const std::vector<MissedShape>& missed = standing.summary.missed;
   if (missed.empty()) {
     SetTextColour(kWhite);
-    PutText(12, 41 - Width(texts.noMissed) / 2, texts.noMissed);
+    PutText(12, 41 - TextWidth(texts.noMissed) / 2, texts.noMissed);
   } else {
     SetTextColour(kMagenta);
     PutText(5, 3, texts.tilesColumn);
     PutText(5, kHandColumn, texts.handColumn);
     PutText(5, kWaitsColumn, texts.waitsColumn);
-    PutText(5, kCountsEnd + 1 - Width(texts.missedColumn), texts.missedColumn);
+    PutText(5, kCountsEnd + 1 - TextWidth(texts.missedColumn), texts.missedColumn);
     for (std::size_t i = 0; i < missed.size() && i < kMissedShown; ++i) {
       const MissedShape& shape = missed[i];
       const int row = 7 + static_cast<int>(i);
@@ -205,7 +199,7 @@ void DrawMissedPage(const Standing& standing, const ProgressTexts& texts) {
       PutText(row, kHandColumn, NumeralsText(shape.sortedHand, texts));
       PutText(row, kWaitsColumn, NumeralsText(shape.waits, texts));
       const std::string counts = std::to_string(shape.missed) + "/" + std::to_string(shape.seen);
-      PutText(row, kCountsEnd + 1 - Width(counts), counts);
+      PutText(row, kCountsEnd + 1 - TextWidth(counts), counts);
     }
   }
   DrawDue(standing, texts);
@@ -221,7 +215,7 @@ void DrawPage(int page, const Standing& standing) {
   if (!standing.kept) {
     ClearScreen();
     DrawStatisticsTitle(texts.chartTitle);
-    PutText(12, 41 - Width(texts.noHistory) / 2, texts.noHistory);
+    PutText(12, 41 - TextWidth(texts.noHistory) / 2, texts.noHistory);
   } else if (page == 0) {
     DrawProgressChart(standing.summary, texts);
   } else if (page == 1) {

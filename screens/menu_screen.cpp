@@ -40,15 +40,9 @@ void DrawMenuScreen(const std::string& titleLine, const std::string& creditLine)
   PrintAt(17, 7, texts.menuStart);
   PrintAt(19, 7, texts.menuHelp);
   PrintAt(21, 7, texts.menuQuit);
-  DrawKeyCap(44, 252, 81, 272);
-  DrawKeyCap(44, 284, 81, 304);
-  DrawKeyCap(44, 316, 81, 336);
+  for (const KeyCapBox& cap : kMenuLeftCaps) DrawKeyCap(cap);
   PrintAt(17, 43, texts.menuChoose);
   PrintAt(19, 43, kLeftRight);
   PrintAt(21, 43, kDown);
-  DrawKeyCap(332, 252, 354, 272);
-  DrawKeyCap(332, 284, 354, 304);
-  DrawKeyCap(364, 284, 386, 304);
-  // The cap around the down arrow sits two pixels lower than its neighbours.
-  DrawKeyCap(332, 318, 354, 338);
+  for (const KeyCapBox& cap : kMenuRightCaps) DrawKeyCap(cap);
 }

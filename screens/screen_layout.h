@@ -3,6 +3,8 @@
 // row.
 #pragma once
 
+#include <array>
+
 // Tile i (0..12) of the hand has the top-left corner of its face at (ProblemTileX(i),
 // kProblemTileY).
 inline constexpr int kProblemTileY = 316;
@@ -43,6 +45,26 @@ inline constexpr int kTallyRow = 7;
 constexpr int GuessColumn(int t) {
   return 49 + 3 * t;
 }
+
+// A key cap's box (x1, y1)-(x2, y2), as DrawKeyCap takes it.
+struct KeyCapBox {
+  int x1, y1, x2, y2;
+};
+// The key caps of the problem screen's legends: on the left beside rows 10, 12 and 14 (next,
+// menu, hint) and beside row 16 the HOME cap of an unsorted hand; on the right beside rows 10,
+// 12 and 14 (timer on, timer off, replay).
+inline constexpr std::array<KeyCapBox, 3> kProblemLeftCaps = {
+    {{12, 140, 49, 160}, {12, 172, 49, 192}, {12, 204, 49, 224}}};
+inline constexpr KeyCapBox kProblemSortCap = {12, 236, 49, 256};
+inline constexpr std::array<KeyCapBox, 3> kProblemRightCaps = {
+    {{564, 140, 619, 160}, {564, 172, 619, 192}, {584, 204, 619, 224}}};
+// The key caps of the menu's legend: on the left start, help and quit beside rows 17, 19 and 21;
+// on the right the choosing keys, the cap of the down arrow two pixels lower than its
+// neighbours.
+inline constexpr std::array<KeyCapBox, 3> kMenuLeftCaps = {
+    {{44, 252, 81, 272}, {44, 284, 81, 304}, {44, 316, 81, 336}}};
+inline constexpr std::array<KeyCapBox, 4> kMenuRightCaps = {
+    {{332, 252, 354, 272}, {332, 284, 354, 304}, {364, 284, 386, 304}, {332, 318, 354, 338}}};
 
 // The floor of a run whose problems have many waits: centred above the large arrow.
 inline constexpr int kFloorNoticeRow = 7;

@@ -4,25 +4,22 @@
 #include <string>
 
 #include "machine/console.h"
+#include "machine/sjis.h"
 #include "screens/key_cap.h"
 #include "screens/screen_layout.h"
 #include "screens/texts.h"
 
 namespace {
 
-int Width(const std::string& text) {
-  return static_cast<int>(text.size());
-}
-
 // `text` from `column`, followed by blanks up to `width` columns.
 void PrintPadded(int row, int column, const std::string& text, int width) {
   MoveCursor(row, column);
-  PrintText(text + std::string(std::max(0, width - Width(text)), ' '), false);
+  PrintText(text + std::string(std::max(0, width - TextWidth(text)), ' '), false);
 }
 
 // The label and the verdicts share their place; each covers the widest of them.
 int LabelWidth(const AnswerTexts& texts) {
-  return std::max({Width(texts.guessLabel), Width(texts.right), Width(texts.wrong)});
+  return std::max({TextWidth(texts.guessLabel), TextWidth(texts.right), TextWidth(texts.wrong)});
 }
 
 void DrawGuessLabel(const AnswerTexts& texts) {
@@ -63,9 +60,9 @@ void DrawAnswerFrame() {
   const AnswerTexts& texts = Texts().answer;
   const std::string legend = texts.digitLegend + texts.digitKeys;
   SetTextColour(kMagenta);
-  PrintAt(kDigitLegendRow, kLegendEndColumn + 1 - Width(legend), legend);
+  PrintAt(kDigitLegendRow, kLegendEndColumn + 1 - TextWidth(legend), legend);
   // The cap stands four pixels beyond the key name on either side, as the timer keys' caps do.
-  const int keysLeft = 8 * (kLegendEndColumn - Width(texts.digitKeys));
+  const int keysLeft = 8 * (kLegendEndColumn - TextWidth(texts.digitKeys));
   const int keysRight = 8 * kLegendEndColumn - 1;
   DrawKeyCap(keysLeft - 4, 16 * kDigitLegendRow - 20, keysRight + 4, 16 * kDigitLegendRow);
   DrawGuessLabel(texts);
@@ -96,7 +93,7 @@ void DrawVerdict(bool right, bool hintShown) {
 void ClearVerdict() {
   const AnswerTexts& texts = Texts().answer;
   DrawGuessLabel(texts);
-  PrintPadded(kHintNoteRow, kGuessLabelColumn, "", Width(texts.hintNote));
+  PrintPadded(kHintNoteRow, kGuessLabelColumn, "", TextWidth(texts.hintNote));
   SetTextColour(kWhite);
 }
 
@@ -105,7 +102,7 @@ void DrawTally(long right, long judged) {
   const std::string counts = std::to_string(right) + texts.tallyBetween + std::to_string(judged);
   // Blanks before the label cover a tally that was one digit shorter.
   SetTextColour(kMagenta);
-  MoveCursor(kTallyRow, kLegendEndColumn - Width(texts.tallyLabel) - Width(counts));
+  MoveCursor(kTallyRow, kLegendEndColumn - TextWidth(texts.tallyLabel) - TextWidth(counts));
   PrintText(" " + texts.tallyLabel, false);
   SetTextColour(kWhite);
   PrintText(counts, false);
@@ -114,6 +111,6 @@ void DrawTally(long right, long judged) {
 void DrawFloorNotice(int floor) {
   const std::string notice = std::to_string(floor) + Texts().answer.floorAfter;
   SetTextColour(kMagenta);
-  PrintAt(kFloorNoticeRow, kFloorNoticeCentre - Width(notice) / 2, notice);
+  PrintAt(kFloorNoticeRow, kFloorNoticeCentre - TextWidth(notice) / 2, notice);
   SetTextColour(kWhite);
 }

@@ -31,12 +31,10 @@ void DrawLeftLegend(int sortChoice) {
   PrintAt(10, 3, texts.nextLegend);
   PrintAt(12, 3, texts.menuLegend);
   PrintAt(14, 3, texts.hintLegend);
-  DrawKeyCap(12, 140, 49, 160);
-  DrawKeyCap(12, 172, 49, 192);
-  DrawKeyCap(12, 204, 49, 224);
+  for (const KeyCapBox& cap : kProblemLeftCaps) DrawKeyCap(cap);
   if (sortChoice == 1) {
     PrintAt(16, 3, texts.sortLegend);
-    DrawKeyCap(12, 236, 49, 256);
+    DrawKeyCap(kProblemSortCap);
   }
 }
 
@@ -46,9 +44,7 @@ void DrawRightLegend() {
   PrintAt(10, 60, texts.timerOnLegend);
   PrintAt(12, 60, texts.timerOffLegend);
   PrintAt(14, texts.replayLegend.column, texts.replayLegend.text);
-  DrawKeyCap(564, 140, 619, 160);
-  DrawKeyCap(564, 172, 619, 192);
-  DrawKeyCap(584, 204, 619, 224);
+  for (const KeyCapBox& cap : kProblemRightCaps) DrawKeyCap(cap);
 }
 
 // A shaft opening into a head that points down at the tiles; the question and the tile count

@@ -20,6 +20,7 @@
 #include "machine/key_table.h"
 #include "machine/machine.h"
 #include "machine/picture.h"
+#include "machine/quoted_text.h"
 #include "machine/sjis.h"
 #include "machine/snapshot.h"
 #include "progress/history.h"
@@ -196,48 +197,30 @@ constexpr auto kIdleSleep = 80ms;
 // How long the program waits for the page's start between looks (a start ends the wait).
 constexpr int kStartPollMs = 1000;
 
-std::string Quoted(std::string_view text) {
-  std::string out = "\"";
-  for (const char c : text) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (static_cast<unsigned char>(c) < 0x20) {
-      constexpr std::string_view kHex = "0123456789abcdef";
-      out += "\\u00";
-      out += kHex[static_cast<unsigned char>(c) >> 4];
-      out += kHex[static_cast<unsigned char>(c) & 15];
-    } else {
-      out += c;
-    }
-  }
-  return out + "\"";
-}
-
 // The key table and the options, for the page: the keys it takes from the keyboard, the labels
 // of its touch keys, and how it shows the picture.
 std::string PageJson(const ParsedOptions& parsed) {
   std::string keys;
   for (const KeyName& key : kKeyNames) {
     if (!keys.empty()) keys += ',';
-    keys += "{\"token\":" + Quoted(key.token) + ",\"dom\":" + Quoted(key.domKey) +
-            ",\"cap\":" + Quoted(key.cap) + ",\"label\":" + Quoted(key.label) +
-            ",\"pc\":" + Quoted(key.pcKey) + "}";
+    keys += "{\"token\":" + JsonString(key.token) + ",\"dom\":" + JsonString(key.domKey) +
+            ",\"cap\":" + JsonString(key.cap) + ",\"label\":" + JsonString(key.label) +
+            ",\"pc\":" + JsonString(key.pcKey) + "}";
   }
   const HostOptions& o = parsed.options;
   // The history the page keeps in answer mode: its database and schema, or null for none.
   const std::optional<HistoryPlace> place = HistoryPlaceOf(o.program, true);
-  const std::string history = place ? "{\"name\":" + Quoted(place->path) +
+  const std::string history = place ? "{\"name\":" + JsonString(place->path) +
                                           ",\"version\":" + std::to_string(kHistorySchemaVersion) +
                                           "}"
                                     : "null";
   const auto flag = [](bool on) { return on ? "true" : "false"; };
   return "{\"keys\":[" + keys + "],\"options\":{\"aspect43\":" + flag(o.aspect43) +
          ",\"mute\":" + flag(o.mute) + ",\"fullscreen\":" + flag(o.fullscreen) +
-         ",\"scale\":" + std::to_string(o.scale) + ",\"tail\":" + Quoted(o.commandLine) +
+         ",\"scale\":" + std::to_string(o.scale) + ",\"tail\":" + JsonString(o.commandLine) +
          ",\"answer\":" + flag(o.program.answer) +
          ",\"minWaits\":" + std::to_string(o.program.minWaits) + ",\"history\":" + history +
-         ",\"error\":" + Quoted(parsed.error) + "}}";
+         ",\"error\":" + JsonString(parsed.error) + "}}";
 }
 
 ParsedOptions PageOptions() {
@@ -301,13 +284,7 @@ class WebApp final : public FrontEnd {
 
   void Present(const Frame& frame) override {
     ComposeLayers(frame.text, frame.pixels, *picture_);
-    std::array<std::uint32_t, 8> palette{};
-    for (int c = 0; c < 8; ++c) {
-      const auto rgb = ColourRgb(c);
-      palette[static_cast<std::size_t>(c)] = 0xFF000000u |
-                                             static_cast<std::uint32_t>(rgb[2]) << 16 |
-                                             static_cast<std::uint32_t>(rgb[1]) << 8 | rgb[0];
-    }
+    static const std::array<std::uint32_t, 8> palette = PackedPalette(PixelPacking::kAbgr);
     for (std::size_t i = 0; i < picture_->size(); ++i) (*rgba_)[i] = palette[(*picture_)[i] & 7];
     PagePresent(reinterpret_cast<const std::uint8_t*>(rgba_->data()));
     lastActivity_ = Clock::now();
@@ -392,8 +369,8 @@ class WebApp final : public FrontEnd {
   Clock::time_point lastYield_ = Clock::now();
   std::array<std::int16_t, kChunkSamples> samples_{};
   std::unique_ptr<Picture> picture_ = std::make_unique<Picture>();
-  std::unique_ptr<std::array<std::uint32_t, 640 * 400>> rgba_ =
-      std::make_unique<std::array<std::uint32_t, 640 * 400>>();
+  std::unique_ptr<std::array<std::uint32_t, kScreenWidth* kScreenHeight>> rgba_ =
+      std::make_unique<std::array<std::uint32_t, kScreenWidth * kScreenHeight>>();
 };
 
 }  // namespace

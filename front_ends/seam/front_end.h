@@ -20,8 +20,8 @@
 // The screen as a front end shows it: both layers, and a version that counts the frames that
 // differed from the one before.
 struct Frame {
-  std::array<TextCell, 80 * 25> text{};
-  std::array<std::uint8_t, 640 * 400> pixels{};
+  std::array<TextCell, kTextColumns * kTextRows> text{};
+  std::array<std::uint8_t, kScreenWidth * kScreenHeight> pixels{};
   std::uint64_t version = 0;
 };
 

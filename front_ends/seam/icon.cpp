@@ -4,7 +4,7 @@ std::vector<std::uint8_t> IconRgba(const Picture& picture, int cropX, int cropY)
   std::vector<std::uint8_t> rgba(static_cast<std::size_t>(kIconSize * kIconSize * 4));
   for (int y = 0; y < kIconSize; ++y) {
     for (int x = 0; x < kIconSize; ++x) {
-      const int colour = picture[static_cast<std::size_t>((cropY + y) * 640 + cropX + x)];
+      const int colour = picture[static_cast<std::size_t>((cropY + y) * kScreenWidth + cropX + x)];
       const auto rgb = ColourRgb(colour);
       std::uint8_t* out = &rgba[static_cast<std::size_t>((y * kIconSize + x) * 4)];
       out[0] = rgb[0];

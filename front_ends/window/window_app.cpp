@@ -100,7 +100,7 @@ class WindowApp final : public FrontEnd {
   std::uint64_t shownVersion_ = 0;
   std::unique_ptr<Frame> frame_ = std::make_unique<Frame>();
   Picture picture_{};
-  std::array<Uint32, 640 * 400> argb_{};
+  std::array<Uint32, kScreenWidth * kScreenHeight> argb_{};
 };
 
 bool Unset(const char* name) {
@@ -382,12 +382,7 @@ void WindowApp::Show() {
   }
   if (changed) {
     ComposeLayers(frame_->text, frame_->pixels, picture_);
-    std::array<Uint32, 8> palette{};
-    for (int c = 0; c < 8; ++c) {
-      const auto rgb = ColourRgb(c);
-      palette[static_cast<std::size_t>(c)] = 0xFF000000u | static_cast<Uint32>(rgb[0]) << 16 |
-                                             static_cast<Uint32>(rgb[1]) << 8 | rgb[2];
-    }
+    static const std::array<std::uint32_t, 8> palette = PackedPalette(PixelPacking::kArgb);
     for (std::size_t i = 0; i < picture_.size(); ++i) argb_[i] = palette[picture_[i] & 7];
     SDL_UpdateTexture(texture_, nullptr, argb_.data(), kScreenWidth * 4);
     shownVersion_ = frame_->version;

@@ -283,10 +283,10 @@ TEST_F(StatsTool, PngDrawsTheChartInTheProgramsEightColours) {
   EXPECT_EQ(ran.status, 0) << ran.err;
   EXPECT_EQ(ran.out, "");
   const RgbImage image = ReadPng(png);
-  ASSERT_EQ(image.width, 640);
-  ASSERT_EQ(image.height, 400);
+  ASSERT_EQ(image.width, kScreenWidth);
+  ASSERT_EQ(image.height, kScreenHeight);
   const auto colour = [&image](int x, int y) {
-    const std::size_t at = 3 * static_cast<std::size_t>(y * 640 + x);
+    const std::size_t at = 3 * static_cast<std::size_t>(y * kScreenWidth + x);
     // Each channel is off or full: bit 2 red, bit 1 green, bit 0 blue.
     return (image.rgb[at] != 0 ? 4 : 0) | (image.rgb[at + 1] != 0 ? 2 : 0) |
            (image.rgb[at + 2] != 0 ? 1 : 0);

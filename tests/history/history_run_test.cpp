@@ -275,7 +275,7 @@ TEST(HistoryRun, TheProblemScreenShowsTheRunningAccuracyOfItsSize) {
   const Outcome outcome = RunSteps(std::move(steps), "", 43200, {}, Answer(path));
   // Of the eight 4-tile problems of the history, four were right; a replay counts not.
   const auto accuracy = [](const Shot& shot) {
-    return AsShown(RowText(shot.text, kTallyRow + 1, 50, 80));
+    return AsShown(RowText(shot.text, kTallyRow + 1, 50, kTextColumns));
   };
   // Right-aligned under the tally, the figures in white.
   EXPECT_EQ(accuracy(outcome["start"]), "             通算 50.0％ 8問");
@@ -316,7 +316,7 @@ TEST(HistoryRun, TheMenuOfAnswerModeOpensTheStatisticsPagesLeafedWithTheArrows) 
   ProgramOptions none = Answer("");
   none.noHistory = true;
   const Outcome unkept = RunSteps(Script("TAB wait=1 RIGHT snap=page"), "", 43200, {}, none);
-  EXPECT_EQ(AsShown(unkept["page"].Text(12, 1, 80)),
+  EXPECT_EQ(AsShown(unkept["page"].Text(12, 1, kTextColumns)),
             "                          この回は記録を取っていません");
   EXPECT_EQ(unkept["page"].Text(1, 76, 3), "1/1");
 }
@@ -360,8 +360,9 @@ TEST(HistoryRun, AFileThatCannotBeKeptIsSaidInOneLineAndTheDrillGoesOn) {
     }
     EXPECT_EQ(said, "tenpaku: history " + path + ": " + reason + "; this run keeps no history\n");
     EXPECT_EQ(outcome.status, 0);
-    EXPECT_THAT(AsShown(RowText(outcome["judged"].text, kGuessRow, kGuessLabelColumn, 80)),
-                ::testing::StartsWith("不正解"));
+    EXPECT_THAT(
+        AsShown(RowText(outcome["judged"].text, kGuessRow, kGuessLabelColumn, kTextColumns)),
+        ::testing::StartsWith("不正解"));
     EXPECT_TRUE(RowBlank(outcome["judged"].text, kTallyRow + 1));
     if (!before.empty()) {
       EXPECT_EQ(Bytes(path), before);

@@ -97,6 +97,10 @@ TEST_F(Progress, TheLastSevenDaysEndWithTheEndDayAndReplaysCountNowhere) {
   EXPECT_DOUBLE_EQ(s.sizes[0].recent.meanSeconds, 4.0);
   EXPECT_EQ(s.sizes[0].before.problems, 1);
   EXPECT_EQ(s.sizes[1].tileCount, 13);
+  EXPECT_EQ(s.Problems(), 4);
+  // The hands due for review are those of the whole history: 2345567 is missed after --until.
+  EXPECT_EQ(s.sizes[0].dueForReview, 2u);
+  EXPECT_EQ(s.sizes[1].dueForReview, 1u);
   EXPECT_EQ(s.firstDay, DayOf(2026, 12, 13));
   EXPECT_EQ(s.lastDay, DayOf(2026, 12, 20));
   ASSERT_EQ(s.days.size(), 4u);

@@ -95,8 +95,8 @@ TEST_F(StatisticsPages, EnglishPagesHoldOnlyHalfWidthTextButTheArrowsOfTheKeyCap
     SCOPED_TRACE(c.name);
     const EnglishPage page(c.history, c.page);
     const Machine& m = page.m.machine;
-    for (int row = 1; row <= 25; ++row) {
-      for (int column = 1; column <= 80; ++column) {
+    for (int row = 1; row <= kTextRows; ++row) {
+      for (int column = 1; column <= kTextColumns; ++column) {
         const TextCell& cell = CellAt(m, row, column);
         if (cell.part == TextCell::kWhole) {
           EXPECT_LT(cell.code, 0x80) << "row " << row << " column " << column;
@@ -125,10 +125,10 @@ TEST_F(StatisticsPages, EnglishLinesWithEveryTileCountStayWithinTheirRows) {
   for (const int tiles : kTileCounts) {
     SCOPED_TRACE(tiles);
     const int x = 8 * (column - 1);
-    EXPECT_EQ(chart.m.machine.pixels[static_cast<std::size_t>(58 * 640 + x + 3)],
+    EXPECT_EQ(chart.m.machine.pixels[static_cast<std::size_t>(58 * kScreenWidth + x + 3)],
               SizeColour(tiles));
-    EXPECT_EQ(chart.m.machine.pixels[static_cast<std::size_t>(58 * 640 + x)], 0);
-    EXPECT_EQ(chart.m.machine.pixels[static_cast<std::size_t>(58 * 640 + x + 7)], 0);
+    EXPECT_EQ(chart.m.machine.pixels[static_cast<std::size_t>(58 * kScreenWidth + x)], 0);
+    EXPECT_EQ(chart.m.machine.pixels[static_cast<std::size_t>(58 * kScreenWidth + x + 7)], 0);
     EXPECT_EQ(ColourAt(chart.m.machine, 4, column + 1), SizeColour(tiles));
     column += 1 + static_cast<int>(std::to_string(tiles).size()) + 6 + 2;
   }

@@ -19,7 +19,9 @@ class MachineTest : public ::testing::Test {
   // The row's characters as Shift-JIS bytes, trailing blanks dropped.
   std::string RowSjis(int row) const { return TrimmedRight(::RowSjis(m, row)); }
   std::string Row(int row) const { return Utf8FromSjis(RowSjis(row)); }
-  std::uint8_t Pixel(int x, int y) const { return m.pixels[static_cast<std::size_t>(y * 640 + x)]; }
+  std::uint8_t Pixel(int x, int y) const {
+    return m.pixels[static_cast<std::size_t>(y * kScreenWidth + x)];
+  }
   // Runs `body`, which must end the program; returns the exit status.
   template <typename Body>
   int EndStatus(Body&& body) {

@@ -118,8 +118,8 @@ TEST(RunProgram, PresentsAFrameOnlyWhenThePictureChanged) {
   });
   ASSERT_EQ(front.presents.size(), 2u);
   EXPECT_EQ(front.presents[0].text[0].code, 'A');
-  EXPECT_EQ(front.presents[0].pixels[10 * 640 + 10], 0);
-  EXPECT_EQ(front.presents[1].pixels[10 * 640 + 10], 5);
+  EXPECT_EQ(front.presents[0].pixels[10 * kScreenWidth + 10], 0);
+  EXPECT_EQ(front.presents[1].pixels[10 * kScreenWidth + 10], 5);
   EXPECT_EQ(front.presents[1].version, front.presents[0].version + 1);
 }
 

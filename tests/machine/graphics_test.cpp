@@ -14,9 +14,9 @@ using Points = std::set<std::pair<int, int>>;
 // The pixels of colour `colour` on the screen.
 Points PixelsOf(const Machine& m, int colour) {
   Points out;
-  for (int y = 0; y < 400; ++y) {
-    for (int x = 0; x < 640; ++x) {
-      if (m.pixels[static_cast<std::size_t>(y * 640 + x)] == colour) out.insert({x, y});
+  for (int y = 0; y < kScreenHeight; ++y) {
+    for (int x = 0; x < kScreenWidth; ++x) {
+      if (m.pixels[static_cast<std::size_t>(y * kScreenWidth + x)] == colour) out.insert({x, y});
     }
   }
   return out;
@@ -81,9 +81,9 @@ TEST_F(GraphicsTest, DrawingOffTheScreenIsHarmless) {
   EXPECT_EQ(Pixel(639, 5), kBlue);
   EXPECT_EQ(Pixel(0, 0), 0);
   SetPixel(-1, 0, kBlue);
-  SetPixel(640, 399, kBlue);
-  SetPixel(0, 400, kBlue);
-  FillArea(640, 0, kWhite, kWhite);
+  SetPixel(kScreenWidth, kScreenHeight - 1, kBlue);
+  SetPixel(0, kScreenHeight, kBlue);
+  FillArea(kScreenWidth, 0, kWhite, kWhite);
   FillArea(-1, -1, kWhite, kWhite);
   EXPECT_EQ(PixelsOf(m, kBlue).size(), 640u);
   EXPECT_TRUE(PixelsOf(m, kWhite).empty());

@@ -17,7 +17,9 @@ class PictureTest : public MachineTest {
  protected:
   Picture picture{};
   void Compose() { ComposePicture(m, picture); }
-  std::uint8_t At(int x, int y) const { return picture[static_cast<std::size_t>(y * 640 + x)]; }
+  std::uint8_t At(int x, int y) const {
+    return picture[static_cast<std::size_t>(y * kScreenWidth + x)];
+  }
   // Pixels of the cell (row, column) that show `colour`.
   int CellPixelsOf(int row, int column, int colour) const {
     int count = 0;
@@ -158,6 +160,23 @@ TEST(ColourTest, EightFullIntensityColours) {
   for (int c = 0; c < 8; ++c) EXPECT_EQ(ColourRgb(c), expected[c]) << c;
 }
 
+// The window's texture takes 0xAARRGGBB, the page's canvas the bytes R, G, B, A (0xAABBGGRR).
+TEST(ColourTest, PackedPalettesPutRedAndBlueWhereEachFrontEndReadsThem) {
+  const std::array<std::uint32_t, 8> argb = PackedPalette(PixelPacking::kArgb);
+  const std::array<std::uint32_t, 8> abgr = PackedPalette(PixelPacking::kAbgr);
+  struct Case {
+    int colour;
+    std::uint32_t argb, abgr;
+  };
+  for (const Case& c :
+       {Case{kBlack, 0xFF000000u, 0xFF000000u}, Case{kBlue, 0xFF0000FFu, 0xFFFF0000u},
+        Case{kGreen, 0xFF00FF00u, 0xFF00FF00u}, Case{kRed, 0xFFFF0000u, 0xFF0000FFu},
+        Case{kYellow, 0xFFFFFF00u, 0xFF00FFFFu}, Case{kWhite, 0xFFFFFFFFu, 0xFFFFFFFFu}}) {
+    EXPECT_EQ(argb[static_cast<std::size_t>(c.colour)], c.argb) << c.colour;
+    EXPECT_EQ(abgr[static_cast<std::size_t>(c.colour)], c.abgr) << c.colour;
+  }
+}
+
 TEST_F(PictureTest, PngHoldsThePictureAndFailureIsReported) {
   // Text over graphics in several colours, black on white and a character wrapped at column 80.
   FillBox(0, 0, 639, 399, kBlue);
@@ -184,8 +203,8 @@ TEST_F(PictureTest, PngHoldsThePictureAndFailureIsReported) {
   const std::string path = std::string(TENPAKU_BINARY_DIR) + "/machine_picture.png";
   ASSERT_TRUE(WritePng(path, picture));
   const RgbImage image = ReadPng(path);
-  ASSERT_EQ(image.width, 640);
-  ASSERT_EQ(image.height, 400);
+  ASSERT_EQ(image.width, kScreenWidth);
+  ASSERT_EQ(image.height, kScreenHeight);
   const std::vector<std::uint8_t>& rgb = image.rgb;
   for (std::size_t i = 0; i < picture.size(); ++i) {
     const auto c = ColourRgb(picture[i]);

@@ -24,7 +24,9 @@ TEST(SjisTest, ConvertsToCodePage932) {
     EXPECT_EQ(Sjis(c.utf8), c.sjis) << c.utf8;
     EXPECT_EQ(Utf8FromSjis(c.sjis), c.utf8) << c.utf8;
   }
-  EXPECT_EQ(Sjis("麻雀待牌鍛錬『テ ン 白』1.10 ").size(), 29u);
+  // Two columns a double-width character, one a blank or a half-width kana.
+  EXPECT_EQ(TextWidth(Sjis("麻雀待牌鍛錬『テ ン 白』")), 24);
+  EXPECT_EQ(TextWidth(Sjis("ｽﾍﾟｰｽ 萬")), 8);
 }
 
 // Characters that CP932 has in more than one form, or writes with the code of a look-alike.

@@ -24,7 +24,7 @@ TEST_F(TextTest, PrintsAtCursorInTextColourAndMovesOn) {
 }
 
 TEST_F(TextTest, EightyColumnsThenLineFeedTakesOneRow) {
-  PrintText(std::string(80, 'x'), false);
+  PrintText(std::string(kTextColumns, 'x'), false);
   EXPECT_EQ(m.cursorColumn, 81);
   EXPECT_EQ(m.cursorRow, 1);
   PrintText("", true);
@@ -55,7 +55,7 @@ TEST_F(TextTest, DoubleWidthAtColumnEightyWrapsWhole) {
 }
 
 TEST_F(TextTest, LineFeedOnRowTwentyFourScrollsWindowButNotRowTwentyFive) {
-  for (int row = 1; row <= 25; ++row) {
+  for (int row = 1; row <= kTextRows; ++row) {
     MoveCursor(row, 1);
     PrintText(std::to_string(row), false);
   }
@@ -97,7 +97,7 @@ TEST_F(TextTest, OverwritingHalfOfDoubleWidthCharacterBlanksTheOtherHalf) {
     MoveCursor(1, c.column);
     PrintText(Sjis(c.text), false);
     EXPECT_EQ(Row(1), c.expected) << c.column << " " << c.text;
-    for (int column = 1; column <= 80; ++column) {
+    for (int column = 1; column <= kTextColumns; ++column) {
       const TextCell& cell = Cell(1, column);
       if (cell.part == TextCell::kLeftHalf) {
         EXPECT_EQ(Cell(1, column + 1).part, TextCell::kRightHalf) << column;

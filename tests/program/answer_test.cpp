@@ -105,7 +105,7 @@ std::string Verdict(const Shot& shot) {
 
 // The tally, without the blanks before it.
 std::string Tally(const Shot& shot) {
-  const std::string shown = ShownText(shot.text, kTallyRow, 50, 80);
+  const std::string shown = ShownText(shot.text, kTallyRow, 50, kTextColumns);
   return shown.substr(shown.find_first_not_of(' '));
 }
 
@@ -125,7 +125,7 @@ TEST(AnswerMode, AJudgedGuessMarksEachNumberByColourAndByMark) {
   const Shot& entered = outcome["entered"];
   EXPECT_EQ(ShownText(entered.text, kGuessRow, 44), "入力       二 三             八");
   EXPECT_EQ(entered.Colours(kGuessRow).substr(43), "5555.......77.77.............77......");
-  EXPECT_TRUE(RowBlank(entered.text, kGuessMarkRow, 50, 80));
+  EXPECT_TRUE(RowBlank(entered.text, kGuessMarkRow, 50, kTextColumns));
   EXPECT_TRUE(RowBlank(entered.text, kHintNoteRow));
   // Judged: 2 and 8 right, 3 a wrong pick, 5 a missed wait; the hint was shown.
   const Shot& judged = outcome["judged"];

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "machine/screen.h"
 #include "machine/version.h"
 
 namespace {
@@ -35,7 +36,7 @@ class DriveProcess : public ::testing::Test {
   }
 
   static bool IsColourLine(const std::string& line) {
-    return line.size() == 80 && line.find_first_not_of("01234567.") == std::string::npos;
+    return line.size() == kTextColumns && line.find_first_not_of("01234567.") == std::string::npos;
   }
 
   // "SECONDS tone HZ TICKS", "SECONDS gap TICKS" or "SECONDS stop", seconds to two decimals.

@@ -34,9 +34,12 @@ constexpr const char* kTour =
 struct Region {
   int row, first, last;
 };
-const std::vector<Region> kMenuKeeps = {{2, 5, 33}, {3, 39, 80}, {4, 39, 80}};      // title, banner
-const std::vector<Region> kProblemKeeps = {{4, 27, 55}, {21, 1, 80}, {22, 1, 80}};  // and faces
-const std::vector<Region> kTimerKeeps = {{21, 1, 80}, {22, 1, 80}};  // the panel hides the title
+const std::vector<Region> kMenuKeeps = {
+    {2, 5, 33}, {3, 39, kTextColumns}, {4, 39, kTextColumns}};  // title, banner
+const std::vector<Region> kProblemKeeps = {
+    {4, 27, 55}, {21, 1, kTextColumns}, {22, 1, kTextColumns}};  // and faces
+const std::vector<Region> kTimerKeeps = {{21, 1, kTextColumns},
+                                         {22, 1, kTextColumns}};  // the panel hides the title
 
 bool Kept(const std::vector<Region>& keeps, int row, int column) {
   for (const Region& r : keeps) {
@@ -53,8 +56,8 @@ bool IsArrowOrBox(std::uint16_t code) {
 // The characters beyond ASCII that the screen shows outside the kept regions, with their cells.
 std::string ForeignCharacters(const Shot& shot, const std::vector<Region>& keeps) {
   std::string foreign;
-  for (int row = 1; row <= 25; ++row) {
-    for (int column = 1; column <= 80; ++column) {
+  for (int row = 1; row <= kTextRows; ++row) {
+    for (int column = 1; column <= kTextColumns; ++column) {
       const TextCell& cell = CellAt(shot.text, row, column);
       if (!ShowsGlyph(cell) || cell.part == TextCell::kRightHalf || cell.code < 0x80) continue;
       if (IsArrowOrBox(cell.code) || Kept(keeps, row, column)) continue;
@@ -165,7 +168,7 @@ TEST(English, HintAndAnswerRow) {
 std::vector<int> RunEnds(const Shot& shot, int row) {
   std::vector<int> ends;
   int blanks = 2;
-  for (int column = 1; column <= 80; ++column) {
+  for (int column = 1; column <= kTextColumns; ++column) {
     if (shot.Colour(row, column) == '.') {
       ++blanks;
       continue;

@@ -26,7 +26,7 @@ Shot TakeShot(const Machine& machine, std::size_t soundCount) {
 
 std::vector<std::string> Shot::Rows() const {
   std::vector<std::string> rows;
-  for (int row = 1; row <= 25; ++row) rows.push_back(Row(row));
+  for (int row = 1; row <= kTextRows; ++row) rows.push_back(Row(row));
   return rows;
 }
 
@@ -37,13 +37,13 @@ char Shot::Colour(int row, int column) const {
 
 std::string Shot::Colours(int row) const {
   std::string colours;
-  for (int column = 1; column <= 80; ++column) colours += Colour(row, column);
+  for (int column = 1; column <= kTextColumns; ++column) colours += Colour(row, column);
   return colours;
 }
 
 std::vector<std::string> Shot::Colours() const {
   std::vector<std::string> colours;
-  for (int row = 1; row <= 25; ++row) colours.push_back(Colours(row));
+  for (int row = 1; row <= kTextRows; ++row) colours.push_back(Colours(row));
   return colours;
 }
 

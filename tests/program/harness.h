@@ -34,7 +34,7 @@ struct Shot {
   char Colour(int row, int column) const;
   std::string Colours(int row) const;        // the 80 of a row
   std::vector<std::string> Colours() const;  // rows 1..25
-  int Pixel(int x, int y) const { return pixels[static_cast<std::size_t>(y * 640 + x)]; }
+  int Pixel(int x, int y) const { return pixels[static_cast<std::size_t>(y * kScreenWidth + x)]; }
 };
 
 struct Outcome {

@@ -173,7 +173,8 @@ TEST(Menu, EscapeClosesTheProgramWithStatusZero) {
   ASSERT_FALSE(tones.empty());
   EXPECT_EQ(tones.front(), 330);
   const Shot& last = outcome["last"];
-  for (int row = 1; row <= 25; ++row) EXPECT_EQ(last.Colours(row), std::string(80, '.'));
+  for (int row = 1; row <= kTextRows; ++row)
+    EXPECT_EQ(last.Colours(row), std::string(kTextColumns, '.'));
 }
 
 }  // namespace

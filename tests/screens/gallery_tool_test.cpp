@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "machine/screen.h"
 #include "tests/support/png_reader.h"
 
 namespace {
@@ -60,11 +61,11 @@ TEST(GalleryTool, WritesOnePictureOfEachScreen) {
   std::vector<RgbImage> pictures;
   for (const std::string& name : names) {
     pictures.push_back(ReadPng((out / (name + ".png")).string()));
-    EXPECT_EQ(pictures.back().width, 640) << name;
-    EXPECT_EQ(pictures.back().height, 400) << name;
+    EXPECT_EQ(pictures.back().width, kScreenWidth) << name;
+    EXPECT_EQ(pictures.back().height, kScreenHeight) << name;
   }
   // Every screen is drawn: none is black throughout and no two are alike.
-  const std::vector<std::uint8_t> black(640 * 400 * 3, 0);
+  const std::vector<std::uint8_t> black(kScreenWidth * kScreenHeight * 3, 0);
   for (std::size_t i = 0; i < pictures.size(); ++i) {
     EXPECT_TRUE(pictures[i].rgb != black) << names[i];
     for (std::size_t j = 0; j < i; ++j) {

@@ -58,17 +58,17 @@ void ExpectPage(const Machine& m, int page) {
   for (const BodyLine& line : kBodyLines) {
     if (line.page != page) continue;
     const std::string start = line.start;
-    EXPECT_EQ(RowText(m, line.row, line.column, 80).substr(0, start.size()), start)
+    EXPECT_EQ(RowText(m, line.row, line.column, kTextColumns).substr(0, start.size()), start)
         << "page " << page << " row " << line.row;
-    EXPECT_TRUE(RowBlank(m, line.row, line.width + 1, 80))
+    EXPECT_TRUE(RowBlank(m, line.row, line.width + 1, kTextColumns))
         << "page " << page << " row " << line.row;
-    EXPECT_TRUE(RowInColour(m, line.row, 1, 80, kWhite)) << "row " << line.row;
+    EXPECT_TRUE(RowInColour(m, line.row, 1, kTextColumns, kWhite)) << "row " << line.row;
   }
   for (int row = 4; row <= 22; row += 2) EXPECT_TRUE(RowBlank(m, row)) << "row " << row;
   EXPECT_TRUE(RowBlank(m, 1));
   EXPECT_TRUE(RowBlank(m, 2));
   EXPECT_TRUE(RowBlank(m, 24));
-  EXPECT_TRUE(RowBlank(m, 25));
+  EXPECT_TRUE(RowBlank(m, kTextRows));
 }
 
 TEST(HelpPages, LegendWithKeyCaps) {
@@ -76,7 +76,7 @@ TEST(HelpPages, LegendWithKeyCaps) {
   Show(m, {});
   EXPECT_EQ(RowText(m.machine, 3, 48, 61), "←　→　前後頁");
   EXPECT_EQ(RowText(m.machine, 3, 66, 78), "ESC  メニュ－");
-  EXPECT_TRUE(RowInColour(m.machine, 3, 48, 80, kMagenta));
+  EXPECT_TRUE(RowInColour(m.machine, 3, 48, kTextColumns, kMagenta));
   EXPECT_TRUE(RowBlank(m.machine, 3, 21, 47));
   EXPECT_TRUE(RowBlank(m.machine, 3, 62, 65));
   // Key caps around ←, → and ESC, with their shadows.

@@ -15,13 +15,13 @@ TEST(IconTile, TheSquareHoldsTheWholeTileInItsMiddle) {
   for (const int size : {48, 64}) {
     SCOPED_TRACE(size);
     const IconTile tile = DrawIconTile(size);
-    int left = 640;
+    int left = kScreenWidth;
     int right = -1;
-    int top = 400;
+    int top = kScreenHeight;
     int bottom = -1;
-    for (int y = 0; y < 400; ++y) {
-      for (int x = 0; x < 640; ++x) {
-        if ((*tile.picture)[static_cast<std::size_t>(y * 640 + x)] == kBlack) continue;
+    for (int y = 0; y < kScreenHeight; ++y) {
+      for (int x = 0; x < kScreenWidth; ++x) {
+        if ((*tile.picture)[static_cast<std::size_t>(y * kScreenWidth + x)] == kBlack) continue;
         left = std::min(left, x);
         right = std::max(right, x);
         top = std::min(top, y);
@@ -44,7 +44,7 @@ TEST(IconTile, ColouredTileWithItsNumeralAndSuit) {
     int n = 0;
     for (int y = (row - 1) * 16; y < row * 16; ++y) {
       for (int x = (TileTextColumn(0) - 1) * 8; x < (TileTextColumn(0) + 1) * 8; ++x) {
-        if ((*tile.picture)[static_cast<std::size_t>(y * 640 + x)] == colour) ++n;
+        if ((*tile.picture)[static_cast<std::size_t>(y * kScreenWidth + x)] == colour) ++n;
       }
     }
     return n;

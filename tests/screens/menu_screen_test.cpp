@@ -3,31 +3,34 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "control/program.h"
 #include "machine/console.h"
 #include "machine/headless.h"
 #include "machine/picture.h"
 #include "machine/sjis.h"
 #include "screens/opening.h"
+#include "screens/screen_layout.h"
 #include "tests/screens/screen_probe.h"
 #include "tests/support/text_reader.h"
 
 namespace {
 
-const std::string kTitle = Sjis("麻雀待牌鍛錬『テ ン 白』1.10 ");
-const std::string kCredit = "(C) 2026 The TENPAKU authors ";  // 29 columns
+const std::string& kTitle = TitleLine();
+const std::string& kCredit = CreditLine();
 
 struct MenuText {
   int row, column;
-  const char* text;
+  std::string text;
   int plainColour, colourColour;
 };
 
 const MenuText kMenuTexts[] = {
     {4, 39, "萬　　萬　　萬　　萬　　萬　　萬　　萬", kWhite, kRed},
     {3, 39, "Ｔ　  Ｅ　　Ｎ　　Ｐ  　Ａ　　Ｋ　　Ｕ", kWhite, kBlack},
-    {2, 5, "麻雀待牌鍛錬『テ ン 白』1.10 ", kWhite, kWhite},
-    {3, 5, "(C) 2026 The TENPAKU authors ", kWhite, kWhite},
+    {2, 5, Utf8FromSjis(kTitle), kWhite, kWhite},
+    {3, 5, kCredit, kWhite, kWhite},
     {7, 33, "［メニュ－］", kWhite, kWhite},
     {10, 14, "枚数  　　 ４  　５ 　 ７ 　 ８ 　１０　１１　１３", kWhite, kWhite},
     {13, 14, "理牌", kWhite, kWhite},
@@ -88,12 +91,9 @@ TEST(MenuScreen, CountDigitsAtTheirColumns) {
 TEST(MenuScreen, KeyCapsOfTheLegend) {
   HeadlessMachine m;
   DrawMenuScreen(kTitle, kCredit);
-  struct Cap {
-    int x1, y1, x2, y2;
-  };
-  for (const Cap& c : {Cap{44, 252, 81, 272}, Cap{44, 284, 81, 304}, Cap{44, 316, 81, 336},
-                       Cap{332, 252, 354, 272}, Cap{332, 284, 354, 304}, Cap{364, 284, 386, 304},
-                       Cap{332, 318, 354, 338}}) {
+  std::vector<KeyCapBox> caps(kMenuLeftCaps.begin(), kMenuLeftCaps.end());
+  caps.insert(caps.end(), kMenuRightCaps.begin(), kMenuRightCaps.end());
+  for (const KeyCapBox& c : caps) {
     EXPECT_EQ(PixelAt(m.machine, c.x1, c.y1), kMagenta);
     EXPECT_EQ(PixelAt(m.machine, c.x2, c.y2), kMagenta);
     EXPECT_EQ(PixelAt(m.machine, c.x2 + 1, c.y2 + 1), kMagenta);
@@ -122,7 +122,9 @@ TEST(MenuScreen, BandEndsAfterClearedScreenAndAfterOpening) {
     // As the user sees it, text layer included.
     Picture picture;
     ComposePicture(m.machine, picture);
-    auto seen = [&picture](int x, int y) { return picture[static_cast<std::size_t>(y * 640 + x)]; };
+    auto seen = [&picture](int x, int y) {
+      return picture[static_cast<std::size_t>(y * kScreenWidth + x)];
+    };
     for (int y = 62; y <= 72; ++y) {
       EXPECT_EQ(seen(c.left - 1, y), kBlack);
       EXPECT_EQ(seen(c.left, y), kMagenta);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "control/program.h"
 #include "machine/console.h"
 #include "machine/headless.h"
 #include "machine/music.h"
@@ -15,8 +16,8 @@
 
 namespace {
 
-const std::string kTitle = Sjis("麻雀待牌鍛錬『テ ン 白』1.10 ");
-const std::string kCredit = "(C) 2026 The TENPAKU authors ";  // 29 columns
+const std::string& kTitle = TitleLine();
+const std::string& kCredit = CreditLine();
 
 // Records the screen at every counting pause of the opening, told apart by its length.
 class PauseRecorder : public HeadlessHost {
@@ -34,7 +35,7 @@ class PauseRecorder : public HeadlessHost {
     for (int steps : {10001, 201, 151, 26}) {
       if (delta != steps * pacing::kIdleStepNanos) continue;
       Shot shot{steps, {}, -1, -1};
-      for (int row = 1; row <= 25; ++row) shot.rows.push_back(ShownText(m, row));
+      for (int row = 1; row <= kTextRows; ++row) shot.rows.push_back(ShownText(m, row));
       if (PixelAt(m, 318, 62) == kMagenta) {
         shot.bandLeft = 318;
         while (shot.bandLeft > 0 && PixelAt(m, shot.bandLeft - 1, 62) == kMagenta) --shot.bandLeft;
@@ -66,7 +67,7 @@ void ExpectLineAt(const std::string& row, const std::string& text, int column, s
 
 // Every row but the used ones shows nothing.
 bool OnlyRows(const std::vector<std::string>& rows, std::initializer_list<int> used) {
-  for (int row = 1; row <= 25; ++row) {
+  for (int row = 1; row <= kTextRows; ++row) {
     if (std::find(used.begin(), used.end(), row) != used.end()) continue;
     if (!rows[static_cast<std::size_t>(row - 1)].empty()) return false;
   }
@@ -117,15 +118,15 @@ TEST(Opening, EndsWithTheTitleLinesTopLeft) {
   ShowOpening(kTitle, kCredit);
   EXPECT_EQ(RowText(m.machine, 2, 5, 33), Utf8FromSjis(kTitle));
   EXPECT_EQ(RowText(m.machine, 3, 5, 33), kCredit);
-  EXPECT_TRUE(RowInColour(m.machine, 2, 1, 80, kWhite));
-  EXPECT_TRUE(RowInColour(m.machine, 3, 1, 80, kWhite));
+  EXPECT_TRUE(RowInColour(m.machine, 2, 1, kTextColumns, kWhite));
+  EXPECT_TRUE(RowInColour(m.machine, 3, 1, kTextColumns, kWhite));
   // Nothing is left of the rise and the slide: not to the right of the lines, not below them.
   EXPECT_TRUE(RowBlank(m.machine, 2, 1, 4));
-  EXPECT_TRUE(RowBlank(m.machine, 2, 34, 80));
+  EXPECT_TRUE(RowBlank(m.machine, 2, 34, kTextColumns));
   EXPECT_TRUE(RowBlank(m.machine, 3, 1, 4));
-  EXPECT_TRUE(RowBlank(m.machine, 3, 34, 80));
+  EXPECT_TRUE(RowBlank(m.machine, 3, 34, kTextColumns));
   EXPECT_TRUE(RowBlank(m.machine, 1));
-  for (int row = 4; row <= 25; ++row) EXPECT_TRUE(RowBlank(m.machine, row)) << "row " << row;
+  for (int row = 4; row <= kTextRows; ++row) EXPECT_TRUE(RowBlank(m.machine, row)) << "row " << row;
   EXPECT_EQ(m.machine.textColour, kWhite);
 }
 
@@ -134,8 +135,8 @@ TEST(Opening, BandGrowsToBothSides) {
   ClearScreen();
   ShowOpening(kTitle, kCredit);
   int magenta = 0;
-  for (int y = 0; y < 400; ++y) {
-    for (int x = 0; x < 640; ++x) {
+  for (int y = 0; y < kScreenHeight; ++y) {
+    for (int x = 0; x < kScreenWidth; ++x) {
       const bool inBand = x >= 6 && x <= 631 && y >= 62 && y <= 72;
       const int seen = PixelAt(m.machine, x, y);
       if (seen == kMagenta) ++magenta;

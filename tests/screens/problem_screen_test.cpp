@@ -3,17 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "control/program.h"
 #include "machine/console.h"
 #include "machine/headless.h"
 #include "machine/sjis.h"
+#include "screens/screen_layout.h"
 #include "tests/screens/screen_probe.h"
 #include "tests/support/text_reader.h"
 
 namespace {
 
-const std::string kTitle = Sjis("麻雀待牌鍛錬『テ ン 白』1.10 ");
-const std::string kCredit = "(C) 2026 The TENPAKU authors ";  // 29 columns
+const std::string& kTitle = TitleLine();
+const std::string& kCredit = CreditLine();
 
 struct Frame {
   int tileCount;
@@ -33,19 +36,20 @@ TEST_P(ProblemScreenTest, TextsOfTheFrame) {
   const Machine& s = m.machine;
   EXPECT_EQ(RowText(s, 11, 35, 47), "何待ちですか?");
   EXPECT_EQ(RowText(s, 13, 38, 42), f.count);
-  EXPECT_EQ(RowText(s, 19, 1, 80), "   →" + std::string(75, ' '));
+  EXPECT_EQ(RowText(s, 19, 1, kTextColumns), "   →" + std::string(75, ' '));
   EXPECT_EQ(RowText(s, 10, 3, 21), "      答／次の問   ");
   EXPECT_EQ(RowText(s, 12, 3, 16), "ESC   メニュ－");
   EXPECT_EQ(RowText(s, 14, 3, 21), "HELP  ヒント       ");
-  EXPECT_EQ(RowText(s, 16, 1, 80),
-            f.sortChoice == 1 ? "  HOME  理牌" + std::string(68, ' ') : std::string(80, ' '));
+  EXPECT_EQ(RowText(s, 16, 1, kTextColumns), f.sortChoice == 1
+                                                 ? "  HOME  理牌" + std::string(68, ' ')
+                                                 : std::string(kTextColumns, ' '));
   EXPECT_EQ(RowText(s, 10, 60, 77), "TIMER 作動  ROLL U");
   EXPECT_EQ(RowText(s, 12, 60, 77), "TIMER 終了　ROLL D");
   EXPECT_EQ(RowText(s, 14, 68, 76), "再生   BS");
   EXPECT_EQ(RowText(s, 4, 27, 55), Utf8FromSjis(kTitle));
   EXPECT_EQ(RowText(s, 5, 27, 55), kCredit);
   for (int row : {4, 5, 10, 11, 12, 13, 14, 16, 19}) {
-    EXPECT_TRUE(RowInColour(s, row, 1, 80, kMagenta)) << "row " << row;
+    EXPECT_TRUE(RowInColour(s, row, 1, kTextColumns, kMagenta)) << "row " << row;
   }
   for (int i = 0; i < 13; ++i) {
     EXPECT_EQ(RowText(s, 22, 3 + 6 * i, 4 + 6 * i), i < f.tileCount ? "萬" : "  ") << i;
@@ -67,12 +71,15 @@ TEST_P(ProblemScreenTest, TilesKeyCapsAndArrow) {
     EXPECT_EQ(PixelAt(s, x + 37, 358), i < f.tileCount ? kWhite : kMagenta) << "tile " << i;
   }
   // HOME's key cap only for an unsorted hand.
-  EXPECT_EQ(PixelAt(s, 12, 236), f.sortChoice == 1 ? kMagenta : kBlack);
-  EXPECT_EQ(PixelAt(s, 50, 257), f.sortChoice == 1 ? kMagenta : kBlack);
-  for (auto [x, y] :
-       {std::pair{12, 140}, std::pair{50, 161}, std::pair{12, 204}, std::pair{564, 140},
-        std::pair{620, 193}, std::pair{584, 204}, std::pair{620, 225}}) {
-    EXPECT_EQ(PixelAt(s, x, y), kMagenta) << "(" << x << ", " << y << ")";
+  const KeyCapBox& sort = kProblemSortCap;
+  EXPECT_EQ(PixelAt(s, sort.x1, sort.y1), f.sortChoice == 1 ? kMagenta : kBlack);
+  EXPECT_EQ(PixelAt(s, sort.x2 + 1, sort.y2 + 1), f.sortChoice == 1 ? kMagenta : kBlack);
+  // Each cap's top-left corner and the end of its shadow.
+  std::vector<KeyCapBox> caps(kProblemLeftCaps.begin(), kProblemLeftCaps.end());
+  caps.insert(caps.end(), kProblemRightCaps.begin(), kProblemRightCaps.end());
+  for (const KeyCapBox& c : caps) {
+    EXPECT_EQ(PixelAt(s, c.x1, c.y1), kMagenta) << "(" << c.x1 << ", " << c.y1 << ")";
+    EXPECT_EQ(PixelAt(s, c.x2 + 1, c.y2 + 1), kMagenta) << "(" << c.x2 << ", " << c.y2 << ")";
   }
   // The arrow: its tip, its head, and the shaft opened into the head.
   EXPECT_EQ(PixelAt(s, 320, 260), kMagenta);
@@ -95,12 +102,16 @@ TEST_P(ProblemScreenTest, FallenBandLeavesNothingBehind) {
   struct Area {
     int x1, y1, x2, y2;
   };
-  std::vector<Area> allowed = {{12, 140, 50, 161},   {12, 172, 50, 193},   {12, 204, 50, 225},
-                               {12, 236, 50, 257},   {564, 140, 620, 161}, {564, 172, 620, 193},
-                               {584, 204, 620, 225}, {220, 134, 420, 260}};
+  std::vector<Area> allowed = {{220, 134, 420, 260}};  // the arrow
+  // The key caps with their shadows.
+  for (const auto* caps : {&kProblemLeftCaps, &kProblemRightCaps}) {
+    for (const KeyCapBox& c : *caps) allowed.push_back({c.x1, c.y1, c.x2 + 1, c.y2 + 1});
+  }
+  const KeyCapBox& sort = kProblemSortCap;
+  allowed.push_back({sort.x1, sort.y1, sort.x2 + 1, sort.y2 + 1});
   for (int i = 0; i < f.tileCount; ++i) allowed.push_back({6 + 48 * i, 316, 43 + 48 * i, 359});
   for (int y = 0; y < 350; ++y) {
-    for (int x = 0; x < 640; ++x) {
+    for (int x = 0; x < kScreenWidth; ++x) {
       if (PixelAt(s, x, y) == kBlack) continue;
       bool inside = false;
       for (const Area& a : allowed) {
@@ -112,7 +123,7 @@ TEST_P(ProblemScreenTest, FallenBandLeavesNothingBehind) {
       }
     }
   }
-  for (int x = 0; x < 640; ++x) {
+  for (int x = 0; x < kScreenWidth; ++x) {
     const int expected = x >= 7 && x <= 630 ? kMagenta : kBlack;
     EXPECT_EQ(PixelAt(s, x, 360), expected) << x;
     EXPECT_EQ(PixelAt(s, x, 361), kBlack) << x;
@@ -132,11 +143,11 @@ TEST(ProblemScreen, ColourStyleColoursTheTilesAndSuitsOnly) {
   DrawProblemScreen(13, 1, kTitle, kCredit);
   const Machine& s = m.machine;
   EXPECT_EQ(RowText(s, 22, 75, 76), "萬");
-  EXPECT_TRUE(RowInColour(s, 22, 1, 80, kRed));
+  EXPECT_TRUE(RowInColour(s, 22, 1, kTextColumns, kRed));
   EXPECT_EQ(PixelAt(s, 582 + 10, 316 + 20), kWhite);  // the face
   EXPECT_EQ(PixelAt(s, 582 + 37, 316 + 10), kBlue);   // the thickness, ending at x = 619
   EXPECT_EQ(PixelAt(s, 620, 330), kBlack);
-  EXPECT_TRUE(RowInColour(s, 11, 1, 80, kMagenta));
+  EXPECT_TRUE(RowInColour(s, 11, 1, kTextColumns, kMagenta));
 }
 
 // Whatever the screen held before is cleared.

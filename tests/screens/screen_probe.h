@@ -5,5 +5,5 @@
 #include "machine/machine.h"
 
 inline int PixelAt(const Machine& m, int x, int y) {
-  return m.pixels[static_cast<std::size_t>(y * 640 + x)];
+  return m.pixels[static_cast<std::size_t>(y * kScreenWidth + x)];
 }

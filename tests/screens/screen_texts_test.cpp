@@ -111,14 +111,14 @@ TEST(ScreenTexts, QuestionAndTileCountStandInsideTheArrowHead) {
       LanguageMachine m(language);
       DrawProblemScreen(tileCount, 0, TitleLine(), CreditLine());
       for (const int row : {11, 13}) {
-        const auto [first, last] = GlyphSpan(m.machine, row, 1, 80);
+        const auto [first, last] = GlyphSpan(m.machine, row, 1, kTextColumns);
         const auto [inFirst, inLast] = ColumnsInsideTheHead(row);
         EXPECT_GE(first, inFirst) << "row " << row;
         EXPECT_LE(last, inLast) << "row " << row;
       }
       if (language == Language::kEnglish) {
         // One blank between the number and its word, whatever the number's width.
-        EXPECT_EQ(ShownText(m.machine, 13, 1, 80),
+        EXPECT_EQ(ShownText(m.machine, 13, 1, kTextColumns),
                   std::string(36, ' ') + std::to_string(tileCount) + " tiles");
       }
     }

@@ -205,10 +205,10 @@ TEST(HandNumerals, StandInTheNumeralCells) {
   for (const Case& c : cases) {
     HeadlessMachine m(c.commandLine);
     DrawHandNumerals(c.hand, c.tileCount);
-    std::string row = RowText(m.machine, 21, 3, 80);
+    std::string row = RowText(m.machine, 21, 3, kTextColumns);
     row.erase(row.find_last_not_of(' ') + 1);
     EXPECT_EQ(row, c.expected);
-    EXPECT_TRUE(RowInColour(m.machine, 21, 1, 80, c.colour));
+    EXPECT_TRUE(RowInColour(m.machine, 21, 1, kTextColumns, c.colour));
     EXPECT_EQ(m.machine.cursorRow, 22);
     EXPECT_EQ(m.machine.cursorColumn, 1);
   }
@@ -230,7 +230,7 @@ TEST(HandNumerals, BlanksLeaveTheTilePicturesVisible) {
   HeadlessMachine m;
   DrawTilePicture(6, 316, TileStyle::PlainStyle);
   DrawHandNumerals(Hand({0, 0, 0, 0}), 4);
-  EXPECT_TRUE(RowBlank(m.machine, 21, 1, 80));
+  EXPECT_TRUE(RowBlank(m.machine, 21, 1, kTextColumns));
   EXPECT_EQ(PixelAt(m.machine, 6, 330), kWhite);
 }
 
@@ -258,8 +258,8 @@ TEST(WinningTiles, PrintedInOrderWithTheSuit) {
     DrawWinningTiles(c.flags);
     const int end = 5 + static_cast<int>(Sjis(c.expected).size());
     EXPECT_EQ(RowText(m.machine, 19, 6, end), c.expected);
-    EXPECT_TRUE(RowBlank(m.machine, 19, end + 1, 80));
-    EXPECT_TRUE(RowInColour(m.machine, 19, 1, 80, kWhite));
+    EXPECT_TRUE(RowBlank(m.machine, 19, end + 1, kTextColumns));
+    EXPECT_TRUE(RowInColour(m.machine, 19, 1, kTextColumns, kWhite));
     EXPECT_EQ(m.machine.cursorRow, 20);
     EXPECT_EQ(m.machine.cursorColumn, 1);
   }

@@ -13,11 +13,11 @@
 using TextLayer = decltype(Machine::text);
 
 inline const TextCell& CellAt(const TextLayer& text, int row, int column) {
-  return text[static_cast<std::size_t>((row - 1) * 80 + (column - 1))];
+  return text[static_cast<std::size_t>((row - 1) * kTextColumns + (column - 1))];
 }
 
 // The Shift-JIS bytes of columns first..last of a row.
-inline std::string RowSjis(const TextLayer& text, int row, int first = 1, int last = 80) {
+inline std::string RowSjis(const TextLayer& text, int row, int first = 1, int last = kTextColumns) {
   std::string sjis;
   for (int c = first; c <= last; ++c) {
     const TextCell& cell = CellAt(text, row, c);
@@ -29,7 +29,7 @@ inline std::string RowSjis(const TextLayer& text, int row, int first = 1, int la
 }
 
 // The same characters as UTF-8.
-inline std::string RowText(const TextLayer& text, int row, int first = 1, int last = 80) {
+inline std::string RowText(const TextLayer& text, int row, int first = 1, int last = kTextColumns) {
   return Utf8FromSjis(RowSjis(text, row, first, last));
 }
 
@@ -45,7 +45,8 @@ inline std::string AsShown(std::string utf8) {
 }
 
 // What columns first..last of a row show.
-inline std::string ShownText(const TextLayer& text, int row, int first = 1, int last = 80) {
+inline std::string ShownText(const TextLayer& text, int row, int first = 1,
+                             int last = kTextColumns) {
   return AsShown(RowText(text, row, first, last));
 }
 
@@ -55,7 +56,7 @@ inline bool ShowsGlyph(const TextCell& cell) {
 }
 
 // True when the stretch shows nothing.
-inline bool RowBlank(const TextLayer& text, int row, int first = 1, int last = 80) {
+inline bool RowBlank(const TextLayer& text, int row, int first = 1, int last = kTextColumns) {
   for (int c = first; c <= last; ++c) {
     if (ShowsGlyph(CellAt(text, row, c))) return false;
   }
@@ -79,16 +80,16 @@ inline bool RowInColour(const TextLayer& text, int row, int first, int last, int
 inline const TextCell& CellAt(const Machine& m, int row, int column) {
   return CellAt(m.text, row, column);
 }
-inline std::string RowSjis(const Machine& m, int row, int first = 1, int last = 80) {
+inline std::string RowSjis(const Machine& m, int row, int first = 1, int last = kTextColumns) {
   return RowSjis(m.text, row, first, last);
 }
-inline std::string RowText(const Machine& m, int row, int first = 1, int last = 80) {
+inline std::string RowText(const Machine& m, int row, int first = 1, int last = kTextColumns) {
   return RowText(m.text, row, first, last);
 }
-inline std::string ShownText(const Machine& m, int row, int first = 1, int last = 80) {
+inline std::string ShownText(const Machine& m, int row, int first = 1, int last = kTextColumns) {
   return ShownText(m.text, row, first, last);
 }
-inline bool RowBlank(const Machine& m, int row, int first = 1, int last = 80) {
+inline bool RowBlank(const Machine& m, int row, int first = 1, int last = kTextColumns) {
   return RowBlank(m.text, row, first, last);
 }
 inline int ColourAt(const Machine& m, int row, int column) {

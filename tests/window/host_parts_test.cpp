@@ -185,11 +185,11 @@ TEST(Icon, CutFromTheCropOriginWithTheSurroundingBlackTransparent) {
   for (int y = 20; y <= 29; ++y) {
     for (int x = 5; x <= 14; ++x) {
       const bool edge = x == 5 || x == 14 || y == 20 || y == 29;
-      (*picture)[static_cast<std::size_t>((kCropY + y) * 640 + kCropX + x)] =
+      (*picture)[static_cast<std::size_t>((kCropY + y) * kScreenWidth + kCropX + x)] =
           edge ? kWhite : kBlack;
     }
   }
-  (*picture)[static_cast<std::size_t>((kCropY - 1) * 640 + kCropX)] = kRed;
+  (*picture)[static_cast<std::size_t>((kCropY - 1) * kScreenWidth + kCropX)] = kRed;
   const std::vector<std::uint8_t> rgba = IconRgba(*picture, kCropX, kCropY);
   ASSERT_EQ(rgba.size(), static_cast<std::size_t>(kIconSize * kIconSize * 4));
   auto pixel = [&rgba](int x, int y) {

@@ -220,12 +220,13 @@ bool Window::SendClose() const {
 }
 
 std::optional<Picture> PictureOfShot(const Shot& shot, int scale) {
-  if (shot.width != 640 * scale || shot.height != 400 * scale) return std::nullopt;
+  if (shot.width != kScreenWidth * scale || shot.height != kScreenHeight * scale)
+    return std::nullopt;
   std::array<std::array<std::uint8_t, 3>, 8> colours{};
   for (int c = 0; c < 8; ++c) colours[static_cast<std::size_t>(c)] = ColourRgb(c);
   auto picture = std::make_optional<Picture>();
-  for (int y = 0; y < 400; ++y) {
-    for (int x = 0; x < 640; ++x) {
+  for (int y = 0; y < kScreenHeight; ++y) {
+    for (int x = 0; x < kScreenWidth; ++x) {
       const std::uint8_t* first =
           &shot.rgb[static_cast<std::size_t>(((y * scale) * shot.width + x * scale) * 3)];
       for (int dy = 0; dy < scale; ++dy) {
@@ -240,7 +241,8 @@ std::optional<Picture> PictureOfShot(const Shot& shot, int scale) {
         if (std::memcmp(colours[static_cast<std::size_t>(c)].data(), first, 3) == 0) colour = c;
       }
       if (colour < 0) return std::nullopt;
-      (*picture)[static_cast<std::size_t>(y * 640 + x)] = static_cast<std::uint8_t>(colour);
+      (*picture)[static_cast<std::size_t>(y * kScreenWidth + x)] =
+          static_cast<std::uint8_t>(colour);
     }
   }
   return picture;
@@ -255,7 +257,8 @@ int Differences(const Picture& a, const Picture& b) {
 Picture Masked(Picture picture, std::initializer_list<int> rows) {
   for (int row : rows) {
     for (int y = (row - 1) * 16; y < row * 16; ++y) {
-      for (int x = 0; x < 640; ++x) picture[static_cast<std::size_t>(y * 640 + x)] = 0;
+      for (int x = 0; x < kScreenWidth; ++x)
+        picture[static_cast<std::size_t>(y * kScreenWidth + x)] = 0;
     }
   }
   return picture;

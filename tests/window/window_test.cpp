@@ -108,7 +108,7 @@ int NumeralOnTile(const Picture& picture, int slot) {
     bool same = true;
     for (int y = top; y < top + 16 && same; ++y) {
       for (int x = left; x < left + 16; ++x) {
-        const auto i = static_cast<std::size_t>(y * 640 + x);
+        const auto i = static_cast<std::size_t>(y * kScreenWidth + x);
         if (glyph[i] != picture[i]) same = false;
       }
     }
@@ -224,7 +224,7 @@ TEST_F(WindowTest, AspectAndResizeKeepWholeScalesCentredOnBlack) {
   ASSERT_TRUE(window->ok());
   std::this_thread::sleep_for(500ms);
   const Shot shot = window->Screenshot();
-  EXPECT_EQ(shot.width, 640);
+  EXPECT_EQ(shot.width, kScreenWidth);
   EXPECT_EQ(shot.height, 480);
 }
 

@@ -21,12 +21,12 @@ constexpr const char* kLine =
 void FillScreenWithText() {
   FillBox(0, 0, 639, 399, kBlue);
   const std::string line = Sjis(kLine);
-  for (int row = 1; row <= 25; ++row) {
+  for (int row = 1; row <= kTextRows; ++row) {
     MoveCursor(row, 1);
     SetTextColour(row % 8);
     std::string text;
-    while (text.size() < 80) text += line;
-    PrintText(std::string_view(text).substr(0, 80), false);
+    while (text.size() < kTextColumns) text += line;
+    PrintText(std::string_view(text).substr(0, kTextColumns), false);
   }
 }
 

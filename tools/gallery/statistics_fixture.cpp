@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "hands/hand_modes.h"
-#include "progress/run_history.h"
+#include "hands/ready_hand.h"
 
 namespace {
 

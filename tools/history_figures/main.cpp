@@ -25,9 +25,9 @@
 #include <string>
 #include <vector>
 
+#include "hands/ready_hand.h"
 #include "progress/history.h"
 #include "progress/progress.h"
-#include "progress/run_history.h"
 
 extern char** environ;
 

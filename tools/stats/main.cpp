@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "front_ends/seam/host_options.h"
+#include "machine/quoted_text.h"
 #include "progress/history.h"
 #include "progress/history_csv.h"
 #include "progress/progress.h"
@@ -50,16 +51,10 @@ std::string FiguresColumns(const Figures& f) {
          RightAligned(SecondsText(f.meanSeconds), 7);
 }
 
-int CountedProblems(const Summary& summary) {
-  int problems = 0;
-  for (const SizeSummary& size : summary.sizes) problems += size.all.problems;
-  return problems;
-}
-
 void PrintTable(std::ostream& out, const std::string& path, const Summary& summary,
-                const SummaryRange& range, const std::vector<HistoryRow>& rows) {
+                const SummaryRange& range) {
   out << "History: " << path << "\n";
-  const int problems = CountedProblems(summary);
+  const int problems = summary.Problems();
   if (problems == 0) {
     out << "No judged problems" << (range.since || range.until ? " in these days" : "") << ".\n";
     return;
@@ -104,31 +99,13 @@ void PrintTable(std::ostream& out, const std::string& path, const Summary& summa
 
   std::string due;
   for (const SizeSummary& size : summary.sizes) {
-    const std::size_t hands = ReviewHands(rows, size.tileCount).size();
+    const std::size_t hands = size.dueForReview;
     if (hands == 0) continue;
     if (!due.empty()) due += ", ";
     due += std::to_string(size.tileCount) + " tiles: " + std::to_string(hands) +
            (hands == 1 ? " hand" : " hands");
   }
   out << "\nDue for review (tenpaku --answer --review): " << (due.empty() ? "none" : due) << "\n";
-}
-
-std::string JsonText(const std::string& text) {
-  std::string json = "\"";
-  for (const char c : text) {
-    const auto u = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      json += '\\';
-      json += c;
-    } else if (u < 0x20) {
-      char escape[8];
-      std::snprintf(escape, sizeof escape, "\\u%04x", u);
-      json += escape;
-    } else {
-      json += c;
-    }
-  }
-  return json + "\"";
 }
 
 std::string JsonFigures(const Figures& f) {
@@ -140,35 +117,36 @@ std::string JsonFigures(const Figures& f) {
 }
 
 std::string JsonDay(const std::optional<DayNumber>& day) {
-  return day ? JsonText(DayText(*day)) : "null";
+  return day ? JsonString(DayText(*day)) : "null";
 }
 
 void PrintJson(std::ostream& out, const std::string& path, const Summary& summary,
-               const SummaryRange& range, const std::vector<HistoryRow>& rows) {
-  out << "{\n  \"history\": " << JsonText(path) << ",\n  \"since\": " << JsonDay(range.since)
+               const SummaryRange& range) {
+  out << "{\n  \"history\": " << JsonString(path) << ",\n  \"since\": " << JsonDay(range.since)
       << ",\n  \"until\": " << JsonDay(range.until) << ",\n  \"last_7_days\": ["
-      << JsonText(DayText(range.EndDay() - 6)) << ", " << JsonText(DayText(range.EndDay()))
-      << "],\n  \"problems\": " << CountedProblems(summary)
-      << ",\n  \"replays\": " << summary.replays << ",\n  \"sizes\": [";
+      << JsonString(DayText(range.EndDay() - 6)) << ", " << JsonString(DayText(range.EndDay()))
+      << "],\n  \"problems\": " << summary.Problems() << ",\n  \"replays\": " << summary.replays
+      << ",\n  \"sizes\": [";
   for (std::size_t i = 0; i < summary.sizes.size(); ++i) {
     const SizeSummary& size = summary.sizes[i];
     out << (i == 0 ? "\n" : ",\n") << "    {\"tiles\": " << size.tileCount
         << ", \"all\": " << JsonFigures(size.all)
         << ",\n     \"last_7_days\": " << JsonFigures(size.recent)
         << ",\n     \"before\": " << JsonFigures(size.before)
-        << ",\n     \"due_for_review\": " << ReviewHands(rows, size.tileCount).size() << "}";
+        << ",\n     \"due_for_review\": " << size.dueForReview << "}";
   }
   out << (summary.sizes.empty() ? "" : "\n  ") << "],\n  \"missed\": [";
   for (std::size_t i = 0; i < summary.missed.size(); ++i) {
     const MissedShape& shape = summary.missed[i];
     out << (i == 0 ? "\n" : ",\n") << "    {\"tiles\": " << shape.tileCount
-        << ", \"hand\": " << JsonText(shape.sortedHand) << ", \"waits\": " << JsonText(shape.waits)
-        << ", \"missed\": " << shape.missed << ", \"seen\": " << shape.seen << "}";
+        << ", \"hand\": " << JsonString(shape.sortedHand)
+        << ", \"waits\": " << JsonString(shape.waits) << ", \"missed\": " << shape.missed
+        << ", \"seen\": " << shape.seen << "}";
   }
   out << (summary.missed.empty() ? "" : "\n  ") << "],\n  \"days\": [";
   for (std::size_t i = 0; i < summary.days.size(); ++i) {
     const DayFigures& day = summary.days[i];
-    out << (i == 0 ? "\n" : ",\n") << "    {\"day\": " << JsonText(DayText(day.day))
+    out << (i == 0 ? "\n" : ",\n") << "    {\"day\": " << JsonString(DayText(day.day))
         << ", \"tiles\": " << day.tileCount << ", \"figures\": " << JsonFigures(day.figures) << "}";
   }
   out << (summary.days.empty() ? "" : "\n  ") << "]\n}\n";
@@ -289,9 +267,9 @@ int main(int argc, char** argv) {
     }
     out << HistoryCsv(inRange);
   } else if (options.json) {
-    PrintJson(out, historyFile, summary, range, rows);
+    PrintJson(out, historyFile, summary, range);
   } else if (options.png.empty()) {
-    PrintTable(out, historyFile, summary, range, rows);
+    PrintTable(out, historyFile, summary, range);
   }
 #ifdef TENPAKU_STATS_PNG
   if (!options.png.empty() && !WriteChart(options.png, summary, language)) {

@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+#include "machine/screen.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -31,8 +33,8 @@ class Terminal {
  public:
   explicit Terminal(const std::string& program) {
     winsize size{};
-    size.ws_row = 25;
-    size.ws_col = 80;
+    size.ws_row = kTextRows;
+    size.ws_col = kTextColumns;
     pid_ = forkpty(&master_, nullptr, nullptr, &size);
     if (pid_ == 0) {
       setenv("TERM", "xterm-256color", 1);

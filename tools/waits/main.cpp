@@ -6,11 +6,11 @@
 // A hand is written as its tile numbers, e.g. 2344; it prints "2344: 1 4".
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <array>
-#include <cstdio>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -21,6 +21,7 @@
 #include "hands/hand_state.h"
 #include "hands/meld_splitter.h"
 #include "hands/wait_finder.h"
+#include "machine/quoted_text.h"
 
 namespace {
 
@@ -83,25 +84,6 @@ std::string HelpText() {
 // "1 tile", "5 tiles".
 std::string Count(int n, std::string_view thing) {
   return std::to_string(n) + " " + std::string(thing) + (n == 1 ? "" : "s");
-}
-
-// A written hand as an error message quotes it: at most kQuoted bytes, control and non-ASCII
-// bytes escaped, so that a long or binary line cannot flood or upset the terminal.
-constexpr std::size_t kQuoted = 40;
-std::string Quoted(std::string_view text) {
-  std::string out;
-  for (std::size_t i = 0; i < text.size() && i < kQuoted; ++i) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    if (c >= 0x20 && c <= 0x7e && c != '\\') {
-      out += static_cast<char>(c);
-    } else {
-      std::array<char, 8> buffer{};
-      std::snprintf(buffer.data(), buffer.size(), "\\x%02X", c);
-      out += buffer.data();
-    }
-  }
-  if (text.size() > kQuoted) out += "...";
-  return out;
 }
 
 // The tile numbers of a hand written with or without the suit letter of the one suit there is:
@@ -196,7 +178,7 @@ class Calculator {
     const std::string reason = ReadHand(text, hand_);
     if (!reason.empty()) {
       Flush();
-      std::cerr << Quoted(text) << ": error: " << reason << '\n' << std::flush;
+      std::cerr << MessageText(text) << ": error: " << reason << '\n' << std::flush;
       return false;
     }
     FindWaits(hand_);

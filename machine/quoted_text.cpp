@@ -1,0 +1,38 @@
+#include "machine/quoted_text.h"
+
+#include <array>
+#include <cstdio>
+
+std::string JsonString(std::string_view text) {
+  std::string json = "\"";
+  for (const char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      json += '\\';
+      json += c;
+    } else if (u < 0x20) {
+      std::array<char, 8> escape{};
+      std::snprintf(escape.data(), escape.size(), "\\u%04x", u);
+      json += escape.data();
+    } else {
+      json += c;
+    }
+  }
+  return json + "\"";
+}
+
+std::string MessageText(std::string_view text, std::size_t limit) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size() && i < limit; ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c >= 0x20 && c <= 0x7e && c != '\\') {
+      out += static_cast<char>(c);
+    } else {
+      std::array<char, 8> buffer{};
+      std::snprintf(buffer.data(), buffer.size(), "\\x%02X", c);
+      out += buffer.data();
+    }
+  }
+  if (text.size() > limit) out += "...";
+  return out;
+}
