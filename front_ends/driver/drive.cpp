@@ -14,6 +14,7 @@
 #include "machine/console.h"
 #include "machine/key_table.h"
 #include "machine/picture.h"
+#include "machine/quoted_text.h"
 #include "machine/sjis.h"
 #include "machine/snapshot.h"
 
@@ -169,11 +170,11 @@ std::vector<Step> ParseScript(std::string_view script) {
       step.kind = Step::kWait;
       const std::optional<double> seconds = SecondsOf(token.substr(5));
       if (!seconds) {
-        throw ScriptError("bad wait time in token \"" + std::string(token) + "\"");
+        throw ScriptError("bad wait time in token \"" + MessageText(token) + "\"");
       }
       step.seconds = *seconds;
       if (step.seconds > kMaxWaitSeconds) {
-        throw ScriptError("wait time in token \"" + std::string(token) +
+        throw ScriptError("wait time in token \"" + MessageText(token) +
                           "\" beyond a year of machine time (at most wait=31536000)");
       }
     } else if (token.starts_with("snap=")) {
@@ -183,13 +184,12 @@ std::vector<Step> ParseScript(std::string_view script) {
         throw ScriptError("snapshot name \"last\" is kept for the screen the run ends on");
       }
       if (!ValidSnapshotName(step.name)) {
-        throw ScriptError("bad snapshot name in token \"" + std::string(token.substr(0, 60)) +
-                          (token.size() > 60 ? "...": "") +
+        throw ScriptError("bad snapshot name in token \"" + MessageText(token, 60) +
                           "\" (1 to 200 letters, digits, '_', '-', '.'; not starting with '.')");
       }
     } else {
       std::optional<std::vector<std::string>> keys = SplitKeys(token);
-      if (!keys) throw ScriptError("unknown token \"" + std::string(token) + "\"");
+      if (!keys) throw ScriptError("unknown token \"" + MessageText(token) + "\"");
       if (keys->size() > static_cast<std::size_t>(Machine::kKeyQueueSize)) {
         throw ScriptError("a chord of " + std::to_string(keys->size()) +
                           " keys; the key queue holds at most " +

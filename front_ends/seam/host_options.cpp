@@ -9,14 +9,16 @@
 #include <string_view>
 
 #include "machine/key_table.h"
+#include "machine/quoted_text.h"
 #include "machine/version.h"
 
 namespace {
 
 using Value = std::optional<std::string_view>;
 
+// Outside text in a message: quoted, cut short and with its control bytes escaped.
 std::string Quoted(std::string_view text) {
-  return "\"" + std::string(text) + "\"";
+  return "\"" + MessageText(text) + "\"";
 }
 
 // A whole number from `low` to `high`; nullopt for anything else.
@@ -347,14 +349,14 @@ ParsedOptions ParseOptions(Programs program, const std::vector<std::string>& arg
       continue;
     }
     if (!(a.starts_with("--") || a == "-h")) {
-      if (program != kTenpaku) return fail("unknown option " + args[i]);
+      if (program != kTenpaku) return fail("unknown option " + MessageText(args[i]));
       commandArgs.push_back(args[i]);
       continue;
     }
     const std::size_t equals = a.find('=');
     const std::string_view name = a.substr(0, equals);
     const OptionRow* row = FindOption(program, name);
-    if (row == nullptr) return fail("unknown option " + args[i]);
+    if (row == nullptr) return fail("unknown option " + MessageText(args[i]));
     std::optional<std::string_view> value;
     if (equals != std::string_view::npos) {
       value = a.substr(equals + 1);

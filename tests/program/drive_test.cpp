@@ -78,6 +78,15 @@ TEST(Script, BadTokensAreRejected) {
   }
 }
 
+TEST(Script, ABadTokenIsNamedWithItsControlBytesEscaped) {
+  try {
+    drive::ParseScript("RET F\x1b[2J");
+    ADD_FAILURE() << "accepted";
+  } catch (const drive::ScriptError& error) {
+    EXPECT_STREQ(error.what(), "unknown token \"F\\x1B[2J\"");
+  }
+}
+
 TEST(Script, AChordPressesAtMostAKeyQueueOfKeys) {
   std::string chord = "'a'";
   for (int i = 1; i < Machine::kKeyQueueSize; ++i) chord += "+'a'";

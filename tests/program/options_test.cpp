@@ -118,6 +118,11 @@ TEST(OptionTable, BadCommandLinesAreRefusedNamingWhatIsWrong) {
       {kStats, {"--until=yesterday"}, "--until wants a date as YYYY-MM-DD, not \"yesterday\""},
       {kTenpaku, {"--mute=1"}, "option --mute takes no value"},
       {kTenpaku, {"--history="}, "--history wants the name of a file"},
+      // Outside text reaches a message escaped and cut short.
+      {kTenpaku, {"--lang=\x1b[2J"}, "--lang wants ja or en, not \"\\x1B[2J\""},
+      {kDrive, {"--bogus\x07"}, "unknown option --bogus\\x07"},
+      {kTenpaku, {"--aspect=" + std::string(50, '4')},
+       "--aspect wants 4:3 or 1:1, not \"" + std::string(40, '4') + "...\""},
       // Options of another program.
       {kTenpaku, {"--out=o"}, "unknown option --out=o"},
       {kDrive, {"--scale=2"}, "unknown option --scale=2"},
