@@ -24,9 +24,9 @@ TextCell& CellAt(Machine& m, int row, int column) {
 // overwritten, so that no half is left on its own.
 void BreakCharacterAt(Machine& m, int row, int column) {
   TextCell& cell = CellAt(m, row, column);
-  if (cell.part == TextCell::kLeftHalf && column < kTextColumns) {
+  if (cell.half == TextCell::kLeftHalf && column < kTextColumns) {
     CellAt(m, row, column + 1) = TextCell{};
-  } else if (cell.part == TextCell::kRightHalf && column > 1) {
+  } else if (cell.half == TextCell::kRightHalf && column > 1) {
     CellAt(m, row, column - 1) = TextCell{};
   }
 }

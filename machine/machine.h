@@ -45,10 +45,10 @@ inline constexpr std::uint32_t kMask = 0xFFFFFF;
 
 // One cell of the text layer.
 struct TextCell {
-  enum Part : std::uint8_t { kWhole, kLeftHalf, kRightHalf };
+  enum Half : std::uint8_t { kWhole, kLeftHalf, kRightHalf };
   std::uint16_t code = 0x20;  // single byte, or lead << 8 | trail (both halves carry it)
   std::uint8_t colour = 7;
-  Part part = kWhole;  // a double-width character's halves; a broken half is reset to a blank
+  Half half = kWhole;  // which half of a double-width character; a broken half becomes a blank
   friend bool operator==(const TextCell&, const TextCell&) = default;
 };
 

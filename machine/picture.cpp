@@ -14,11 +14,11 @@ void ComposeLayers(const std::array<TextCell, kTextColumns * kTextRows>& text,
       // A cell shows the byte column of the glyph that falls on it: the whole of a single-width
       // glyph, or the left or right half of a double-width one.
       int byteOffset = 0;
-      if (cell.part == TextCell::kWhole) {
+      if (cell.half == TextCell::kWhole) {
         if (glyph.width != 8) continue;
       } else {
         if (glyph.width != 16) continue;
-        byteOffset = cell.part == TextCell::kRightHalf ? 1 : 0;
+        byteOffset = cell.half == TextCell::kRightHalf ? 1 : 0;
       }
       const int bytesPerRow = glyph.width / 8;
       for (int y = 0; y < 16; ++y) {

@@ -22,8 +22,8 @@ std::string TextSnapshot(const Machine& machine) {
   for (int row = 0; row < kTextRows; ++row) {
     for (int column = 0; column < kTextColumns;) {
       const TextCell& here = cell(row, column);
-      if (here.part == TextCell::kLeftHalf && column + 1 < kTextColumns &&
-          cell(row, column + 1).part == TextCell::kRightHalf &&
+      if (here.half == TextCell::kLeftHalf && column + 1 < kTextColumns &&
+          cell(row, column + 1).half == TextCell::kRightHalf &&
           cell(row, column + 1).code == here.code) {
         const std::string sjis{static_cast<char>(here.code >> 8),
                                static_cast<char>(here.code & 0xFF)};
@@ -32,7 +32,7 @@ std::string TextSnapshot(const Machine& machine) {
         continue;
       }
       const unsigned code = here.code;
-      if (here.part != TextCell::kWhole || code < 0x20 || code > 0xFF || code == 0x7F ||
+      if (here.half != TextCell::kWhole || code < 0x20 || code > 0xFF || code == 0x7F ||
           (code >= 0x80 && (code < 0xA1 || code > 0xDF))) {
         out += ' ';
       } else if (code < 0x80) {
@@ -49,11 +49,11 @@ std::string TextSnapshot(const Machine& machine) {
     for (int column = 0; column < kTextColumns; ++column) {
       const TextCell& here = cell(row, column);
       bool glyph = ShowsGlyph(here.code);
-      if (here.part == TextCell::kLeftHalf) {
+      if (here.half == TextCell::kLeftHalf) {
         glyph = glyph && column + 1 < kTextColumns &&
-                cell(row, column + 1).part == TextCell::kRightHalf;
-      } else if (here.part == TextCell::kRightHalf) {
-        glyph = glyph && column > 0 && cell(row, column - 1).part == TextCell::kLeftHalf;
+                cell(row, column + 1).half == TextCell::kRightHalf;
+      } else if (here.half == TextCell::kRightHalf) {
+        glyph = glyph && column > 0 && cell(row, column - 1).half == TextCell::kLeftHalf;
       } else {
         glyph = glyph && here.code < 0x100;
       }

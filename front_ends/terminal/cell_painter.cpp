@@ -340,13 +340,13 @@ TerminalCell CellPainter::Paint(const Frame& frame, int row, int column) {
   const TextCell& here = text(column);
   // A double-width character shows where both halves stand together.
   const auto pairStarts = [&](int c) {
-    return c >= 0 && c + 1 < 80 && text(c).part == TextCell::kLeftHalf &&
-           text(c + 1).part == TextCell::kRightHalf && text(c + 1).code == text(c).code &&
+    return c >= 0 && c + 1 < 80 && text(c).half == TextCell::kLeftHalf &&
+           text(c + 1).half == TextCell::kRightHalf && text(c + 1).code == text(c).code &&
            !Blank(text(c).code);
   };
   int start = -1;
-  if (here.part == TextCell::kLeftHalf && pairStarts(column)) start = column;
-  if (here.part == TextCell::kRightHalf && pairStarts(column - 1)) start = column - 1;
+  if (here.half == TextCell::kLeftHalf && pairStarts(column)) start = column;
+  if (here.half == TextCell::kRightHalf && pairStarts(column - 1)) start = column - 1;
   if (start >= 0) {
     const TextCell& lead = text(start);
     const char32_t c = CharacterOf(lead.code);
@@ -356,7 +356,7 @@ TerminalCell CellPainter::Paint(const Frame& frame, int row, int column) {
     return {ShownWide(c) ? U'\0' : U' ', colour, background};
   }
   const unsigned code = here.code;
-  const bool single = here.part == TextCell::kWhole &&
+  const bool single = here.half == TextCell::kWhole &&
                       ((code > 0x20 && code < 0x7F) || (code >= 0xA1 && code <= 0xDF));
   if (!single) return GraphicsCell(frame, row, column);
   const auto colour = static_cast<std::uint8_t>(here.colour & 7);
@@ -377,7 +377,7 @@ std::array<bool, 80 * 25> CellsToRepaint(const Frame& before, const Frame& after
       if (!changed) continue;
       dirty[i] = true;
       const bool half =
-          after.text[i].part != TextCell::kWhole || before.text[i].part != TextCell::kWhole;
+          after.text[i].half != TextCell::kWhole || before.text[i].half != TextCell::kWhole;
       if (half && column > 0) dirty[i - 1] = true;
       if (half && column < 79) dirty[i + 1] = true;
     }

@@ -98,9 +98,9 @@ TEST_F(StatisticsPages, EnglishPagesHoldOnlyHalfWidthTextButTheArrowsOfTheKeyCap
     for (int row = 1; row <= kTextRows; ++row) {
       for (int column = 1; column <= kTextColumns; ++column) {
         const TextCell& cell = CellAt(m, row, column);
-        if (cell.part == TextCell::kWhole) {
+        if (cell.half == TextCell::kWhole) {
           EXPECT_LT(cell.code, 0x80) << "row " << row << " column " << column;
-        } else if (cell.part == TextCell::kLeftHalf) {
+        } else if (cell.half == TextCell::kLeftHalf) {
           const bool arrowCap = row == 2 && (column == 48 || column == 52);
           EXPECT_TRUE(arrowCap) << "row " << row << " column " << column << ": "
                                 << RowText(m, row, column, column + 1);

@@ -14,8 +14,8 @@ TEST_F(TextTest, PrintsAtCursorInTextColourAndMovesOn) {
   EXPECT_EQ(Row(3), std::string(9, ' ') + "麻雀 ab");
   EXPECT_EQ(m.cursorRow, 3);
   EXPECT_EQ(m.cursorColumn, 17);
-  EXPECT_EQ(Cell(3, 10).part, TextCell::kLeftHalf);
-  EXPECT_EQ(Cell(3, 11).part, TextCell::kRightHalf);
+  EXPECT_EQ(Cell(3, 10).half, TextCell::kLeftHalf);
+  EXPECT_EQ(Cell(3, 11).half, TextCell::kRightHalf);
   EXPECT_EQ(Cell(3, 11).code, Cell(3, 10).code);
   EXPECT_EQ(Cell(3, 16).colour, 4);
   PrintText("c");  // with a line feed
@@ -49,8 +49,8 @@ TEST_F(TextTest, DoubleWidthAtColumnEightyWrapsWhole) {
   PrintText(Sjis("萬"), false);
   EXPECT_EQ(Cell(2, 80).code, 0x20);
   EXPECT_EQ(Row(3), "萬");
-  EXPECT_EQ(Cell(3, 1).part, TextCell::kLeftHalf);
-  EXPECT_EQ(Cell(3, 2).part, TextCell::kRightHalf);
+  EXPECT_EQ(Cell(3, 1).half, TextCell::kLeftHalf);
+  EXPECT_EQ(Cell(3, 2).half, TextCell::kRightHalf);
   EXPECT_EQ(m.cursorColumn, 3);
 }
 
@@ -99,11 +99,11 @@ TEST_F(TextTest, OverwritingHalfOfDoubleWidthCharacterBlanksTheOtherHalf) {
     EXPECT_EQ(Row(1), c.expected) << c.column << " " << c.text;
     for (int column = 1; column <= kTextColumns; ++column) {
       const TextCell& cell = Cell(1, column);
-      if (cell.part == TextCell::kLeftHalf) {
-        EXPECT_EQ(Cell(1, column + 1).part, TextCell::kRightHalf) << column;
+      if (cell.half == TextCell::kLeftHalf) {
+        EXPECT_EQ(Cell(1, column + 1).half, TextCell::kRightHalf) << column;
       }
-      if (cell.part == TextCell::kRightHalf) {
-        EXPECT_EQ(Cell(1, column - 1).part, TextCell::kLeftHalf) << column;
+      if (cell.half == TextCell::kRightHalf) {
+        EXPECT_EQ(Cell(1, column - 1).half, TextCell::kLeftHalf) << column;
       }
     }
     PrintText(Sjis("      "), false);
@@ -131,7 +131,7 @@ TEST_F(TextTest, MalformedShiftJisIsDrawnInsideItsBytes) {
   PrintText(std::string_view(text.data(), 2), false);
   EXPECT_EQ(m.cursorColumn, 3);
   EXPECT_EQ(Cell(1, 2).code, 0x81);
-  EXPECT_EQ(Cell(1, 2).part, TextCell::kWhole);
+  EXPECT_EQ(Cell(1, 2).half, TextCell::kWhole);
 
   MoveCursor(2, 1);
   PrintText(std::string("\x81\x0D"

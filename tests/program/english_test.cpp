@@ -59,10 +59,10 @@ std::string ForeignCharacters(const Shot& shot, const std::vector<Region>& keeps
   for (int row = 1; row <= kTextRows; ++row) {
     for (int column = 1; column <= kTextColumns; ++column) {
       const TextCell& cell = CellAt(shot.text, row, column);
-      if (!ShowsGlyph(cell) || cell.part == TextCell::kRightHalf || cell.code < 0x80) continue;
+      if (!ShowsGlyph(cell) || cell.half == TextCell::kRightHalf || cell.code < 0x80) continue;
       if (IsArrowOrBox(cell.code) || Kept(keeps, row, column)) continue;
       foreign += " (" + std::to_string(row) + ", " + std::to_string(column) + ") " +
-                 shot.Text(row, column, cell.part == TextCell::kLeftHalf ? 2 : 1);
+                 shot.Text(row, column, cell.half == TextCell::kLeftHalf ? 2 : 1);
     }
   }
   return foreign;

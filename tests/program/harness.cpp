@@ -139,7 +139,7 @@ std::string StartRun(int size, bool unsorted) {
 }
 
 int NumeralAt(const Machine& machine, int row, int column) {
-  if (CellAt(machine, row, column).part != TextCell::kLeftHalf) return 0;
+  if (CellAt(machine, row, column).half != TextCell::kLeftHalf) return 0;
   const std::string shown = RowText(machine, row, column, column + 1);
   const std::array<const char*, 9> numerals{"一", "二", "三", "四", "五", "六", "七", "八", "九"};
   for (int t = 1; t <= 9; ++t) {

@@ -269,7 +269,7 @@ TEST(WinningTiles, ColumnsOfEachNumber) {
   HeadlessMachine m;
   DrawWinningTiles(Waits({1, 2, 3, 4, 5, 6, 7, 8, 9}));
   for (int t = 1; t <= 9; ++t) {
-    EXPECT_EQ(CellAt(m.machine, 19, 3 * t + 4).part, TextCell::kLeftHalf) << t;
+    EXPECT_EQ(CellAt(m.machine, 19, 3 * t + 4).half, TextCell::kLeftHalf) << t;
     EXPECT_EQ(RowText(m.machine, 19, 3 * t + 4, 3 * t + 5), Utf8FromSjis(NumeralText(t)));
   }
   EXPECT_EQ(RowText(m.machine, 19, 34, 35), "萬");

@@ -21,8 +21,8 @@ inline std::string RowSjis(const TextLayer& text, int row, int first = 1, int la
   std::string sjis;
   for (int c = first; c <= last; ++c) {
     const TextCell& cell = CellAt(text, row, c);
-    if (cell.part == TextCell::kRightHalf) continue;
-    if (cell.part == TextCell::kLeftHalf) sjis += static_cast<char>(cell.code >> 8);
+    if (cell.half == TextCell::kRightHalf) continue;
+    if (cell.half == TextCell::kLeftHalf) sjis += static_cast<char>(cell.code >> 8);
     sjis += static_cast<char>(cell.code & 0xFF);
   }
   return sjis;

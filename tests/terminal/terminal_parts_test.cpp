@@ -40,7 +40,7 @@ class CellFrame : public ::testing::Test {
       }
     }
   }
-  void Put(int column, std::uint16_t code, TextCell::Part part, int colour) {
+  void Put(int column, std::uint16_t code, TextCell::Half part, int colour) {
     frame_->text[static_cast<std::size_t>(80 + column)] =
         TextCell{code, static_cast<std::uint8_t>(colour), part};
   }
@@ -238,7 +238,7 @@ TEST(CellsToRepaint, AreTheChangedCellsAndTheNeighboursOfDoubleWidthHalves) {
   const auto pixel = [](Frame& frame, int x, int y) {
     frame.pixels[static_cast<std::size_t>(y * 640 + x)] = kWhite;
   };
-  const auto text = [](Frame& frame, int index, TextCell::Part part) {
+  const auto text = [](Frame& frame, int index, TextCell::Half part) {
     frame.text[static_cast<std::size_t>(index)] = TextCell{0x889D, kWhite, part};
   };
   const std::vector<RepaintCase> cases = {
