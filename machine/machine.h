@@ -12,7 +12,6 @@
 #include <string>
 #include <string_view>
 
-#include "machine/program_options.h"
 #include "machine/sound.h"
 
 // Machine time: what each operation costs on the modelled machine. Animations are paced by
@@ -58,7 +57,6 @@ struct ProgramEnd {
 };
 
 class Machine;
-class History;
 
 class Host {
  public:
@@ -86,9 +84,6 @@ class Machine {
 
   Host& host;
   std::string commandLine;  // the raw text after the program's name
-  ProgramOptions options;   // what the front-end options switch on (TheOptions())
-  // The run's history in answer mode (TheHistory()), when it keeps one.
-  History* history = nullptr;
 
   // Text layer, row-major, cell (row r, column c) at (r - 1) * 80 + (c - 1).
   std::array<TextCell, 80 * 25> text{};

@@ -25,9 +25,8 @@ struct Standing {
   std::vector<std::pair<int, std::size_t>> due;  // tile count, hands due for review
 };
 
-Standing ReadStanding(DayNumber today) {
+Standing ReadStanding(History* history, DayNumber today) {
   Standing standing;
-  History* history = TheHistory();
   if (history == nullptr) return standing;
   standing.kept = true;
   const std::vector<HistoryRow> rows = history->Rows();
@@ -216,8 +215,7 @@ int PageCount(const Standing& standing) {
   return standing.kept ? kStatisticsPages : 1;
 }
 
-void DrawPage(int page, const Standing& standing) {
-  const ProgressTexts& texts = TheProgressTexts();
+void DrawPage(const ProgressTexts& texts, int page, const Standing& standing) {
   if (!standing.kept) {
     ClearScreen();
     DrawStatisticsTitle(texts.chartTitle);
@@ -235,11 +233,11 @@ void DrawPage(int page, const Standing& standing) {
 
 }  // namespace
 
-void ShowStatistics() {
-  const Standing standing = ReadStanding(LocalToday());
+void ShowStatistics(const ProgressTexts& texts, History* history) {
+  const Standing standing = ReadStanding(history, LocalToday());
   const int pages = PageCount(standing);
   int page = 0;
-  DrawPage(page, standing);
+  DrawPage(texts, page, standing);
   for (;;) {
     const std::string key = WaitForKey();
     if (key == kKeyEsc) return;
@@ -248,10 +246,10 @@ void ShowStatistics() {
     if (key == kKeyLeft && page > 0) --next;
     if (next == page) continue;
     page = next;
-    DrawPage(page, standing);
+    DrawPage(texts, page, standing);
   }
 }
 
-void DrawStatisticsPage(int page, DayNumber today) {
-  DrawPage(page, ReadStanding(today));
+void DrawStatisticsPage(const ProgressTexts& texts, History* history, int page, DayNumber today) {
+  DrawPage(texts, page, ReadStanding(history, today));
 }

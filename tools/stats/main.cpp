@@ -18,6 +18,7 @@
 #include "front_ends/seam/host_options.h"
 #include "progress/history.h"
 #include "progress/history_csv.h"
+#include "progress/history_sqlite.h"
 #include "progress/progress.h"
 #include "progress/progress_chart.h"
 #include "progress/progress_texts.h"
@@ -177,7 +178,6 @@ void PrintJson(std::ostream& out, const std::string& path, const Summary& summar
 #ifdef TENPAKU_STATS_PNG
 bool WriteChart(const std::string& path, const Summary& summary, Language language) {
   HeadlessMachine m;
-  m.machine.options.language = language;
   DrawProgressChart(summary, ProgressTextsOf(language));
   Picture picture;
   ComposePicture(m.machine, picture);
@@ -225,7 +225,7 @@ int Import(const StatsOptions& options, const std::string& historyFile) {
     rows = MergeHistories(rows, imported, added);
     return added > 0;
   };
-  if (!history || !history->Rewrite(merge, error)) {
+  if (!history || !RewriteHistory(*history, merge, error)) {
     std::cerr << "tenpaku-stats: cannot keep the history " << historyFile << ": " << error
               << "\n";
     return 1;
