@@ -1,9 +1,29 @@
 #if defined(__EMSCRIPTEN__)
 #include "control/program.h"
 #include "front_ends/page/web_app.h"
+#include "screens/tiles.h"
+
+namespace {
+
+// The program's options in the page: the player's own history by default, as on the desktop.
+ProgramOptions PageProgramOptions(const HostOptions& options) {
+  ProgramOptions program = options.program;
+  program.userHistoryByDefault = true;
+  return program;
+}
+
+}  // namespace
 
 int main() {
-  return WebMain([] { ProgramMain(); });
+  PageProgram program;
+  program.run = [](const HostOptions& options) { ProgramMain(PageProgramOptions(options)); };
+  program.history = [](const HostOptions& options) -> std::optional<PageHistory> {
+    const std::optional<HistoryPlace> place = HistoryPlaceOf(PageProgramOptions(options));
+    if (!place) return std::nullopt;
+    return PageHistory{place->path, kHistorySchemaVersion};
+  };
+  program.colourTiles = [] { return CurrentTileStyle() == TileStyle::ColourStyle; };
+  return WebMain(program);
 }
 #else
 #include <unistd.h>
@@ -49,7 +69,6 @@ constexpr FrontEndRow kFrontEnds[] = {
 // The options, parsed once; then the front end they pick: the window, or the terminal when asked
 // for or when there is no desktop but a terminal.
 int main(int argc, char** argv) {
-  const auto program = [] { ProgramMain(); };
   const ParsedOptions parsed = ParseHostOptions(std::vector<std::string>(argv + 1, argv + argc));
   if (!parsed.error.empty()) {
     std::fprintf(stderr, "tenpaku: %s\n\n%s", parsed.error.c_str(), UsageText().c_str());
@@ -69,6 +88,10 @@ int main(int argc, char** argv) {
     std::fputs("tenpaku: no display; running in the terminal (--terminal)\n", stderr);
     options.terminal = true;
   }
+  // The player's own history by default, in the window as in the terminal.
+  ProgramOptions programOptions = options.program;
+  programOptions.userHistoryByDefault = true;
+  const auto program = [&programOptions] { ProgramMain(programOptions); };
   for (const FrontEndRow& front : kFrontEnds) {
     if (front.picked == nullptr || options.*front.picked) return front.run(options, program);
   }

@@ -5,7 +5,6 @@
 #include "hands/hand_modes.h"
 #include "machine/console.h"
 #include "machine/music.h"
-#include "machine/program_options.h"
 #include "machine/sjis.h"
 #include "progress/progress_texts.h"
 #include "progress/statistics_screen.h"
@@ -40,11 +39,11 @@ constexpr std::array<ModeRow, 2 * kHandModes.size()> kModeTable = [] {
 }();
 
 // Boxes and labels of the chosen count and its neighbours.
-void DrawCountHighlight(int i) {
+void DrawCountHighlight(const ScreenTexts& texts, int i) {
   FillBox(48 * i + 183, 142, 48 * i + 215, 160, kWhite);
   FillBox(48 * i + 128, 142, 48 * i + 175, 160, kBlack);
   FillBox(48 * i + 224, 142, 48 * i + 271, 160, kBlack);
-  const auto& labels = Texts().countLabels;
+  const auto& labels = texts.countLabels;
   SetTextColour(kBlack);
   PrintAt(10, 6 * i + 24, labels[i]);
   SetTextColour(kWhite);
@@ -62,8 +61,7 @@ void DrawCursorArrow(int menuRow) {
 }
 
 // Boxes and words of the sort row.
-void DrawSortRow(int s) {
-  const ScreenTexts& texts = Texts();
+void DrawSortRow(const ScreenTexts& texts, int s) {
   FillBox(56 * s + 176, 190, 56 * s + 223, 208, kWhite);
   FillBox(56 * s + 120, 190, 56 * s + 167, 208, kBlack);
   FillBox(56 * s + 232, 190, 56 * s + 279, 208, kBlack);
@@ -80,26 +78,27 @@ void DrawSortRow(int s) {
   }
 }
 
-void StartTrainingRun(MenuState& menu, HandState& hands, const std::string& titleLine,
-                      const std::string& creditLine) {
+void StartTrainingRun(const ProgramContext& program, MenuState& menu, HandState& hands,
+                      const std::string& titleLine, const std::string& creditLine) {
   const ModeRow row = ModeTableRow(menu.TrainingMode);
-  RunTraining(hands, row.TileCount, row.SortChoice, row.PairKind, row.MeldCount, titleLine,
-              creditLine);
+  RunTraining(RunSettingsOf(program.options, program.history), hands, row.TileCount, row.SortChoice,
+              row.PairKind, row.MeldCount, titleLine, creditLine);
   PlayMusic(kReturnMelody);
   ClearScreen();
   RisingBand();
-  DrawMenu(titleLine, creditLine);
+  DrawMenu(program, titleLine, creditLine);
   menu.MenuRow = 0;
 }
 
 }  // namespace
 
-void DrawMenu(const std::string& titleLine, const std::string& creditLine) {
-  DrawMenuScreen(titleLine, creditLine);
-  if (!TheOptions().answer) return;
+void DrawMenu(const ProgramContext& program, const std::string& titleLine,
+              const std::string& creditLine) {
+  DrawMenuScreen(program.texts, titleLine, creditLine);
+  if (!program.options.answer) return;
   // Under the legend of ESC, as the other keys of the left column stand.
   SetTextColour(kMagenta);
-  PrintAt(23, 7, TheProgressTexts().menuLegend);
+  PrintAt(23, 7, program.progressTexts.menuLegend);
   DrawKeyCap(44, 348, 81, 368);
 }
 
@@ -107,11 +106,11 @@ ModeRow ModeTableRow(int trainingMode) {
   return kModeTable.at(trainingMode);
 }
 
-void RedrawMenuCursor(MenuState& menu) {
+void RedrawMenuCursor(const ScreenTexts& texts, MenuState& menu) {
   menu.TrainingMode = menu.SortChoice * kTileCounts + menu.TileCountIndex;
   DrawCursorArrow(menu.MenuRow);
-  if (menu.MenuRow == 0) DrawCountHighlight(menu.TileCountIndex);
-  DrawSortRow(menu.SortChoice);
+  if (menu.MenuRow == 0) DrawCountHighlight(texts, menu.TileCountIndex);
+  DrawSortRow(texts, menu.SortChoice);
 }
 
 void RisingBand() {
@@ -136,10 +135,10 @@ void CloseProgram() {
   EndProgram();
 }
 
-void RunMenu(MenuState& menu, HandState& hands, const std::string& titleLine,
-             const std::string& creditLine) {
+void RunMenu(const ProgramContext& program, MenuState& menu, HandState& hands,
+             const std::string& titleLine, const std::string& creditLine) {
   for (;;) {
-    RedrawMenuCursor(menu);
+    RedrawMenuCursor(program.texts, menu);
     const std::string key = WaitForKey();
     if (key == kKeyUp) {
       PlayMusic(kClickUpDown);
@@ -161,21 +160,21 @@ void RunMenu(MenuState& menu, HandState& hands, const std::string& titleLine,
       } else {
         menu.SortChoice = 0;
       }
-    } else if (key == kKeyHelp || (key == kKeyTab && TheOptions().answer)) {
+    } else if (key == kKeyHelp || (key == kKeyTab && program.options.answer)) {
       if (key == kKeyHelp) {
-        ShowHelpPages();
+        ShowHelpPages(program.texts);
       } else {
-        ShowStatistics();
+        ShowStatistics(program.progressTexts, program.history);
       }
       ClearScreen();
-      DrawMenu(titleLine, creditLine);
+      DrawMenu(program, titleLine, creditLine);
       // The cleared menu has lost the count highlight, which the redraw leaves alone while the
       // cursor is on the sort row.
-      if (menu.MenuRow == 1) DrawCountHighlight(menu.TileCountIndex);
+      if (menu.MenuRow == 1) DrawCountHighlight(program.texts, menu.TileCountIndex);
     } else if (key == kKeyEsc) {
       CloseProgram();
     } else if (key == kKeyReturn) {
-      StartTrainingRun(menu, hands, titleLine, creditLine);
+      StartTrainingRun(program, menu, hands, titleLine, creditLine);
     }
   }
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "control/program.h"
 #include "hands/hand_state.h"
 
 struct MenuState {
@@ -25,14 +26,15 @@ struct ModeRow {
 ModeRow ModeTableRow(int trainingMode);
 
 // The menu screen (DrawMenuScreen) and, in answer mode, the legend of the statistics key.
-void DrawMenu(const std::string& titleLine, const std::string& creditLine);
+void DrawMenu(const ProgramContext& program, const std::string& titleLine,
+              const std::string& creditLine);
 
 // Recomputes TrainingMode, then draws the cursor arrow, the highlight boxes and the labels.
-void RedrawMenuCursor(MenuState& menu);
+void RedrawMenuCursor(const ScreenTexts& texts, MenuState& menu);
 
 // Runs the menu loop until ESC; never returns (the closing ends the program).
-[[noreturn]] void RunMenu(MenuState& menu, HandState& hands, const std::string& titleLine,
-                          const std::string& creditLine);
+[[noreturn]] void RunMenu(const ProgramContext& program, MenuState& menu, HandState& hands,
+                          const std::string& titleLine, const std::string& creditLine);
 
 // The band climbing from the foot of the problem screen to the menu's place.
 void RisingBand();

@@ -1,5 +1,7 @@
 #include "control/program.h"
 
+#include <memory>
+
 #include "control/menu.h"
 #include "hands/hand_state.h"
 #include "machine/console.h"
@@ -19,7 +21,20 @@ const std::string& CreditLine() {
   return credit;
 }
 
-void ProgramMain() {
+RunSettings RunSettingsOf(const ProgramOptions& options, History* history) {
+  return {TextsIn(options.language),
+          ProgressTextsOf(options.language),
+          options.answer,
+          options.minWaits,
+          options.review,
+          history};
+}
+
+void ProgramMain(const ProgramOptions& options) {
+  // Closed when the program ends, also through the host's End: ProgramEnd unwinds through here.
+  const std::unique_ptr<History> history = OpenRunHistory(options);
+  const ProgramContext program{options, TextsIn(options.language),
+                               ProgressTextsOf(options.language), history.get()};
   const std::string& titleLine = TitleLine();
   const std::string& creditLine = CreditLine();
   // The hand arrays live as long as the program: every training run borrows them, and the
@@ -29,6 +44,6 @@ void ProgramMain() {
   ClearScreen();
   PlayTone(131, 1000);
   ShowOpening(titleLine, creditLine);
-  DrawMenu(titleLine, creditLine);
-  RunMenu(menu, hands, titleLine, creditLine);
+  DrawMenu(program, titleLine, creditLine);
+  RunMenu(program, menu, hands, titleLine, creditLine);
 }

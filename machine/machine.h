@@ -12,7 +12,6 @@
 #include <string>
 #include <string_view>
 
-#include "machine/program_options.h"
 #include "machine/screen.h"
 #include "machine/sound.h"
 
@@ -59,7 +58,6 @@ struct ProgramEnd {
 };
 
 class Machine;
-class History;
 
 class Host {
  public:
@@ -87,9 +85,6 @@ class Machine {
 
   Host& host;
   std::string commandLine;  // the raw text after the program's name
-  ProgramOptions options;   // what the front-end options switch on (TheOptions())
-  // The run's history in answer mode (TheHistory()), when it keeps one.
-  History* history = nullptr;
 
   // Text layer, row-major, cell (row r, column c) at (r - 1) * kTextColumns + (c - 1).
   std::array<TextCell, kTextColumns * kTextRows> text{};

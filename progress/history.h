@@ -8,15 +8,11 @@
 #include <algorithm>
 #include <concepts>
 #include <cstdint>
-#include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <tuple>
 #include <type_traits>
 #include <vector>
-
-#include "machine/program_options.h"
 
 // One judged problem. Hands and number lists are tile numbers written as digits ("3345"); a list
 // of winning numbers or of guessed numbers is ascending, and an empty guess is "".
@@ -117,17 +113,14 @@ class History {
   // gives it an id of its own, above every id before it; row.id is its place among the rows
   // read.)
   void Keep(HistoryRow& row);
-  // Reads every row and puts what `change` makes of them in their place, ids as it leaves them,
-  // in one transaction, so that no row that another program keeps meanwhile is lost; `change`
-  // returns false to leave the rows as they are. False with `error` (and the rows as they were)
-  // when that fails. (The browser's page imports through its own store: there it fails.)
-  bool Rewrite(const std::function<bool(std::vector<HistoryRow>& rows)>& change,
-               std::string& error);
   // The rows of one tile count (0: every row), in the order judged; false with `error` when the
   // file could not be read.
   bool ReadRows(std::vector<HistoryRow>& rows, std::string& error, int tileCount = 0) const;
   // The same for the program: a failure is said in one line on standard error and gives none.
   std::vector<HistoryRow> Rows(int tileCount = 0) const;
+
+  // The store's own part, for what only one store does (progress/history_sqlite.h).
+  Impl& StoreImpl() { return *impl_; }
 
  private:
   explicit History(std::unique_ptr<Impl> impl);
@@ -139,20 +132,12 @@ class History {
 // the browser, the name of the page's database.
 std::string DefaultHistoryPath();
 
-// Where a run keeps its history: --history=FILE, none with --no-history, otherwise the default
-// place when `userFileByDefault` (the program itself) and none when not (the driver).
+// Where a run keeps its history: the file, and whether it is the default place (whose folder is
+// made when missing).
 struct HistoryPlace {
   std::string path;  // "" when the default place has no home to be in
   bool defaultPlace = false;
 };
-std::optional<HistoryPlace> HistoryPlaceOf(const ProgramOptions& options, bool userFileByDefault);
-
-// Opens the history of a run in answer mode: nullptr without --answer or without a place, and
-// when it cannot be kept, which it says in one line on standard error.
-std::unique_ptr<History> OpenRunHistory(const ProgramOptions& options, bool userFileByDefault);
-
-// The history of the installed machine's run; nullptr when it keeps none.
-History* TheHistory();
 
 // The current time as the history writes it (UTC, ISO-8601 to the second).
 std::string HistoryTimeNow();

@@ -1,11 +1,15 @@
 #include "progress/history_browser.h"
 
+#include <emscripten.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
 #include <string>
 #include <type_traits>
+
+#include "progress/history_csv.h"
 
 using emscripten::val;
 
@@ -212,11 +216,6 @@ void History::Keep(HistoryRow& row) {
   Store().call<void>("add", StoreObjectOf(row));
 }
 
-bool History::Rewrite(const std::function<bool(std::vector<HistoryRow>&)>&, std::string& error) {
-  error = "the page imports through its own store";
-  return false;
-}
-
 bool History::ReadRows(std::vector<HistoryRow>& rows, std::string& error, int tileCount) const {
   rows.clear();
   error = impl_->Refresh();
@@ -232,4 +231,51 @@ std::vector<HistoryRow> History::Rows(int tileCount) const {
   std::string error;
   if (!ReadRows(rows, error, tileCount)) impl_->SayUnread(error);
   return rows;
+}
+
+// The page's export and import, which its script calls (page/page.js): the rows cross through
+// tenpakuHistory.handoff, there and back.
+
+// The rows handed over (as the store keeps them) as CSV, as tenpaku-stats --csv writes it, handed
+// back as {csv, skipped}: skipped counts the rows of the wrong form left out.
+extern "C" EMSCRIPTEN_KEEPALIVE void tenpaku_history_csv() {
+  std::size_t skipped = 0;
+  const std::string csv = HistoryCsv(HistoryRowsOf(Store()["handoff"], skipped));
+  val result = val::object();
+  result.set("csv", csv);
+  result.set("skipped", static_cast<double>(skipped));
+  Store().set("handoff", result);
+}
+
+// The rows kept and the text of a CSV handed over ({rows, csv, lang}) as one history, handed back
+// as {rows, added, kept} (without rows when none is added: nothing is to be written); or {error},
+// why the CSV cannot be taken.
+extern "C" EMSCRIPTEN_KEEPALIVE void tenpaku_history_merge() {
+  const val handoff = Store()["handoff"];
+  val result = val::object();
+  std::size_t skipped = 0;
+  const std::vector<HistoryRow> kept = HistoryRowsOf(handoff["rows"], skipped);
+  std::vector<HistoryRow> imported;
+  std::string error;
+  const bool japanese = handoff["lang"].isString() && handoff["lang"].as<std::string>() == "ja";
+  if (skipped > 0) {
+    const std::string count = std::to_string(skipped);
+    error = japanese
+                ? "このブラウザの履歴に形式の違う行が " + count + " 行あります。何も変えていません"
+                : count +
+                      (skipped == 1 ? " row kept in this browser is"
+                                    : " rows kept in this browser are") +
+                      " of the wrong form; nothing is changed";
+  } else if (!ReadHistoryCsv(handoff["csv"].as<std::string>(), imported, error,
+                             japanese ? Language::kJapanese : Language::kEnglish)) {
+    // error says why
+  } else {
+    std::size_t added = 0;
+    const std::vector<HistoryRow> merged = MergeHistories(kept, imported, added);
+    if (added > 0) result.set("rows", HistoryObjectsOf(merged));
+    result.set("added", static_cast<double>(added));
+    result.set("kept", static_cast<double>(imported.size() - added));
+  }
+  if (!error.empty()) result.set("error", error);
+  Store().set("handoff", result);
 }

@@ -1,6 +1,7 @@
 // The history in the browser: the rows of answer mode kept in the page's IndexedDB by its
 // history store (page/history.js), each row an object whose properties are named as the
-// history's columns.
+// history's columns. The page's export and import of CSV (tenpaku_history_csv and
+// tenpaku_history_merge, which page/page.js calls) are here too.
 #pragma once
 
 #include <emscripten/val.h>

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "progress/history.h"
+#include "screens/texts.h"
 
 // A header naming the columns, then a line for each row; lines end in CRLF, numbers stand as
 // they are and texts are quoted.

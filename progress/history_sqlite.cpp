@@ -1,4 +1,4 @@
-#include "progress/history.h"
+#include "progress/history_sqlite.h"
 
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -537,17 +537,19 @@ void History::Keep(HistoryRow& row) {
   row.id = sqlite3_last_insert_rowid(impl_->db);
 }
 
-bool History::Rewrite(const std::function<bool(std::vector<HistoryRow>& rows)>& change,
-                      std::string& error) {
-  if (!impl_->keeping) {
+bool RewriteHistory(History& history,
+                    const std::function<bool(std::vector<HistoryRow>& rows)>& change,
+                    std::string& error) {
+  History::Impl& impl = history.StoreImpl();
+  if (!impl.keeping) {
     error = "it is not kept";
     return false;
   }
-  sqlite3* db = impl_->db;
-  if (const Failed failed = ReplaceRows(db, impl_->version, change)) {
+  sqlite3* db = impl.db;
+  if (const Failed failed = ReplaceRows(db, impl.version, change)) {
     error = Said(db, *failed);
     // A transaction that cannot be rolled back would hold every row kept after it.
-    if (!RollBack(db)) impl_->keeping = false;
+    if (!RollBack(db)) impl.keeping = false;
     return false;
   }
   return true;

@@ -31,11 +31,6 @@ bool History::Keeping() const {
 
 void History::Keep(HistoryRow&) {}
 
-bool History::Rewrite(const std::function<bool(std::vector<HistoryRow>&)>&, std::string& error) {
-  error = kUnkept;
-  return false;
-}
-
 bool History::ReadRows(std::vector<HistoryRow>& rows, std::string& error, int) const {
   rows.clear();
   error = kUnkept;

@@ -102,7 +102,3 @@ const ProgressTexts& ProgressTextsOf(Language language) {
   static const ProgressTexts kEnglish = EnglishTexts();
   return language == Language::kEnglish ? kEnglish : kJapanese;
 }
-
-const ProgressTexts& TheProgressTexts() {
-  return ProgressTextsOf(TheOptions().language);
-}

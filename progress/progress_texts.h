@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "machine/program_options.h"
+#include "screens/texts.h"
 
 struct ProgressTexts {
   // The chart: its title before the range of days and the text between its first and last day,
@@ -47,5 +47,3 @@ struct ProgressTexts {
 };
 
 const ProgressTexts& ProgressTextsOf(Language language);
-// Those of the installed machine's language.
-const ProgressTexts& TheProgressTexts();

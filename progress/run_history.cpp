@@ -42,8 +42,9 @@ std::optional<ProblemHand> ReadyProblemHand(const std::string& digits, int tileC
   return ready->hand;
 }
 
-RunHistory::RunHistory(History& history, const HandState& hands, int floor, bool review)
-    : history_(history), floor_(floor) {
+RunHistory::RunHistory(const ProgressTexts& texts, History& history, const HandState& hands,
+                       int floor, bool review)
+    : texts_(texts), history_(history), floor_(floor) {
   const std::vector<HistoryRow> rows = history.Rows(hands.TileCount);
   figures_ = FiguresOfSize(rows, hands.TileCount);
   if (review) {
@@ -101,7 +102,7 @@ void RunHistory::Keep(const HandState& hands, const std::array<bool, 9>& guess, 
 
 void RunHistory::DrawAccuracy() const {
   if (figures_.problems == 0) return;
-  const ProgressTexts& texts = TheProgressTexts();
+  const ProgressTexts& texts = texts_;
   char share[16];
   std::snprintf(share, sizeof share, "%.1f", figures_.PercentRight());
   const std::string count = std::to_string(figures_.problems);
@@ -119,7 +120,7 @@ void RunHistory::DrawAccuracy() const {
 }
 
 void RunHistory::DrawReviewMark(std::size_t k) {
-  const ProgressTexts& texts = TheProgressTexts();
+  const ProgressTexts& texts = texts_;
   Blank(kReviewMarkRow, kReviewMarkColumn, kReviewMarkWidth);
   MoveCursor(kReviewMarkRow, kReviewMarkColumn);
   Print(texts.reviewLabel, kYellow);

@@ -14,12 +14,15 @@
 #include "hands/ready_hand.h"
 #include "progress/history.h"
 #include "progress/progress.h"
+#include "progress/progress_texts.h"
 
 class RunHistory {
  public:
   // Reads the rows of the run's tile count (TileCount and SortChoice of `hands` are the run's)
-  // and draws the running accuracy. `floor` is the floor of waits in force (1: none).
-  RunHistory(History& history, const HandState& hands, int floor, bool review);
+  // and draws the running accuracy in the words of `texts`. `floor` is the floor of waits in
+  // force (1: none).
+  RunHistory(const ProgressTexts& texts, History& history, const HandState& hands, int floor,
+             bool review);
 
   // The next problem of the run: the next hand due for review, put into the hand arrays as
   // the generators put a problem (shuffled for an unsorted run) and marked on the screen; false
@@ -40,6 +43,7 @@ class RunHistory {
   void DrawReviewMark(std::size_t k);
   void ClearReviewMark();
 
+  const ProgressTexts& texts_;
   History& history_;
   int floor_;
   Figures figures_;                  // of this tile count, every judged problem but replays

@@ -24,9 +24,8 @@ struct Standing {
   Summary summary;
 };
 
-Standing ReadStanding(DayNumber today) {
+Standing ReadStanding(History* history, DayNumber today) {
   Standing standing;
-  History* history = TheHistory();
   if (history == nullptr) return standing;
   standing.kept = true;
   SummaryRange range;
@@ -210,8 +209,7 @@ int PageCount(const Standing& standing) {
   return standing.kept ? kStatisticsPages : 1;
 }
 
-void DrawPage(int page, const Standing& standing) {
-  const ProgressTexts& texts = TheProgressTexts();
+void DrawPage(const ProgressTexts& texts, int page, const Standing& standing) {
   if (!standing.kept) {
     ClearScreen();
     DrawStatisticsTitle(texts.chartTitle);
@@ -229,11 +227,11 @@ void DrawPage(int page, const Standing& standing) {
 
 }  // namespace
 
-void ShowStatistics() {
-  const Standing standing = ReadStanding(LocalToday());
+void ShowStatistics(const ProgressTexts& texts, History* history) {
+  const Standing standing = ReadStanding(history, LocalToday());
   const int pages = PageCount(standing);
   int page = 0;
-  DrawPage(page, standing);
+  DrawPage(texts, page, standing);
   for (;;) {
     const std::string key = WaitForKey();
     if (key == kKeyEsc) return;
@@ -242,10 +240,10 @@ void ShowStatistics() {
     if (key == kKeyLeft && page > 0) --next;
     if (next == page) continue;
     page = next;
-    DrawPage(page, standing);
+    DrawPage(texts, page, standing);
   }
 }
 
-void DrawStatisticsPage(int page, DayNumber today) {
-  DrawPage(page, ReadStanding(today));
+void DrawStatisticsPage(const ProgressTexts& texts, History* history, int page, DayNumber today) {
+  DrawPage(texts, page, ReadStanding(history, today));
 }

@@ -9,18 +9,18 @@
 
 namespace {
 
-void DrawHelpLegend() {
+void DrawHelpLegend(const ScreenTexts& texts) {
   SetTextColour(kMagenta);
-  PrintAt(3, 48, Texts().helpPaging);
-  PrintAt(3, 66, Texts().helpLeave);
+  PrintAt(3, 48, texts.helpPaging);
+  PrintAt(3, 66, texts.helpLeave);
   DrawKeyCap(372, 30, 394, 50);
   DrawKeyCap(404, 30, 426, 50);
   DrawKeyCap(514, 30, 551, 50);
 }
 
 // Writes the page over the previous one: the heading on row 3, line k on row 3 + 2k.
-void WriteHelpPage(int helpPage) {
-  const HelpPageText& page = Texts().helpPages[static_cast<std::size_t>(helpPage)];
+void WriteHelpPage(const ScreenTexts& texts, int helpPage) {
+  const HelpPageText& page = texts.helpPages[static_cast<std::size_t>(helpPage)];
   PrintAt(3, 1, page.heading);
   for (int k = 1; k <= kHelpBodyLines; ++k) {
     PrintAt(3 + 2 * k, 1, page.body[static_cast<std::size_t>(k - 1)]);
@@ -29,13 +29,13 @@ void WriteHelpPage(int helpPage) {
 
 }  // namespace
 
-void ShowHelpPages() {
+void ShowHelpPages(const ScreenTexts& texts) {
   ClearScreen();
-  DrawHelpLegend();
+  DrawHelpLegend(texts);
   SetTextColour(kWhite);
   int helpPage = 0;
   for (;;) {
-    WriteHelpPage(helpPage);
+    WriteHelpPage(texts, helpPage);
     const std::string key = WaitForKey();
     if (key == kKeyEsc) return;
     if (key == kKeyRight && helpPage < kHelpPageCount - 1) ++helpPage;

@@ -12,13 +12,13 @@ constexpr int kBannerTiles = 7;
 
 }  // namespace
 
-void DrawMenuScreen(const std::string& titleLine, const std::string& creditLine) {
+void DrawMenuScreen(const ScreenTexts& texts, const std::string& titleLine,
+                    const std::string& creditLine) {
   static const std::string kSuits = Sjis("萬　　萬　　萬　　萬　　萬　　萬　　萬");
   static const std::string kBanner = Sjis("Ｔ　  Ｅ　　Ｎ　　Ｐ  　Ａ　　Ｋ　　Ｕ");
   static const std::string kLeftRight = Sjis("←　→");
   static const std::string kDown = Sjis("↓");
 
-  const ScreenTexts& texts = Texts();
   const TileStyle style = CurrentTileStyle();
 
   // The banner tiles stand in front of the band.

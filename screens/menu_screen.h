@@ -4,5 +4,8 @@
 
 #include <string>
 
+#include "screens/texts.h"
+
 // Leaves the text colour at 5.
-void DrawMenuScreen(const std::string& titleLine, const std::string& creditLine);
+void DrawMenuScreen(const ScreenTexts& texts, const std::string& titleLine,
+                    const std::string& creditLine);

@@ -268,7 +268,3 @@ const ScreenTexts& TextsIn(Language language) {
   static const ScreenTexts kEnglish = English();
   return language == Language::kEnglish ? kEnglish : kJapanese;
 }
-
-const ScreenTexts& Texts() {
-  return TextsIn(TheOptions().language);
-}

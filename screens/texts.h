@@ -1,14 +1,16 @@
 // The words of the screens, one set per language: the menu, the help pages, the problem screen,
 // the answer row and the timer panel. The screens print the set of the program's language
-// (Texts()) in the places their comments give; the title line and the tile faces are the same in
-// every language. All texts are Shift-JIS.
+// (TextsIn), handed to them, in the places their comments give; the title line and the tile faces
+// are the same in every language. All texts are Shift-JIS.
 #pragma once
 
 #include <array>
 #include <string>
 
 #include "hands/hand_modes.h"
-#include "machine/program_options.h"
+
+// The language of the screens (--lang=ja|en).
+enum class Language { kJapanese, kEnglish };
 
 // A text and the column it starts in, for texts whose place depends on their width.
 struct PlacedText {
@@ -96,5 +98,3 @@ struct ScreenTexts {
 };
 
 const ScreenTexts& TextsIn(Language language);
-// The texts of the program's language (TheOptions().language).
-const ScreenTexts& Texts();

@@ -102,8 +102,7 @@ void DrawHandNumerals(const std::array<int, 14>& shownHand, int tileCount) {
   PrintAt(kNumeralRow, TileTextColumn(0), row);
 }
 
-void DrawWinningTiles(const std::array<int, 10>& waitFlags) {
-  const ScreenTexts& texts = Texts();
+void DrawWinningTiles(const ScreenTexts& texts, const std::array<int, 10>& waitFlags) {
   MoveCursor(kAnswerRow, kAnswerColumn);
   for (int t = 1; t <= 9; ++t) {
     if (waitFlags[static_cast<std::size_t>(t - 1)] == 1) {

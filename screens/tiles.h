@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "screens/texts.h"
+
 enum class TileStyle { PlainStyle, ColourStyle };
 
 // ColourStyle exactly for "-C" (the command tail is already upper-cased and trimmed on the left).
@@ -33,8 +35,8 @@ void DrawSuitRow(int tileCount, TileStyle style);
 void DrawHandNumerals(const std::array<int, 14>& shownHand, int tileCount);
 
 // The winning numbers followed by the suit on the answer row (row 19 from column 6), in the
-// words of the program's language.
-void DrawWinningTiles(const std::array<int, 10>& waitFlags);
+// words of `texts`.
+void DrawWinningTiles(const ScreenTexts& texts, const std::array<int, 10>& waitFlags);
 
 // The two-column text of a tile number: 一 … 九, two blanks for 0 (and anything out of range).
 const std::string& NumeralText(int tileNumber);

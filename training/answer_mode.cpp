@@ -12,9 +12,9 @@ constexpr std::string_view kWrongJingle = "MBL24<D#C<G>>";
 
 }  // namespace
 
-AnswerMode::AnswerMode() {
-  DrawAnswerFrame();
-  DrawTally(right_, judgedCount_);
+AnswerMode::AnswerMode(const AnswerTexts& texts) : texts_(texts) {
+  DrawAnswerFrame(texts_);
+  DrawTally(texts_, right_, judgedCount_);
 }
 
 void AnswerMode::PressKey(std::string_view key) {
@@ -24,7 +24,7 @@ void AnswerMode::PressKey(std::string_view key) {
   picked = !picked;
   // Putting a number in clicks higher than taking it out.
   PlayMusic(picked ? kClickUpDown : kClickLeftRight);
-  DrawGuessNumber(t, picked ? GuessMark::kPicked : GuessMark::kNone);
+  DrawGuessNumber(texts_, t, picked ? GuessMark::kPicked : GuessMark::kNone);
 }
 
 bool AnswerMode::Judge(const std::array<int, 10>& waitFlags) {
@@ -36,20 +36,20 @@ bool AnswerMode::Judge(const std::array<int, 10>& waitFlags) {
     GuessMark mark = GuessMark::kNone;
     if (picked) mark = wait ? GuessMark::kRight : GuessMark::kWrong;
     if (!picked && wait) mark = GuessMark::kMissed;
-    DrawGuessNumber(t, mark);
+    DrawGuessNumber(texts_, t, mark);
   }
   ++judgedCount_;
   if (right) ++right_;
-  DrawVerdict(right, hintShown_);
-  DrawTally(right_, judgedCount_);
+  DrawVerdict(texts_, right, hintShown_);
+  DrawTally(texts_, right_, judgedCount_);
   PlayMusic(right ? kRightJingle : kWrongJingle);
   judged_ = true;
   return right;
 }
 
 void AnswerMode::Clear() {
-  for (int t = 1; t <= 9; ++t) DrawGuessNumber(t, GuessMark::kNone);
-  ClearVerdict();
+  for (int t = 1; t <= 9; ++t) DrawGuessNumber(texts_, t, GuessMark::kNone);
+  ClearVerdict(texts_);
   guess_ = {};
   judged_ = false;
   hintShown_ = false;

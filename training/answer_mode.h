@@ -1,15 +1,17 @@
 // Answer mode of a training run: the player enters the waits as a guess with the digit keys,
 // and the Space that shows the answer judges it: a mark for each number, the verdict, a jingle
-// and the run's tally. Made only when TheOptions().answer is set; lives for one run.
+// and the run's tally. Made only in answer mode (--answer); lives for one run.
 #pragma once
 
 #include <array>
 #include <string_view>
 
+#include "screens/texts.h"
+
 class AnswerMode {
  public:
-  // Draws the digit keys' legend, the guess label and the tally at 0.
-  AnswerMode();
+  // Draws the digit keys' legend, the guess label and the tally at 0, in the words of `texts`.
+  explicit AnswerMode(const AnswerTexts& texts);
 
   // A digit key 1..9 while the problem waits for its answer: that number in or out of the
   // guess, with the menu's cursor click. Any other key, or any key once judged, does nothing.
@@ -27,6 +29,7 @@ class AnswerMode {
   void Clear();
 
  private:
+  const AnswerTexts& texts_;
   std::array<bool, 9> guess_{};  // number t at t - 1
   bool judged_ = false;
   bool hintShown_ = false;

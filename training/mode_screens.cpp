@@ -56,8 +56,7 @@ const std::string& MarkText(const AnswerTexts& texts, GuessMark mark) {
 
 }  // namespace
 
-void DrawAnswerFrame() {
-  const AnswerTexts& texts = Texts().answer;
+void DrawAnswerFrame(const AnswerTexts& texts) {
   const std::string legend = texts.digitLegend + texts.digitKeys;
   SetTextColour(kMagenta);
   PrintAt(kDigitLegendRow, kLegendEndColumn + 1 - TextWidth(legend), legend);
@@ -69,8 +68,7 @@ void DrawAnswerFrame() {
   SetTextColour(kWhite);
 }
 
-void DrawGuessNumber(int t, GuessMark mark) {
-  const AnswerTexts& texts = Texts().answer;
+void DrawGuessNumber(const AnswerTexts& texts, int t, GuessMark mark) {
   SetTextColour(MarkColour(mark));
   MoveCursor(kGuessRow, GuessColumn(t));
   PrintText(mark == GuessMark::kNone ? std::string(2, ' ') : texts.numerals[t - 1], false);
@@ -79,8 +77,7 @@ void DrawGuessNumber(int t, GuessMark mark) {
   SetTextColour(kWhite);
 }
 
-void DrawVerdict(bool right, bool hintShown) {
-  const AnswerTexts& texts = Texts().answer;
+void DrawVerdict(const AnswerTexts& texts, bool right, bool hintShown) {
   SetTextColour(right ? kGreen : kRed);
   PrintPadded(kGuessRow, kGuessLabelColumn, right ? texts.right : texts.wrong, LabelWidth(texts));
   if (hintShown) {
@@ -90,15 +87,13 @@ void DrawVerdict(bool right, bool hintShown) {
   SetTextColour(kWhite);
 }
 
-void ClearVerdict() {
-  const AnswerTexts& texts = Texts().answer;
+void ClearVerdict(const AnswerTexts& texts) {
   DrawGuessLabel(texts);
   PrintPadded(kHintNoteRow, kGuessLabelColumn, "", TextWidth(texts.hintNote));
   SetTextColour(kWhite);
 }
 
-void DrawTally(long right, long judged) {
-  const AnswerTexts& texts = Texts().answer;
+void DrawTally(const AnswerTexts& texts, long right, long judged) {
   const std::string counts = std::to_string(right) + texts.tallyBetween + std::to_string(judged);
   // Blanks before the label cover a tally that was one digit shorter.
   SetTextColour(kMagenta);
@@ -108,8 +103,8 @@ void DrawTally(long right, long judged) {
   PrintText(counts, false);
 }
 
-void DrawFloorNotice(int floor) {
-  const std::string notice = std::to_string(floor) + Texts().answer.floorAfter;
+void DrawFloorNotice(const AnswerTexts& texts, int floor) {
+  const std::string notice = std::to_string(floor) + texts.floorAfter;
   SetTextColour(kMagenta);
   PrintAt(kFloorNoticeRow, kFloorNoticeCentre - TextWidth(notice) / 2, notice);
   SetTextColour(kWhite);

@@ -9,9 +9,8 @@
 
 namespace {
 
-void DrawQuestion(int tileCount) {
+void DrawQuestion(const ScreenTexts& texts, int tileCount) {
   static const std::string kAnswerArrow = Sjis("→");
-  const ScreenTexts& texts = Texts();
   SetTextColour(kMagenta);
   PrintAt(11, texts.question.column, texts.question.text);
   MoveCursor(13, texts.tileCountColumn);
@@ -25,8 +24,7 @@ void DrawQuestion(int tileCount) {
   PrintAt(kAnswerRow, 4, kAnswerArrow);
 }
 
-void DrawLeftLegend(int sortChoice) {
-  const ScreenTexts& texts = Texts();
+void DrawLeftLegend(const ScreenTexts& texts, int sortChoice) {
   SetTextColour(kMagenta);
   PrintAt(10, 3, texts.nextLegend);
   PrintAt(12, 3, texts.menuLegend);
@@ -38,8 +36,7 @@ void DrawLeftLegend(int sortChoice) {
   }
 }
 
-void DrawRightLegend() {
-  const ScreenTexts& texts = Texts();
+void DrawRightLegend(const ScreenTexts& texts) {
   SetTextColour(kMagenta);
   PrintAt(10, 60, texts.timerOnLegend);
   PrintAt(12, 60, texts.timerOffLegend);
@@ -68,16 +65,16 @@ void FallingBand() {
   }
 }
 
-void DrawProblemScreen(int tileCount, int sortChoice, const std::string& titleLine,
-                       const std::string& creditLine) {
+void DrawProblemScreen(const ScreenTexts& texts, int tileCount, int sortChoice,
+                       const std::string& titleLine, const std::string& creditLine) {
   const TileStyle style = CurrentTileStyle();
   ClearScreen();
   FallingBand();
   for (int i = 0; i < tileCount; ++i) DrawTilePicture(ProblemTileX(i), kProblemTileY, style);
   DrawSuitRow(tileCount, style);
-  DrawQuestion(tileCount);
-  DrawLeftLegend(sortChoice);
-  DrawRightLegend();
+  DrawQuestion(texts, tileCount);
+  DrawLeftLegend(texts, sortChoice);
+  DrawRightLegend(texts);
   DrawLargeArrow();
   DrawRunTitleLines(titleLine, creditLine);
 }

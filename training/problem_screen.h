@@ -4,13 +4,15 @@
 
 #include <string>
 
+#include "screens/texts.h"
+
 // The band falling from the menu's place (y = 62) to the foot of the screen (y = 350), two
 // pixels a step, each step wiping the two rows above it.
 void FallingBand();
 
 // Clears the screen and draws the frame; leaves the text colour at 5.
-void DrawProblemScreen(int tileCount, int sortChoice, const std::string& titleLine,
-                       const std::string& creditLine);
+void DrawProblemScreen(const ScreenTexts& texts, int tileCount, int sortChoice,
+                       const std::string& titleLine, const std::string& creditLine);
 
 // The title and credit lines in colour 5 on rows 4 and 5 from column 27, where the frame has them
 // (the timer's panel covers them while it shows).

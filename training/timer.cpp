@@ -52,12 +52,12 @@ float ElapsedSeconds(float start, float now) {
   return elapsed;
 }
 
-void StartTimer(TimerState& timer) {
+void StartTimer(const ScreenTexts& texts, TimerState& timer) {
   PlayMusic(kStartSound);
   timer.TimerOn = 1;
   timer.ProblemStart = ClockSeconds();
   PrintAt(2, 36, "[ TIMER ]");
-  PrintAt(4, 15, Texts().timerHeading);
+  PrintAt(4, 15, texts.timerHeading);
   DrawBox(100, 42, 540, 82, kWhite);
   DrawLine(101, 83, 541, 83, kWhite);
   DrawLine(541, 43, 541, 83, kWhite);

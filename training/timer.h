@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "screens/texts.h"
+
 // The table of whole-second times (entries 1..999), owned by the program (HandState).
 using ProblemTimeTable = std::array<std::int16_t, 1000>;
 
@@ -33,7 +35,7 @@ inline constexpr int kMaxTimedSeconds = 999;
 inline constexpr int kProblemTimeEntries = 999;
 
 // ROLL UP while the timer is off: switches it on and draws the panel.
-void StartTimer(TimerState& timer);
+void StartTimer(const ScreenTexts& texts, TimerState& timer);
 // ROLL DOWN while the timer is on: removes the panel, restores the title lines, clears figures.
 void StopTimer(TimerState& timer, const std::string& titleLine, const std::string& creditLine);
 // Every pass of the key loop while the timer is on: updates the running time (unless the answer

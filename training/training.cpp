@@ -10,7 +10,6 @@
 #include "hands/wait_floor.h"
 #include "machine/console.h"
 #include "machine/music.h"
-#include "machine/program_options.h"
 #include "machine/sjis.h"
 #include "progress/history.h"
 #include "progress/run_history.h"
@@ -31,6 +30,7 @@ constexpr std::string_view kSortedSound = "MBL32<<F>CFA>C<AFC<F>>";
 constexpr std::string_view kOwnOrderSound = "MBL32C<AFC<F>>";
 
 struct Run {
+  const RunSettings& settings;
   HandState& hands;  // its TileCount and SortChoice are the run's
   const std::string& titleLine;
   const std::string& creditLine;
@@ -64,7 +64,8 @@ void ShowHint(Run& run) {
         std::count(run.hands.WaitFlags.begin(), run.hands.WaitFlags.begin() + 9, 1));
     MoveCursor(kAnswerRow, kAnswerColumn);
     PrintNumber(static_cast<float>(run.state.WaitCount), false);
-    PrintText(run.state.WaitCount == 1 ? Texts().hintWordOne : Texts().hintWord);
+    PrintText(run.state.WaitCount == 1 ? run.settings.texts.hintWordOne
+                                       : run.settings.texts.hintWord);
   }
   run.state.HintUsed = 1;
 }
@@ -118,7 +119,7 @@ bool SpaceStep(Run& run) {
     }
   }
   if (run.state.AnswerStage == 0) {
-    DrawWinningTiles(run.hands.WaitFlags);
+    DrawWinningTiles(run.settings.texts, run.hands.WaitFlags);
     if (run.answer) {
       const bool right = run.answer->Judge(run.hands.WaitFlags);
       if (run.history) {
@@ -164,7 +165,7 @@ PassResult KeyLoopPass(Run& run) {
   } else if (key == kKeyHome) {
     ToggleSortedOrder(run);
   } else if (key == kKeyRollUp) {
-    if (run.timer.TimerOn == 0) StartTimer(run.timer);
+    if (run.timer.TimerOn == 0) StartTimer(run.settings.texts, run.timer);
   } else if (key == kKeyRollDown) {
     if (run.timer.TimerOn == 1) StopTimer(run.timer, run.titleLine, run.creditLine);
   } else if (run.answer) {
@@ -177,23 +178,24 @@ PassResult KeyLoopPass(Run& run) {
 
 }  // namespace
 
-void RunTraining(HandState& hands, int tileCount, int sortChoice, int pairKind, int meldCount,
-                 const std::string& titleLine, const std::string& creditLine) {
+void RunTraining(const RunSettings& settings, HandState& hands, int tileCount, int sortChoice,
+                 int pairKind, int meldCount, const std::string& titleLine,
+                 const std::string& creditLine) {
   hands.TileCount = tileCount;
   hands.SortChoice = sortChoice;
   hands.PairKind = pairKind;
   hands.MeldCount = meldCount;
-  Run run{hands, titleLine, creditLine, {}, {}, {}, {}, {}};
+  Run run{settings, hands, titleLine, creditLine, {}, {}, {}, {}, {}};
   PlayMusic(kEntryMelody);
-  DrawProblemScreen(tileCount, sortChoice, titleLine, creditLine);
-  if (TheOptions().answer) run.answer.emplace();
-  if (TheOptions().minWaits > 1) {
-    run.floor = MakeWaitFloorTable({tileCount, pairKind, meldCount}, TheOptions().minWaits);
-    DrawFloorNotice(run.floor->Floor);
+  DrawProblemScreen(settings.texts, tileCount, sortChoice, titleLine, creditLine);
+  if (settings.answer) run.answer.emplace(settings.texts.answer);
+  if (settings.minWaits > 1) {
+    run.floor = MakeWaitFloorTable({tileCount, pairKind, meldCount}, settings.minWaits);
+    DrawFloorNotice(settings.texts.answer, run.floor->Floor);
   }
-  if (run.answer && TheHistory() != nullptr) {
-    run.history.emplace(*TheHistory(), hands, run.floor ? run.floor->Floor : 1,
-                        TheOptions().review);
+  if (run.answer && settings.history != nullptr) {
+    run.history.emplace(settings.progressTexts, *settings.history, hands,
+                        run.floor ? run.floor->Floor : 1, settings.review);
   }
   for (;;) {
     // The hands due for review come before the new ones.

@@ -5,6 +5,10 @@
 #include <string>
 
 #include "hands/hand_state.h"
+#include "progress/progress_texts.h"
+#include "screens/texts.h"
+
+class History;
 
 // State of one run; nothing of it outlives the run.
 struct RunState {
@@ -15,6 +19,18 @@ struct RunState {
   int WaitCount = 0;
 };
 
+// What a run takes from the program: the words of its language, what the options switch on and
+// the history of answer mode.
+struct RunSettings {
+  const ScreenTexts& texts;
+  const ProgressTexts& progressTexts;
+  bool answer = false;         // answer mode (--answer)
+  int minWaits = 1;            // the floor of waits (--min-waits; 1: none)
+  bool review = false;         // the hands due for review first (--review)
+  History* history = nullptr;  // answer mode's history, when the program keeps one
+};
+
 // Runs until ESC. The hand arrays are borrowed from the program and keep their contents.
-void RunTraining(HandState& hands, int tileCount, int sortChoice, int pairKind, int meldCount,
-                 const std::string& titleLine, const std::string& creditLine);
+void RunTraining(const RunSettings& settings, HandState& hands, int tileCount, int sortChoice,
+                 int pairKind, int meldCount, const std::string& titleLine,
+                 const std::string& creditLine);

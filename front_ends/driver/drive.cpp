@@ -215,7 +215,6 @@ int Session::Run(const std::function<void()>& program) {
   ScriptFrontEnd front(steps, onSnapshot);
   RunOptions run;
   run.commandLine = commandLine;
-  run.program = options;
   run.machineClock = clock;
   run.prepare = [this, &front](Machine& machine) {
     front.machine = &machine;
@@ -258,7 +257,7 @@ std::optional<std::string> ReadScriptFile(const std::string& path) {
 
 }  // namespace
 
-int DriveMain(int argc, char** argv, const std::function<void()>& program) {
+int DriveMain(int argc, char** argv, const std::function<void(const HostOptions&)>& program) {
   const auto fail = [](const std::string& message) {
     std::cerr << "tenpaku-drive: " << message << "\n" << DriveUsageText();
     return 2;
@@ -295,7 +294,6 @@ int DriveMain(int argc, char** argv, const std::function<void()>& program) {
   session.steps = StepsFrom(std::move(steps));
   session.clock = drive.clock;
   session.commandLine = parsed.options.commandLine;
-  session.options = parsed.options.program;
   session.onSnapshot = [&outDir](const Machine& machine, const std::string& name) {
     WriteSnapshot(machine, outDir, name);
   };
@@ -307,7 +305,7 @@ int DriveMain(int argc, char** argv, const std::function<void()>& program) {
   };
   int status = 0;
   try {
-    status = session.Run(program);
+    status = session.Run([&program, &parsed] { program(parsed.options); });
   } catch (const std::exception& failure) {
     std::fclose(logFile);
     std::cerr << "tenpaku-drive: " << failure.what() << "\n";

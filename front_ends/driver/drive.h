@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "front_ends/seam/host_options.h"
 #include "machine/machine.h"
-#include "machine/program_options.h"
 #include "machine/sound.h"
 
 namespace drive {
@@ -47,7 +47,6 @@ struct Session {
   StepSource steps;
   double clock = 43200;                            // the machine's time of day at machine time 0
   std::string commandLine;                         // the program's command line
-  ProgramOptions options;                          // the program's own options (--answer, ...)
   SnapshotSink onSnapshot;                         // may be empty
   std::function<void(const SoundEvent&)> onSound;  // may be empty
 
@@ -60,7 +59,8 @@ struct Session {
 // Writes DIR/NAME.png and DIR/NAME.txt.
 void WriteSnapshot(const Machine& machine, const std::string& directory, const std::string& name);
 
-// The command-line driver: tenpaku-drive --out DIR [--clock SECONDS] [--keys "SCRIPT"] [-- TAIL]
-int DriveMain(int argc, char** argv, const std::function<void()>& program);
+// The command-line driver: tenpaku-drive --out DIR [--clock SECONDS] [--keys "SCRIPT"] [-- TAIL].
+// Runs program(options), the options as the command line gave them.
+int DriveMain(int argc, char** argv, const std::function<void(const HostOptions&)>& program);
 
 }  // namespace drive

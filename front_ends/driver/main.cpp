@@ -2,5 +2,7 @@
 #include "front_ends/driver/drive.h"
 
 int main(int argc, char** argv) {
-  return drive::DriveMain(argc, argv, [] { ProgramMain(); });
+  // The driver keeps no history unless --history names one (userHistoryByDefault is off).
+  return drive::DriveMain(argc, argv,
+                          [](const HostOptions& options) { ProgramMain(options.program); });
 }

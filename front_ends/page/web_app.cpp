@@ -1,7 +1,6 @@
 #include "front_ends/page/web_app.h"
 
 #include <emscripten.h>
-#include <emscripten/val.h>
 
 #include <algorithm>
 #include <array>
@@ -23,10 +22,6 @@
 #include "machine/quoted_text.h"
 #include "machine/sjis.h"
 #include "machine/snapshot.h"
-#include "progress/history.h"
-#include "progress/history_browser.h"
-#include "progress/history_csv.h"
-#include "screens/tiles.h"
 
 // --- The page: every call goes to the one object that page.js defines, tenpakuPage. ---
 // (JavaScript, which clang-format does not know.)
@@ -111,16 +106,6 @@ char* CopyOf(const std::string& text) {
   return out;
 }
 
-// The page's history store hands the program its rows and takes its answer through
-// tenpakuHistory.handoff (page/history.js).
-emscripten::val Handoff() {
-  return emscripten::val::global("tenpakuHistory")["handoff"];
-}
-
-void HandBack(const emscripten::val& result) {
-  emscripten::val::global("tenpakuHistory").set("handoff", result);
-}
-
 }  // namespace
 
 // The text snapshot of the running program, as tenpaku-drive writes it to NAME.txt; nullptr when
@@ -129,52 +114,6 @@ extern "C" EMSCRIPTEN_KEEPALIVE char* tenpaku_snapshot() {
   const Machine* machine = InstalledMachine();
   if (machine == nullptr) return nullptr;
   return CopyOf(TextSnapshot(*machine));
-}
-
-// The page's export: the rows handed over (as the store keeps them) as CSV, as tenpaku-stats
-// --csv writes it, and {skipped} handed back, the rows of the wrong form left out. The caller
-// frees it.
-extern "C" EMSCRIPTEN_KEEPALIVE char* tenpaku_history_csv() {
-  std::size_t skipped = 0;
-  const std::string csv = HistoryCsv(HistoryRowsOf(Handoff(), skipped));
-  emscripten::val result = emscripten::val::object();
-  result.set("skipped", static_cast<double>(skipped));
-  HandBack(result);
-  return CopyOf(csv);
-}
-
-// The page's import: the rows kept and the text of a CSV handed over ({rows, csv, lang}) as one
-// history, handed back as {rows, added, kept} (without rows when none is added: nothing is to be
-// written); or {error}, why the CSV cannot be taken.
-extern "C" EMSCRIPTEN_KEEPALIVE void tenpaku_history_merge() {
-  using emscripten::val;
-  const val handoff = Handoff();
-  val result = val::object();
-  std::size_t skipped = 0;
-  const std::vector<HistoryRow> kept = HistoryRowsOf(handoff["rows"], skipped);
-  std::vector<HistoryRow> imported;
-  std::string error;
-  const bool japanese = handoff["lang"].isString() && handoff["lang"].as<std::string>() == "ja";
-  if (skipped > 0) {
-    const std::string count = std::to_string(skipped);
-    error = japanese
-                ? "このブラウザの履歴に形式の違う行が " + count + " 行あります。何も変えていません"
-                : count +
-                      (skipped == 1 ? " row kept in this browser is"
-                                    : " rows kept in this browser are") +
-                      " of the wrong form; nothing is changed";
-  } else if (!ReadHistoryCsv(handoff["csv"].as<std::string>(), imported, error,
-                             japanese ? Language::kJapanese : Language::kEnglish)) {
-    // error says why
-  } else {
-    std::size_t added = 0;
-    const std::vector<HistoryRow> merged = MergeHistories(kept, imported, added);
-    if (added > 0) result.set("rows", HistoryObjectsOf(merged));
-    result.set("added", static_cast<double>(added));
-    result.set("kept", static_cast<double>(imported.size() - added));
-  }
-  if (!error.empty()) result.set("error", error);
-  HandBack(result);
 }
 
 namespace {
@@ -199,7 +138,7 @@ constexpr int kStartPollMs = 1000;
 
 // The key table and the options, for the page: the keys it takes from the keyboard, the labels
 // of its touch keys, and how it shows the picture.
-std::string PageJson(const ParsedOptions& parsed) {
+std::string PageJson(const PageProgram& program, const ParsedOptions& parsed) {
   std::string keys;
   for (const KeyName& key : kKeyNames) {
     if (!keys.empty()) keys += ',';
@@ -209,10 +148,9 @@ std::string PageJson(const ParsedOptions& parsed) {
   }
   const HostOptions& o = parsed.options;
   // The history the page keeps in answer mode: its database and schema, or null for none.
-  const std::optional<HistoryPlace> place = HistoryPlaceOf(o.program, true);
-  const std::string history = place ? "{\"name\":" + JsonString(place->path) +
-                                          ",\"version\":" + std::to_string(kHistorySchemaVersion) +
-                                          "}"
+  const std::optional<PageHistory> place = program.history(o);
+  const std::string history = place ? "{\"name\":" + JsonString(place->name) +
+                                          ",\"version\":" + std::to_string(place->version) + "}"
                                     : "null";
   const auto flag = [](bool on) { return on ? "true" : "false"; };
   return "{\"keys\":[" + keys + "],\"options\":{\"aspect43\":" + flag(o.aspect43) +
@@ -375,15 +313,15 @@ class WebApp final : public FrontEnd {
 
 }  // namespace
 
-int WebMain(const std::function<void()>& program) {
+int WebMain(const PageProgram& program) {
   PageMachine(kScreenWidth, kScreenHeight, StretchedHeight(kScreenHeight), Beeper::kSampleRate,
               Machine::kKeyQueueSize);
   for (;;) {
-    PageInit(PageJson(PageOptions()).c_str());
+    PageInit(PageJson(program, PageOptions()).c_str());
     while (PageStartWanted() == 0) PageSleep(kStartPollMs);
     // The options may have changed while the page waited for its start.
     const ParsedOptions parsed = PageOptions();
-    PageInit(PageJson(parsed).c_str());
+    PageInit(PageJson(program, parsed).c_str());
     if (!parsed.error.empty()) {
       PageFailed(parsed.error.c_str());
       continue;
@@ -391,15 +329,13 @@ int WebMain(const std::function<void()>& program) {
     WebApp app;
     RunOptions run;
     run.commandLine = parsed.options.commandLine;
-    run.program = parsed.options.program;
-    run.userHistoryByDefault = true;
-    run.prepare = [](Machine& machine) {
+    run.prepare = [&program](Machine& machine) {
       machine.beeper.SetLogSink(
           [](const SoundEvent& event) { PageSoundLog(SoundLogLine(event).c_str()); });
-      PageStarted(CurrentTileStyle() == TileStyle::ColourStyle ? 1 : 0);
+      PageStarted(program.colourTiles() ? 1 : 0);
     };
     try {
-      RunProgram(app, run, program);
+      RunProgram(app, run, [&program, &parsed] { program.run(parsed.options); });
     } catch (const std::exception& error) {
       PageFailed(error.what());
     }

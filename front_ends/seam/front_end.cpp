@@ -5,8 +5,6 @@
 #include <memory>
 #include <thread>
 
-#include "progress/history.h"
-
 namespace {
 
 using Clock = FrontEnd::Clock;
@@ -170,9 +168,6 @@ void KeyInbox::DeliverTo(Machine& machine) {
 int RunProgram(FrontEnd& front, const RunOptions& options, const std::function<void()>& program) {
   FrontEndHost host(front, options.machineClock);
   auto machine = std::make_unique<Machine>(host, options.commandLine);
-  machine->options = options.program;
-  std::unique_ptr<History> history = OpenRunHistory(options.program, options.userHistoryByDefault);
-  machine->history = history.get();
   ScopedInstall installed(*machine);
   if (!options.machineClock && front.OpenAudio(machine->beeper)) {
     machine->beeper.SetDevicePlayback(true);
@@ -186,9 +181,6 @@ int RunProgram(FrontEnd& front, const RunOptions& options, const std::function<v
   } catch (const ProgramEnd& end) {
     status = end.status;
   }
-  // A front end that ends its process in End would leave the history unclosed.
-  machine->history = nullptr;
-  history.reset();
   front.End(status);
   return status;
 }

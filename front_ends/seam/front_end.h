@@ -15,7 +15,6 @@
 #include <string>
 
 #include "machine/machine.h"
-#include "machine/program_options.h"
 
 // The screen as a front end shows it: both layers, and a version that counts the frames that
 // differed from the one before.
@@ -54,20 +53,16 @@ class FrontEnd {
 
 struct RunOptions {
   std::string commandLine;  // the program's command line
-  ProgramOptions program;   // what the front-end options switch on in the program
   // Time of day at machine time 0 for a front end that runs on machine time alone (the headless
   // driver: no sleeping, the clock follows machine time); nullopt: real time and the host's clock.
   std::optional<double> machineClock;
-  // Whether answer mode keeps its history in the user's own file when no --history names one
-  // (the program's own front ends) or keeps none (the driver).
-  bool userHistoryByDefault = false;
   // Runs on the new machine before the program starts (sound log sinks, probes).
   std::function<void(Machine&)> prepare;
 };
 
-// Runs `program` on a fresh machine on this thread, shown by `front`, until it ends; then closes
-// the run's history, calls front.End(status) and returns the status. A program that returns
-// ends with 0. Any other exception passes to the caller.
+// Runs `program` on a fresh machine on this thread, shown by `front`, until it ends; then calls
+// front.End(status) and returns the status. A program that returns ends with 0. Any other
+// exception passes to the caller.
 int RunProgram(FrontEnd& front, const RunOptions& options, const std::function<void()>& program);
 
 // Copies the machine's layers into `frame` when they differ from it; true when they did (the

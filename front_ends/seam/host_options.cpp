@@ -248,7 +248,14 @@ bool LooksLikeOption(std::string_view argument) {
 std::string CheckTogether(Programs program, const HostOptions& options) {
   if (options.help) return {};
   if (program == kDrive && options.drive.out.empty()) return "--out DIR is required";
-  if (program != kStats) return CheckProgramOptions(options.program);
+  if (program != kStats) {
+    const ProgramOptions& chosen = options.program;
+    if (chosen.review && !chosen.answer) return "--review works in answer mode: add --answer";
+    if (chosen.review && chosen.noHistory) {
+      return "--review needs the history that --no-history leaves out";
+    }
+    return {};
+  }
   const StatsOptions& stats = options.stats;
   if (stats.csv && stats.json) return "--csv and --json exclude each other";
   if (!stats.import.empty() &&

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "machine/program_options.h"
+#include "control/program_options.h"
 #include "progress/progress.h"
 
 // The programs that take an option, as a set of flags.

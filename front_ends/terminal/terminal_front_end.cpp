@@ -440,8 +440,6 @@ int RunTerminal(const HostOptions& options, const std::function<void()>& program
   if (!front->Open()) return 1;
   RunOptions run;
   run.commandLine = options.commandLine;
-  run.program = options.program;
-  run.userHistoryByDefault = true;  // the player's own history, as in the window
   try {
     return RunProgram(*front, run, program);
   } catch (const std::exception& error) {

@@ -273,8 +273,6 @@ void WindowApp::Run(const std::function<void()>& program) {
   std::thread([this, &program] {
     RunOptions run;
     run.commandLine = options_.commandLine;
-    run.program = options_.program;
-    run.userHistoryByDefault = true;
     if (probe_ != nullptr && probe_->onProgramStart) {
       run.prepare = [this](Machine&) { probe_->onProgramStart(); };
     }

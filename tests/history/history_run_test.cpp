@@ -9,9 +9,12 @@
 #include <algorithm>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "control/program.h"
 #include "front_ends/seam/front_end.h"
+#include "machine/console.h"
 #include "progress/history.h"
 #include "screens/screen_layout.h"
 #include "tests/history/history_support.h"
@@ -162,25 +165,39 @@ TEST(HistoryRun, WithoutAnswerModeNoFileIsMadeOrTouched) {
             1);
 }
 
-// A front end with nothing of its own, for RunProgram as the program's own front ends call it.
-struct QuietFrontEnd : FrontEnd {};
+// A front end that presses ESC whenever the program polls, which closes the program from the
+// menu, and looks whether the history's write-ahead log (there while the file is open, removed
+// when it is closed) is there while the program runs and when the front end's End comes.
+struct ClosingFrontEnd : FrontEnd {
+  explicit ClosingFrontEnd(std::string history) : log(std::move(history) + "-wal") {}
+  void DeliverKeys(Machine& machine) override {
+    logWhileRunning = logWhileRunning || std::filesystem::exists(log);
+    machine.PushKey(kKeyEsc);
+  }
+  void End(int) override { logAtEnd = std::filesystem::exists(log); }
+  std::string log;
+  bool logWhileRunning = false;
+  bool logAtEnd = false;
+};
 
-TEST(HistoryRun, TheProgramsOwnFrontEndsKeepTheUsersFileOnlyInAnswerMode) {
+// tenpaku's own front ends hand the program userHistoryByDefault: it opens the user's file in
+// answer mode only, and closes it as the program ends, before the front end's End.
+TEST(HistoryRun, TheProgramKeepsTheUsersFileOnlyInAnswerModeAndClosesItBeforeTheEnd) {
   TempFolder folder;
   ScopedEnv data("XDG_DATA_HOME", folder.path().c_str());
   const std::string place = folder.File("tenpaku/history.sqlite3");
   for (const bool answer : {false, true}) {
-    QuietFrontEnd front;
+    SCOPED_TRACE(answer ? "answer mode" : "without answer mode");
+    ProgramOptions options;
+    options.answer = answer;
+    options.userHistoryByDefault = true;
+    ClosingFrontEnd front(place);
     RunOptions run;
-    run.program.answer = answer;
-    run.userHistoryByDefault = true;
     run.machineClock = 43200;
-    std::string seen = "none";
-    RunProgram(front, run, [&seen] {
-      if (TheHistory() != nullptr) seen = TheHistory()->Path();
-    });
-    EXPECT_EQ(seen, answer ? place : "none");
-    EXPECT_EQ(std::filesystem::exists(folder.File("tenpaku")), answer);
+    EXPECT_EQ(RunProgram(front, run, [&options] { ProgramMain(options); }), 0);
+    EXPECT_EQ(std::filesystem::exists(place), answer);
+    EXPECT_EQ(front.logWhileRunning, answer);
+    EXPECT_FALSE(front.logAtEnd);
   }
 }
 

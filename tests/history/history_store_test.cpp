@@ -11,7 +11,9 @@
 #include <thread>
 #include <vector>
 
+#include "control/program_options.h"
 #include "progress/history.h"
+#include "progress/history_sqlite.h"
 #include "tests/history/history_support.h"
 
 namespace history_test {
@@ -98,7 +100,8 @@ TEST(HistoryStore, RewriteReplacesEveryRowAtOnceOrLeavesThemAsTheyWere) {
 
   std::string error;
   std::vector<HistoryRow> seen;
-  EXPECT_TRUE(history->Rewrite(
+  EXPECT_TRUE(RewriteHistory(
+      *history,
       [&](std::vector<HistoryRow>& rows) {
         seen = rows;
         return false;
@@ -108,7 +111,8 @@ TEST(HistoryStore, RewriteReplacesEveryRowAtOnceOrLeavesThemAsTheyWere) {
   EXPECT_EQ(thinking(), before);
 
   // Two rows with one id: the insert fails, and the deletion before it is rolled back.
-  EXPECT_FALSE(history->Rewrite(
+  EXPECT_FALSE(RewriteHistory(
+      *history,
       [](std::vector<HistoryRow>& rows) {
         rows[1].id = rows[0].id;
         return true;
@@ -117,7 +121,8 @@ TEST(HistoryStore, RewriteReplacesEveryRowAtOnceOrLeavesThemAsTheyWere) {
   EXPECT_THAT(error, HasSubstr("UNIQUE"));
   EXPECT_EQ(thinking(), before);
 
-  EXPECT_TRUE(history->Rewrite(
+  EXPECT_TRUE(RewriteHistory(
+      *history,
       [](std::vector<HistoryRow>& rows) {
         std::swap(rows[0], rows[2]);
         for (std::size_t i = 0; i < rows.size(); ++i) rows[i].id = static_cast<std::int64_t>(i + 5);
@@ -151,7 +156,8 @@ TEST(HistoryStore, ARewriteLosesNoRowThatAnotherProgramKeepsMeanwhile) {
   });
   std::string error;
   for (int i = 0; i < 30; ++i) {
-    EXPECT_TRUE(importing->Rewrite([](std::vector<HistoryRow>&) { return true; }, error))
+    EXPECT_TRUE(RewriteHistory(
+        *importing, [](std::vector<HistoryRow>&) { return true; }, error))
         << error;
   }
   keeper.join();
@@ -374,7 +380,8 @@ TEST(HistoryPlace, TheProgramKeepsTheUsersFileUnlessToldOtherwiseTheDriverOnlyAF
     ProgramOptions options;
     options.historyFile = file;
     options.noHistory = none;
-    const std::optional<HistoryPlace> p = HistoryPlaceOf(options, userFile);
+    options.userHistoryByDefault = userFile;
+    const std::optional<HistoryPlace> p = HistoryPlaceOf(options);
     return p ? p->path + (p->defaultPlace ? " (default)" : "") : "none";
   };
   EXPECT_EQ(place("", false, true), "/data/tenpaku/history.sqlite3 (default)");

@@ -69,9 +69,7 @@ class StatisticsPages : public ::testing::Test {
 // A page in English on a headless machine, the table's last seven days ending 2026-12-07.
 struct EnglishPage {
   EnglishPage(History* history, int page) {
-    m.machine.options.language = Language::kEnglish;
-    m.machine.history = history;
-    DrawStatisticsPage(page, DayOf(2026, 12, 7));
+    DrawStatisticsPage(ProgressTextsOf(Language::kEnglish), history, page, DayOf(2026, 12, 7));
   }
   HeadlessMachine m;
 };

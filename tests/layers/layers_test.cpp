@@ -145,9 +145,9 @@ TEST(Layers, EachLayerIncludesOnlyWhatLiesBelowIt) {
         allowed = target == Layer::kMachine || target == Layer::kProgram;
         break;
       case Layer::kFrontEnd:
-        // No front end includes another front end, a tool or a test.
-        allowed = target == Layer::kMachine || target == Layer::kProgram ||
-                  target == Layer::kSeam;
+        // A front end stands on the machine and the seam alone: no other front end, nothing of
+        // the program (main() hands over what it needs), no tool and no test.
+        allowed = target == Layer::kMachine || target == Layer::kSeam;
         break;
       case Layer::kBeside:
         // tools and tests may use everything; nothing but a test includes a test.

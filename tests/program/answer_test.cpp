@@ -120,7 +120,7 @@ TEST(AnswerMode, AJudgedGuessMarksEachNumberByColourAndByMark) {
       StepsWithWaits(
           "wait=3 waits=258 HELP '8' '2' '3' wait=1 snap=entered SPACE wait=0.5 snap=judged",
           run.hands),
-      "", 43200, run.Program(13, 0, 1, 4), Options(true));
+      "", 43200, run.Program(13, 0, 1, 4, Options(true)));
   // Entered: each number in columns of its own, in the order 1..9 whatever the order pressed.
   const Shot& entered = outcome["entered"];
   EXPECT_EQ(ShownText(entered.text, kGuessRow, 44), "入力       二 三             八");

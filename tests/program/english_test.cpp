@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "control/program.h"
-#include "machine/program_options.h"
+#include "control/program_options.h"
 #include "machine/snapshot.h"
 #include "screens/opening.h"
 #include "tests/program/harness.h"
@@ -159,7 +159,7 @@ TEST(English, HintAndAnswerRow) {
     SCOPED_TRACE(c.script);
     OwnedRun run;
     const Outcome outcome = RunSteps(StepsWithWaits(c.script + " snap=row", run.hands), "", 43200,
-                                     run.Program(13, 0, 1, 4), InLanguage(Language::kEnglish));
+                                     run.Program(13, 0, 1, 4, InLanguage(Language::kEnglish)));
     EXPECT_EQ(ShownText(outcome["row"].text, 19), c.shown);
   }
 }

@@ -69,12 +69,11 @@ Outcome RunSteps(std::vector<drive::Step> steps, std::string commandLine, double
   session.steps = drive::StepsFrom(std::move(steps));
   session.clock = clock;
   session.commandLine = std::move(commandLine);
-  session.options = options;
   session.onSnapshot = [&outcome](const Machine& machine, const std::string& name) {
     outcome.shots[name] = TakeShot(machine, outcome.sounds.size());
   };
   session.onSound = [&outcome](const SoundEvent& event) { outcome.sounds.push_back(event); };
-  outcome.status = session.Run(program ? program : [] { ProgramMain(); });
+  outcome.status = session.Run(program ? program : [&options] { ProgramMain(options); });
   return outcome;
 }
 
@@ -104,10 +103,11 @@ std::string Repeat(const std::string& token, int times) {
   return script;
 }
 
-std::function<void()> OwnedRun::Program(int tileCount, int sortChoice, int pairKind,
-                                        int meldCount) {
+std::function<void()> OwnedRun::Program(int tileCount, int sortChoice, int pairKind, int meldCount,
+                                        const ProgramOptions& options) {
   return [=, this] {
-    RunTraining(hands, tileCount, sortChoice, pairKind, meldCount, TitleLine(), CreditLine());
+    RunTraining(RunSettingsOf(options, nullptr), hands, tileCount, sortChoice, pairKind, meldCount,
+                TitleLine(), CreditLine());
   };
 }
 

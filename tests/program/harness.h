@@ -9,10 +9,10 @@
 #include <string_view>
 #include <vector>
 
+#include "control/program_options.h"
 #include "front_ends/driver/drive.h"
 #include "hands/hand_state.h"
 #include "machine/machine.h"
-#include "machine/program_options.h"
 #include "machine/sound.h"
 #include "tests/support/text_reader.h"
 
@@ -47,8 +47,8 @@ struct Outcome {
   std::vector<SoundEvent> TonesBetween(const std::string& from, const std::string& to) const;
 };
 
-// Runs `program` (the whole program by default) with the steps of `script` and any steps
-// appended by `extra`, with the program's own options.
+// Runs `program` (the whole program with `options` by default) with the steps of `script` and
+// any steps appended by `extra`.
 Outcome RunSteps(std::vector<drive::Step> steps, std::string commandLine = "", double clock = 43200,
                  const std::function<void()>& program = {}, const ProgramOptions& options = {});
 Outcome RunScript(std::string_view script, std::string commandLine = "", double clock = 43200,
@@ -61,10 +61,11 @@ void Append(std::vector<drive::Step>& steps, std::vector<drive::Step> more);
 // A script of `token` `times` over, each followed by a blank.
 std::string Repeat(const std::string& token, int times);
 
-// The run on its own, with the hand arrays held by the test.
+// The run on its own, with the hand arrays held by the test, with the program's own options.
 struct OwnedRun {
   HandState hands{};
-  std::function<void()> Program(int tileCount, int sortChoice, int pairKind, int meldCount);
+  std::function<void()> Program(int tileCount, int sortChoice, int pairKind, int meldCount,
+                                const ProgramOptions& options = {});
 };
 
 // The steps of a script in which "waits=DIGITS" makes those numbers the waits of the problem on

@@ -158,7 +158,7 @@ TEST(Soak, EveryModeAnswersWithTheWaitsOfTheShownTiles) {
   Soak soak;
   drive::Session session;
   session.steps = soak.Steps();
-  const int status = session.Run([] { ProgramMain(); });
+  const int status = session.Run([] { ProgramMain({}); });
   EXPECT_EQ(status, 0);
   EXPECT_EQ(soak.problems, 14 * kProblemsPerMode);
   for (const std::string& failure : soak.failures) ADD_FAILURE() << failure;
@@ -171,8 +171,7 @@ TEST(Soak, EveryJudgementInAnswerModeWithAFloorOfThreeWaits) {
   Soak soak(options);
   drive::Session session;
   session.steps = soak.Steps();
-  session.options = options;
-  const int status = session.Run([] { ProgramMain(); });
+  const int status = session.Run([&options] { ProgramMain(options); });
   EXPECT_EQ(status, 0);
   EXPECT_EQ(soak.problems, 14 * kProblemsPerMode);
   for (const std::string& failure : soak.failures) ADD_FAILURE() << failure;

@@ -98,7 +98,7 @@ TEST_F(TimerFigures, LineAndStoredWholeSeconds) {
     SCOPED_TRACE(c.line);
     timer_ = TimerState{};
     times_ = ProblemTimeTable{};
-    StartTimer(timer_);
+    StartTimer(TextsIn(Language::kJapanese), timer_);
     for (const double s : c.seconds) Record(s);
     EXPECT_EQ(Line(), c.line);
     for (std::size_t k = 0; k < c.stored.size(); ++k) EXPECT_EQ(times_[k + 1], c.stored[k]);
@@ -106,17 +106,17 @@ TEST_F(TimerFigures, LineAndStoredWholeSeconds) {
 }
 
 TEST_F(TimerFigures, StopClearsTheFiguresAndTheNextStartCountsFromZero) {
-  StartTimer(timer_);
+  StartTimer(TextsIn(Language::kJapanese), timer_);
   Record(7);
   Record(9);
   StopTimer(timer_, "title", "credit");
-  StartTimer(timer_);
+  StartTimer(TextsIn(Language::kJapanese), timer_);
   Record(3);
   EXPECT_EQ(Line(), "     1       3\"          3\"        3.0\"        0.0\"");
 }
 
 TEST_F(TimerFigures, CountsBeyondTheTableStayTrueAndTheTableEndsAt999) {
-  StartTimer(timer_);
+  StartTimer(TextsIn(Language::kJapanese), timer_);
   for (int i = 0; i < 999; ++i) Record(1);
   for (int i = 0; i < 999; ++i) Record(3);
   // Over all 1998 problems: mean 2, every time 1 away from it.
@@ -134,7 +134,7 @@ class TimerAtMidnight : public TimerFigures {
 };
 
 TEST_F(TimerAtMidnight, AProblemAnsweredAfterMidnightRecordsItsTrueTime) {
-  StartTimer(timer_);
+  StartTimer(TextsIn(Language::kJapanese), timer_);
   machine_.machine.nanos = 5'000'000'000 + 1'000;  // 23:59:55
   timer_.ProblemStart = ClockSeconds();
   ASSERT_FLOAT_EQ(timer_.ProblemStart, 86395);

@@ -43,7 +43,7 @@ const BodyLine kBodyLines[] = {
 void Show(HeadlessMachine& m, const std::vector<std::string_view>& keys) {
   for (std::string_view key : keys) m.machine.PushKey(key);
   m.machine.PushKey(kKeyEsc);
-  ShowHelpPages();
+  ShowHelpPages(TextsIn(Language::kJapanese));
 }
 
 std::vector<std::string_view> Rights(int count) {

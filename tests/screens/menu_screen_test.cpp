@@ -50,7 +50,7 @@ TEST(MenuScreen, TextsAndBannerInBothStyles) {
   for (const char* commandLine : {"", "-C"}) {
     HeadlessMachine m(commandLine);
     const bool colour = std::string(commandLine) == "-C";
-    DrawMenuScreen(kTitle, kCredit);
+    DrawMenuScreen(TextsIn(Language::kJapanese), kTitle, kCredit);
     for (const MenuText& t : kMenuTexts) {
       const int last = t.column + Columns(t.text) - 1;
       EXPECT_EQ(RowText(m.machine, t.row, t.column, last), t.text) << commandLine;
@@ -65,7 +65,7 @@ TEST(MenuScreen, TextsAndBannerInBothStyles) {
 // The banner letters and suit characters stand on the faces of the seven tiles.
 TEST(MenuScreen, BannerLettersOnTheTileFaces) {
   HeadlessMachine m("-C");
-  DrawMenuScreen(kTitle, kCredit);
+  DrawMenuScreen(TextsIn(Language::kJapanese), kTitle, kCredit);
   const char* const letters[] = {"Ｔ", "Ｅ", "Ｎ", "Ｐ", "Ａ", "Ｋ", "Ｕ"};
   for (int i = 0; i < 7; ++i) {
     EXPECT_EQ(RowText(m.machine, 3, 39 + 6 * i, 40 + 6 * i), letters[i]);
@@ -79,7 +79,7 @@ TEST(MenuScreen, BannerLettersOnTheTileFaces) {
 // The counts stand where the menu loop reprints them highlighted.
 TEST(MenuScreen, CountDigitsAtTheirColumns) {
   HeadlessMachine m;
-  DrawMenuScreen(kTitle, kCredit);
+  DrawMenuScreen(TextsIn(Language::kJapanese), kTitle, kCredit);
   const char* const digits[] = {"４", "５", "７", "８", "１０", "１１", "１３"};
   for (int k = 0; k < 7; ++k) {
     const std::string d = digits[k];
@@ -90,7 +90,7 @@ TEST(MenuScreen, CountDigitsAtTheirColumns) {
 
 TEST(MenuScreen, KeyCapsOfTheLegend) {
   HeadlessMachine m;
-  DrawMenuScreen(kTitle, kCredit);
+  DrawMenuScreen(TextsIn(Language::kJapanese), kTitle, kCredit);
   std::vector<KeyCapBox> caps(kMenuLeftCaps.begin(), kMenuLeftCaps.end());
   caps.insert(caps.end(), kMenuRightCaps.begin(), kMenuRightCaps.end());
   for (const KeyCapBox& c : caps) {
@@ -118,7 +118,7 @@ TEST(MenuScreen, BandEndsAfterClearedScreenAndAfterOpening) {
       ShowOpening(kTitle, kCredit);
     else
       ClearScreen();
-    DrawMenuScreen(kTitle, kCredit);
+    DrawMenuScreen(TextsIn(Language::kJapanese), kTitle, kCredit);
     // As the user sees it, text layer included.
     Picture picture;
     ComposePicture(m.machine, picture);
@@ -142,7 +142,7 @@ TEST(MenuScreen, TilesStandInFrontOfTheBand) {
   for (const char* commandLine : {"", "-C"}) {
     HeadlessMachine m(commandLine);
     const int face = std::string(commandLine) == "-C" ? kWhite : kBlack;
-    DrawMenuScreen(kTitle, kCredit);
+    DrawMenuScreen(TextsIn(Language::kJapanese), kTitle, kCredit);
     for (int i = 0; i < 7; ++i) {
       const int x = 294 + 48 * i;
       EXPECT_EQ(PixelAt(m.machine, x + 10, 65), face) << i;

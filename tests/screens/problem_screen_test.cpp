@@ -32,7 +32,7 @@ class ProblemScreenTest : public testing::TestWithParam<Frame> {};
 TEST_P(ProblemScreenTest, TextsOfTheFrame) {
   const Frame& f = GetParam();
   HeadlessMachine m;
-  DrawProblemScreen(f.tileCount, f.sortChoice, kTitle, kCredit);
+  DrawProblemScreen(TextsIn(Language::kJapanese), f.tileCount, f.sortChoice, kTitle, kCredit);
   const Machine& s = m.machine;
   EXPECT_EQ(RowText(s, 11, 35, 47), "何待ちですか?");
   EXPECT_EQ(RowText(s, 13, 38, 42), f.count);
@@ -63,7 +63,7 @@ TEST_P(ProblemScreenTest, TextsOfTheFrame) {
 TEST_P(ProblemScreenTest, TilesKeyCapsAndArrow) {
   const Frame& f = GetParam();
   HeadlessMachine m;
-  DrawProblemScreen(f.tileCount, f.sortChoice, kTitle, kCredit);
+  DrawProblemScreen(TextsIn(Language::kJapanese), f.tileCount, f.sortChoice, kTitle, kCredit);
   const Machine& s = m.machine;
   for (int i = 0; i < 13; ++i) {
     const int x = 6 + 48 * i;
@@ -97,7 +97,7 @@ TEST_P(ProblemScreenTest, TilesKeyCapsAndArrow) {
 TEST_P(ProblemScreenTest, FallenBandLeavesNothingBehind) {
   const Frame& f = GetParam();
   HeadlessMachine m;
-  DrawProblemScreen(f.tileCount, f.sortChoice, kTitle, kCredit);
+  DrawProblemScreen(TextsIn(Language::kJapanese), f.tileCount, f.sortChoice, kTitle, kCredit);
   const Machine& s = m.machine;
   struct Area {
     int x1, y1, x2, y2;
@@ -140,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(Frames, ProblemScreenTest, testing::ValuesIn(kFrames),
 
 TEST(ProblemScreen, ColourStyleColoursTheTilesAndSuitsOnly) {
   HeadlessMachine m("-C");
-  DrawProblemScreen(13, 1, kTitle, kCredit);
+  DrawProblemScreen(TextsIn(Language::kJapanese), 13, 1, kTitle, kCredit);
   const Machine& s = m.machine;
   EXPECT_EQ(RowText(s, 22, 75, 76), "萬");
   EXPECT_TRUE(RowInColour(s, 22, 1, kTextColumns, kRed));
@@ -156,7 +156,7 @@ TEST(ProblemScreen, StartsFromAClearedScreen) {
   FillBox(0, 0, 639, 399, kWhite);
   MoveCursor(24, 1);
   PrintText("leftover", true);
-  DrawProblemScreen(4, 0, kTitle, kCredit);
+  DrawProblemScreen(TextsIn(Language::kJapanese), 4, 0, kTitle, kCredit);
   EXPECT_TRUE(RowBlank(m.machine, 24));
   EXPECT_EQ(PixelAt(m.machine, 0, 0), kBlack);
   EXPECT_EQ(PixelAt(m.machine, 639, 399), kBlack);

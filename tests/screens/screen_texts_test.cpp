@@ -28,8 +28,10 @@ const char* NameOf(Language language) {
   return language == Language::kEnglish ? "en" : "ja";
 }
 
+// A headless machine and the texts of one language.
 struct LanguageMachine : HeadlessMachine {
-  explicit LanguageMachine(Language language) { machine.options.language = language; }
+  explicit LanguageMachine(Language language) : texts(TextsIn(language)) {}
+  const ScreenTexts& texts;
 };
 
 // The first and last columns of a row that show a glyph within first..last; {0, 0} if none.
@@ -45,17 +47,17 @@ std::pair<int, int> GlyphSpan(const Machine& m, int row, int first, int last) {
 
 enum class Screen { kMenu, kHelp, kProblem };
 
-void Draw(Screen screen) {
+void Draw(const ScreenTexts& texts, Screen screen) {
   switch (screen) {
     case Screen::kMenu:
-      DrawMenuScreen(TitleLine(), CreditLine());
+      DrawMenuScreen(texts, TitleLine(), CreditLine());
       break;
     case Screen::kHelp:
       TheMachine().PushKey(kKeyEsc);
-      ShowHelpPages();
+      ShowHelpPages(texts);
       break;
     case Screen::kProblem:
-      DrawProblemScreen(13, 1, TitleLine(), CreditLine());
+      DrawProblemScreen(texts, 13, 1, TitleLine(), CreditLine());
       break;
   }
 }
@@ -82,7 +84,7 @@ TEST(ScreenTexts, KeyNamesStandInTheirCapsWithTheWordsBesideThem) {
   for (const Language language : kLanguages) {
     for (const Cap& cap : caps) {
       LanguageMachine m(language);
-      Draw(cap.screen);
+      Draw(m.texts, cap.screen);
       std::string name = cap.name;
       // The Japanese cap of the Space bar is empty, as it always was.
       if (name == "SPACE") name = language == Language::kEnglish ? "SPC" : "";
@@ -109,7 +111,7 @@ TEST(ScreenTexts, QuestionAndTileCountStandInsideTheArrowHead) {
     for (const int tileCount : {4, 5, 7, 8, 10, 11, 13}) {
       SCOPED_TRACE(std::string(NameOf(language)) + " " + std::to_string(tileCount));
       LanguageMachine m(language);
-      DrawProblemScreen(tileCount, 0, TitleLine(), CreditLine());
+      DrawProblemScreen(m.texts, tileCount, 0, TitleLine(), CreditLine());
       for (const int row : {11, 13}) {
         const auto [first, last] = GlyphSpan(m.machine, row, 1, kTextColumns);
         const auto [inFirst, inLast] = ColumnsInsideTheHead(row);
@@ -144,10 +146,10 @@ TEST(ScreenTexts, ChosenMenuItemsStandOnTheirHighlight) {
     const ScreenTexts& texts = TextsIn(language);
     for (int i = 0; i < 7; ++i) {
       LanguageMachine m(language);
-      DrawMenuScreen(TitleLine(), CreditLine());
+      DrawMenuScreen(texts, TitleLine(), CreditLine());
       MenuState menu;
       menu.TileCountIndex = i;
-      RedrawMenuCursor(menu);
+      RedrawMenuCursor(texts, menu);
       for (int k = std::max(0, i - 1); k <= std::min(6, i + 1); ++k) {
         const int width = static_cast<int>(texts.countLabels[static_cast<std::size_t>(k)].size());
         expectOn(m.machine, 10, 24 + 6 * k, 23 + 6 * k + width, k == i);
@@ -158,7 +160,7 @@ TEST(ScreenTexts, ChosenMenuItemsStandOnTheirHighlight) {
       MenuState menu;
       menu.MenuRow = 1;
       menu.SortChoice = s;
-      RedrawMenuCursor(menu);
+      RedrawMenuCursor(texts, menu);
       expectOn(m.machine, 13, 24, 23 + static_cast<int>(texts.sortedWord.size()), s == 0);
       expectOn(m.machine, 13, 30, 29 + static_cast<int>(texts.unsortedWord.size()), s == 1);
     }
@@ -177,11 +179,11 @@ TEST(ScreenTexts, HelpLinesFitTheirRowsAndHeadingsEndBeforeTheLegend) {
 }
 
 // Shows the help pages, presses Right `rights` times, then Left `lefts` times.
-void ShowHelpAfter(int rights, int lefts) {
+void ShowHelpAfter(const ScreenTexts& texts, int rights, int lefts) {
   for (int i = 0; i < rights; ++i) TheMachine().PushKey(kKeyRight);
   for (int i = 0; i < lefts; ++i) TheMachine().PushKey(kKeyLeft);
   TheMachine().PushKey(kKeyEsc);
-  ShowHelpPages();
+  ShowHelpPages(texts);
 }
 
 // Each page, reached from the page before it and from the page after it, shows its own heading
@@ -195,7 +197,7 @@ TEST(ScreenTexts, EveryHelpPageCoversItsNeighbours) {
         SCOPED_TRACE(std::string(NameOf(language)) + " page " + std::to_string(page) +
                      (fromAfter ? " from the page after" : " from the page before"));
         LanguageMachine m(language);
-        ShowHelpAfter(fromAfter ? page + 1 : page, fromAfter ? 1 : 0);
+        ShowHelpAfter(m.texts, fromAfter ? page + 1 : page, fromAfter ? 1 : 0);
         EXPECT_EQ(ShownText(m.machine, 3, 1, 47), AsShown(Utf8FromSjis(texts.heading)));
         for (int k = 1; k <= kHelpBodyLines; ++k) {
           EXPECT_EQ(ShownText(m.machine, 3 + 2 * k),

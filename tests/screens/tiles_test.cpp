@@ -255,7 +255,7 @@ TEST(WinningTiles, PrintedInOrderWithTheSuit) {
     SetTextColour(kWhite);
     MoveCursor(19, 6);
     PrintText(Sjis("３面待ち"), true);  // a hint printed earlier from the same cell
-    DrawWinningTiles(c.flags);
+    DrawWinningTiles(TextsIn(Language::kJapanese), c.flags);
     const int end = 5 + static_cast<int>(Sjis(c.expected).size());
     EXPECT_EQ(RowText(m.machine, 19, 6, end), c.expected);
     EXPECT_TRUE(RowBlank(m.machine, 19, end + 1, kTextColumns));
@@ -267,7 +267,7 @@ TEST(WinningTiles, PrintedInOrderWithTheSuit) {
 
 TEST(WinningTiles, ColumnsOfEachNumber) {
   HeadlessMachine m;
-  DrawWinningTiles(Waits({1, 2, 3, 4, 5, 6, 7, 8, 9}));
+  DrawWinningTiles(TextsIn(Language::kJapanese), Waits({1, 2, 3, 4, 5, 6, 7, 8, 9}));
   for (int t = 1; t <= 9; ++t) {
     EXPECT_EQ(CellAt(m.machine, 19, 3 * t + 4).half, TextCell::kLeftHalf) << t;
     EXPECT_EQ(RowText(m.machine, 19, 3 * t + 4, 3 * t + 5), Utf8FromSjis(NumeralText(t)));
@@ -278,7 +278,7 @@ TEST(WinningTiles, ColumnsOfEachNumber) {
 TEST(WinningTiles, UseTheTextColourSetBefore) {
   HeadlessMachine m;
   SetTextColour(kRed);
-  DrawWinningTiles(Waits({3, 6, 9}));
+  DrawWinningTiles(TextsIn(Language::kJapanese), Waits({3, 6, 9}));
   EXPECT_EQ(ColourAt(m.machine, 19, 7), kRed);
   EXPECT_EQ(RowText(m.machine, 19, 7, 8), "三");
   EXPECT_EQ(RowText(m.machine, 19, 16, 17), "萬");

@@ -318,7 +318,7 @@ std::string DriverText(const std::string& script, const std::string& commandLine
   drive::Session session;
   session.steps = drive::StepsFrom(std::move(steps));
   session.commandLine = commandLine;
-  session.Run([] { ProgramMain(); });
+  session.Run([] { ProgramMain({}); });
   return *text;
 }
 

@@ -179,7 +179,7 @@ TEST_F(TerminalTest, ProblemAndAnswerAreTheDriversTextWithTheTilesBehindThem) {
   EXPECT_TRUE(ShowsDriverText(pane, "RIGHT RET SPACE", "-C", [&](Machine& machine) {
     MoveCursor(19, 6);
     PrintText(std::string(75, ' '), false);
-    DrawWinningTiles(hand.WaitFlags);
+    DrawWinningTiles(TextsIn(Language::kJapanese), hand.WaitFlags);
     problem(machine);
   }));
 

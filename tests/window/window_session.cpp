@@ -294,7 +294,7 @@ Picture HeadlessPicture(const std::string& script, const std::string& commandLin
   drive::Session session;
   session.steps = drive::StepsFrom(std::move(steps));
   session.commandLine = commandLine;
-  session.Run([] { ProgramMain(); });
+  session.Run([] { ProgramMain({}); });
   return *picture;
 }
 

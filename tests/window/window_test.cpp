@@ -148,7 +148,7 @@ TEST_F(WindowTest, ThirteenTileProblemAndItsAnswerInColour) {
     MoveCursor(kAnswerRow, kAnswerColumn);
     PrintText(std::string(75, ' '), false);
     // In the colour the program left, that of its answer; the numerals set their own.
-    DrawWinningTiles(hand.WaitFlags);
+    DrawWinningTiles(TextsIn(Language::kJapanese), hand.WaitFlags);
     DrawHandNumerals(shown, 13);
   });
   EXPECT_EQ(Differences(last, expected), 0);
@@ -361,7 +361,7 @@ TEST_F(WindowTest, StartUpToneAndMenuClickSoundAtTheirPitchAndLengthWithoutClick
     drive::Session session;
     session.steps = drive::StepsFrom(drive::ParseScript("DOWN wait=2"));
     session.onSound = [&log](const SoundEvent& e) { log.push_back(e); };
-    session.Run([] { ProgramMain(); });
+    session.Run([] { ProgramMain({}); });
   }
   ASSERT_GE(log.size(), 3u);
   const SoundEvent startUp = log.front();

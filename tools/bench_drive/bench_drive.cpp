@@ -68,7 +68,7 @@ int InProcess(long problems, const std::string& directory) {
   session.onSnapshot = [&directory](const Machine& machine, const std::string& name) {
     drive::WriteSnapshot(machine, directory, name);
   };
-  const int status = session.Run([] { ProgramMain(); });
+  const int status = session.Run([] { ProgramMain({}); });
   std::fclose(log);
   return status;
 }

@@ -18,7 +18,6 @@
 #include "machine/console.h"
 #include "machine/headless.h"
 #include "machine/picture.h"
-#include "machine/program_options.h"
 #include "progress/statistics_screen.h"
 #include "screens/help_pages.h"
 #include "screens/menu_screen.h"
@@ -70,37 +69,36 @@ bool Save(const HeadlessMachine& m, const std::filesystem::path& path) {
   return true;
 }
 
-// Runs `draw` on a fresh headless machine with this command line and language and saves the
-// picture.
+// Runs `draw` on a fresh headless machine with this command line, in this language, and saves
+// the picture.
 bool Shot(const std::filesystem::path& file, const char* commandLine, Language language,
-          const std::function<void(HeadlessMachine&)>& draw) {
+          const std::function<void(HeadlessMachine&, Language)>& draw) {
   HeadlessMachine m(commandLine);
-  m.machine.options.language = language;
-  draw(m);
+  draw(m, language);
   return Save(m, file);
 }
 
-void Menu(bool afterOpening) {
+void Menu(Language language, bool afterOpening) {
   ClearScreen();
   if (afterOpening) ShowOpening(TitleLine(), CreditLine());
-  DrawMenuScreen(TitleLine(), CreditLine());
+  DrawMenuScreen(TextsIn(language), TitleLine(), CreditLine());
   MenuState menu;
-  RedrawMenuCursor(menu);
+  RedrawMenuCursor(TextsIn(language), menu);
 }
 
-void ProblemScreen(const Problem& p, int sortChoice) {
-  DrawProblemScreen(p.tileCount, sortChoice, TitleLine(), CreditLine());
+void ProblemScreen(Language language, const Problem& p, int sortChoice) {
+  DrawProblemScreen(TextsIn(language), p.tileCount, sortChoice, TitleLine(), CreditLine());
   DrawHandNumerals(sortChoice == 0 ? p.sorted : p.unsorted, p.tileCount);
   SetTextColour(kWhite);
-  DrawWinningTiles(p.waits);
+  DrawWinningTiles(TextsIn(language), p.waits);
 }
 
 // A judged guess of answer mode under a floor of three waits, with the hint used: 2 right, 3
 // wrong, 4 and 5 missed.
-void AnswerScreen() {
-  ProblemScreen(kProblem4, 0);
-  DrawFloorNotice(3);
-  AnswerMode answer;
+void AnswerScreen(Language language) {
+  ProblemScreen(language, kProblem4, 0);
+  DrawFloorNotice(TextsIn(language).answer, 3);
+  AnswerMode answer(TextsIn(language).answer);
   for (const char* key : {"2", "3"}) answer.PressKey(key);
   answer.NoteHint();
   answer.Judge(kProblem4.waits);
@@ -179,35 +177,38 @@ int main(int argc, char** argv) {
   bool ok = true;
   for (const LanguageName& l : kLanguages) {
     const auto shot = [&](const std::string& name, const char* commandLine,
-                          const std::function<void(HeadlessMachine&)>& draw) {
+                          const std::function<void(HeadlessMachine&, Language)>& draw) {
       ok &= Shot(out / (name + l.suffix + ".png"), commandLine, l.language, draw);
     };
     for (const Style& s : kStyles) {
       const std::string style = s.name;
-      shot("menu-opening-" + style, s.commandLine, [](HeadlessMachine&) { Menu(true); });
-      shot("menu-" + style, s.commandLine, [](HeadlessMachine&) { Menu(false); });
-      shot("answer-4-" + style, s.commandLine, [](HeadlessMachine&) { AnswerScreen(); });
+      shot("menu-opening-" + style, s.commandLine,
+           [](HeadlessMachine&, Language language) { Menu(language, true); });
+      shot("menu-" + style, s.commandLine,
+           [](HeadlessMachine&, Language language) { Menu(language, false); });
+      shot("answer-4-" + style, s.commandLine,
+           [](HeadlessMachine&, Language language) { AnswerScreen(language); });
       for (const Problem* p : {&kProblem4, &kProblem13}) {
         for (int sortChoice : {0, 1}) {
           const std::string name = "problem-" + std::to_string(p->tileCount) +
                                    (sortChoice == 0 ? "-sorted-" : "-unsorted-") + style;
-          shot(name, s.commandLine,
-               [p, sortChoice](HeadlessMachine&) { ProblemScreen(*p, sortChoice); });
+          shot(name, s.commandLine, [p, sortChoice](HeadlessMachine&, Language language) {
+            ProblemScreen(language, *p, sortChoice);
+          });
         }
       }
     }
     for (int page = 0; page < 4; ++page) {
-      shot("help-" + std::to_string(page), "", [page](HeadlessMachine& m) {
+      shot("help-" + std::to_string(page), "", [page](HeadlessMachine& m, Language language) {
         for (int i = 0; i < page; ++i) m.machine.PushKey(kKeyRight);
         m.machine.PushKey(kKeyEsc);
-        ShowHelpPages();
+        ShowHelpPages(TextsIn(language));
       });
     }
     for (int page = 0; history && page < kStatisticsPages; ++page) {
       shot(kStatisticsNames[static_cast<std::size_t>(page)], "",
-           [&history, page](HeadlessMachine& m) {
-             m.machine.history = history.get();
-             DrawStatisticsPage(page, FixtureToday());
+           [&history, page](HeadlessMachine&, Language language) {
+             DrawStatisticsPage(ProgressTextsOf(language), history.get(), page, FixtureToday());
            });
     }
   }

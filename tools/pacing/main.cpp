@@ -67,26 +67,28 @@ int main(int argc, char** argv) {
           DrawTilePicture(ProblemTileX(0), kProblemTileY, CurrentTileStyle());
         }));
     Row("menu screen with cursor" + style, Seconds(commandLine, Nothing, [](HeadlessMachine&) {
-          DrawMenuScreen(TitleLine(), CreditLine());
+          DrawMenuScreen(TextsIn(Language::kJapanese), TitleLine(), CreditLine());
           MenuState menu;
-          RedrawMenuCursor(menu);
+          RedrawMenuCursor(TextsIn(Language::kJapanese), menu);
         }));
     for (int n : {4, 13}) {
       Row("problem screen, " + std::to_string(n) + " tiles, unsorted" + style,
-          Seconds(commandLine, Nothing,
-                  [n](HeadlessMachine&) { DrawProblemScreen(n, 1, TitleLine(), CreditLine()); }));
+          Seconds(commandLine, Nothing, [n](HeadlessMachine&) {
+            DrawProblemScreen(TextsIn(Language::kJapanese), n, 1, TitleLine(), CreditLine());
+          }));
     }
   }
   Row("help pages, first page to ESC",
       Seconds(
           "", [](HeadlessMachine& m) { m.machine.PushKey(kKeyEsc); },
-          [](HeadlessMachine&) { ShowHelpPages(); }));
-  Row("help pages, first page and one page turn", Seconds(
-                                                      "",
-                                                      [](HeadlessMachine& m) {
-                                                        m.machine.PushKey(kKeyRight);
-                                                        m.machine.PushKey(kKeyEsc);
-                                                      },
-                                                      [](HeadlessMachine&) { ShowHelpPages(); }));
+          [](HeadlessMachine&) { ShowHelpPages(TextsIn(Language::kJapanese)); }));
+  Row("help pages, first page and one page turn",
+      Seconds(
+          "",
+          [](HeadlessMachine& m) {
+            m.machine.PushKey(kKeyRight);
+            m.machine.PushKey(kKeyEsc);
+          },
+          [](HeadlessMachine&) { ShowHelpPages(TextsIn(Language::kJapanese)); }));
   return 0;
 }

@@ -19,6 +19,7 @@
 #include "machine/quoted_text.h"
 #include "progress/history.h"
 #include "progress/history_csv.h"
+#include "progress/history_sqlite.h"
 #include "progress/progress.h"
 #include "progress/progress_chart.h"
 #include "progress/progress_texts.h"
@@ -155,7 +156,6 @@ void PrintJson(std::ostream& out, const std::string& path, const Summary& summar
 #ifdef TENPAKU_STATS_PNG
 bool WriteChart(const std::string& path, const Summary& summary, Language language) {
   HeadlessMachine m;
-  m.machine.options.language = language;
   DrawProgressChart(summary, ProgressTextsOf(language));
   Picture picture;
   ComposePicture(m.machine, picture);
@@ -203,7 +203,7 @@ int Import(const StatsOptions& options, const std::string& historyFile) {
     rows = MergeHistories(rows, imported, added);
     return added > 0;
   };
-  if (!history || !history->Rewrite(merge, error)) {
+  if (!history || !RewriteHistory(*history, merge, error)) {
     std::cerr << "tenpaku-stats: cannot keep the history " << historyFile << ": " << error
               << "\n";
     return 1;

@@ -92,7 +92,7 @@ HeadlessTimes MeasureHeadless(std::int64_t returnAfter) {
   Machine machine(host);
   ScopedInstall installed(machine);
   try {
-    ProgramMain();
+    ProgramMain({});
   } catch (const ProgramEnd&) {
   }
   return host.times;
@@ -259,7 +259,7 @@ void Controller(Records& r, const HeadlessTimes& headless, bool mute) {
   options.mute = mute;
   std::thread(Controller, std::ref(r), headless, mute).detach();
   _exit(RunWindow(
-      options, [] { ProgramMain(); }, &probe));
+      options, [] { ProgramMain({}); }, &probe));
 }
 
 // --- A stretch of continuous music: the regularity of the audio callbacks. ---

@@ -582,11 +582,9 @@
   // of the wrong form it left out).
   function csvOf(rows) {
     store.handoff = rows;
-    const ptr = window.Module._tenpaku_history_csv();
-    const {skipped} = store.handoff;
+    window.Module._tenpaku_history_csv();
+    const {csv: text, skipped} = store.handoff;
     store.handoff = null;
-    const text = window.Module.UTF8ToString(ptr);
-    window.Module._free(ptr);
     return {text, skipped};
   }
 
