@@ -3,12 +3,14 @@
 // name the options as the table has them.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "front_ends/seam/host_options.h"
@@ -25,9 +27,10 @@ constexpr ProgramName kPrograms[] = {
 // A value each option takes, so that each row can be given in both forms.
 std::string GoodValue(const OptionRow& row) {
   static const std::map<std::string, std::string> kValues = {
-      {"N", "3"},           {"4:3|1:1", "4:3"},  {"K", "5"},          {"ja|en", "en"},
-      {"FILE", "h.sqlite3"}, {"DIR", "out"},      {"SECONDS", "3600"}, {"SCRIPT", "RET"},
-      {"DATE", "2026-01-02"}, {"CSV", "h.csv"},
+      {"N", "3"},          {"4:3|1:1", "4:3"},    {"K", "5"},
+      {"ja|en", "en"},     {"FILE", "h.sqlite3"}, {"DIR", "out"},
+      {"SECONDS", "3600"}, {"SCRIPT", "RET"},     {"DATE", "2026-01-02"},
+      {"CSV", "h.csv"},
   };
   return kValues.at(std::string(row.value));
 }
@@ -113,7 +116,8 @@ TEST(OptionTable, BadCommandLinesAreRefusedNamingWhatIsWrong) {
       {kTenpaku, {"--scale", "17"}, "--scale wants a whole number from 1 to 16, not \"17\""},
       {kTenpaku, {"--aspect=16:9"}, "--aspect wants 4:3 or 1:1, not \"16:9\""},
       {kTenpaku, {"--answer=yes"}, "--answer takes no value (or 1 or 0), not \"yes\""},
-      {kDrive, {"--clock=86400"},
+      {kDrive,
+       {"--clock=86400"},
        "--clock wants seconds since midnight, 0 <= SECONDS < 86400, not \"86400\""},
       {kStats, {"--until=yesterday"}, "--until wants a date as YYYY-MM-DD, not \"yesterday\""},
       {kTenpaku, {"--mute=1"}, "option --mute takes no value"},
@@ -121,7 +125,8 @@ TEST(OptionTable, BadCommandLinesAreRefusedNamingWhatIsWrong) {
       // Outside text reaches a message escaped and cut short.
       {kTenpaku, {"--lang=\x1b[2J"}, "--lang wants ja or en, not \"\\x1B[2J\""},
       {kDrive, {"--bogus\x07"}, "unknown option --bogus\\x07"},
-      {kTenpaku, {"--aspect=" + std::string(50, '4')},
+      {kTenpaku,
+       {"--aspect=" + std::string(50, '4')},
        "--aspect wants 4:3 or 1:1, not \"" + std::string(40, '4') + "...\""},
       // Options of another program.
       {kTenpaku, {"--out=o"}, "unknown option --out=o"},
@@ -150,8 +155,8 @@ TEST(OptionTable, HelpOfEachProgramNamesItsOptionsAndNoOthers) {
     const std::string& text = help.at(program);
     EXPECT_TRUE(text.starts_with(std::string("usage: ") + name + " ")) << text;
     for (const OptionRow& row : OptionTable()) {
-      const std::string line = "\n  " + std::string(row.name) +
-                               (row.TakesValue() ? "=" + std::string(row.value) : "");
+      const std::string line =
+          "\n  " + std::string(row.name) + (row.TakesValue() ? "=" + std::string(row.value) : "");
       if ((row.programs & program) != 0) {
         EXPECT_NE(text.find(line), std::string::npos) << line;
       } else if (FindOption(program, row.name) == nullptr) {
@@ -195,25 +200,76 @@ std::map<std::string, std::string> ReadmeSynopses() {
   return synopses;
 }
 
+struct NamedOption {
+  std::string name;   // "--lang"
+  std::string value;  // "ja|en", or empty for an option written without one
+};
+
+// The options a synopsis names: "--name", "--name VALUE", "--name=VALUE" or "--name \"VALUE\"",
+// where a value starts with none of blank, '[', ']', '|', '"' and '-'.
+std::vector<NamedOption> OptionsNamedIn(std::string_view synopsis) {
+  const auto isNameChar = [](char c) {
+    return std::islower(static_cast<unsigned char>(c)) != 0 ||
+           std::isdigit(static_cast<unsigned char>(c)) != 0 || c == '-';
+  };
+  const auto endsValue = [](char c) {
+    return std::isspace(static_cast<unsigned char>(c)) != 0 || c == '[' || c == ']' || c == '"';
+  };
+  std::vector<NamedOption> named;
+  std::size_t at = 0;
+  while ((at = synopsis.find("--", at)) != std::string_view::npos) {
+    std::size_t end = at + 2;
+    if (end == synopsis.size() || std::islower(static_cast<unsigned char>(synopsis[end])) == 0) {
+      at = end;
+      continue;
+    }
+    while (end < synopsis.size() && isNameChar(synopsis[end])) ++end;
+    NamedOption option{std::string(synopsis.substr(at, end - at)), ""};
+    at = end;
+    if (end < synopsis.size() && (synopsis[end] == ' ' || synopsis[end] == '=')) {
+      std::size_t start = end + 1;
+      if (start < synopsis.size() && synopsis[start] == '"') ++start;
+      if (start < synopsis.size() && !endsValue(synopsis[start]) && synopsis[start] != '|' &&
+          synopsis[start] != '-') {
+        std::size_t stop = start;
+        while (stop < synopsis.size() && !endsValue(synopsis[stop])) ++stop;
+        option.value = std::string(synopsis.substr(start, stop - start));
+        at = stop;
+      }
+    }
+    named.push_back(std::move(option));
+  }
+  return named;
+}
+
+TEST(OptionTable, ASynopsisNamesItsOptionsWithTheirValues) {
+  const std::vector<NamedOption> named = OptionsNamedIn(
+      "tenpaku [--lang ja|en] [--scale=N] [--mute]\n  --keys \"SCRIPT\" -- -C [--x-y]");
+  ASSERT_EQ(named.size(), 5u);
+  const std::vector<std::pair<std::string, std::string>> expected = {
+      {"--lang", "ja|en"}, {"--scale", "N"}, {"--mute", ""}, {"--keys", "SCRIPT"}, {"--x-y", ""}};
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(named[i].name, expected[i].first);
+    EXPECT_EQ(named[i].value, expected[i].second);
+  }
+}
+
 TEST(OptionTable, ReadmesSynopsesAgreeWithIt) {
   const std::map<std::string, std::string> synopses = ReadmeSynopses();
-  const std::regex option(R"((--[a-z][a-z0-9-]*)(?:[ =]\"?([^\s\[\]|\"-][^\s\[\]\"]*)\"?)?)");
   for (const auto& [program, name] : kPrograms) {
     SCOPED_TRACE(name);
     ASSERT_TRUE(synopses.contains(name));
     const std::string& synopsis = synopses.at(name);
     std::set<std::string> named;
-    for (std::sregex_iterator it(synopsis.begin(), synopsis.end(), option), end; it != end; ++it) {
-      const std::string optionName = (*it)[1];
-      const std::string value = (*it)[2];
+    for (const auto& [optionName, value] : OptionsNamedIn(synopsis)) {
       named.insert(optionName);
       const OptionRow* row = FindOption(program, optionName);
       ASSERT_NE(row, nullptr) << optionName << " in: " << synopsis;
       const std::string allowed(row->value);
-      const bool valueAgrees = value.empty() ? !row->TakesValue()
-                                             : value == allowed ||
-                                                   ("|" + allowed + "|").find("|" + value + "|") !=
-                                                       std::string::npos;
+      const bool valueAgrees =
+          value.empty() ? !row->TakesValue()
+                        : value == allowed ||
+                              ("|" + allowed + "|").find("|" + value + "|") != std::string::npos;
       EXPECT_TRUE(valueAgrees) << optionName << " " << value << " (the table: " << allowed << ")";
     }
     // tenpaku's and tenpaku-stats' synopses name all their options; the driver's README gives
