@@ -44,9 +44,10 @@ EM_JS(void, PageQuery, (char* out, int size), {
 });
 // Gives the browser its turn for `ms` milliseconds, or until the page has something for the
 // program (a key, a start or a restart): true when the page woke it early. (Asyncify suspends
-// the program meanwhile.)
-EM_JS(int, PageSleep, (int ms), {
-  return Asyncify.handleSleep((wakeUp) => tenpakuPage.sleep(ms, wakeUp));
+// the program meanwhile.) `waitingForKey`: the program sleeps in a key loop that found no key,
+// so the screen stands as that loop shows it (the page's tests read it then).
+EM_JS(int, PageSleep, (int ms, int waitingForKey), {
+  return Asyncify.handleSleep((wakeUp) => tenpakuPage.sleep(ms, waitingForKey !== 0, wakeUp));
 });
 // True once the page wants the program to start (a key or tap, or sound allowed at once).
 EM_JS(int, PageStartWanted, (), {
@@ -204,6 +205,7 @@ class WebApp final : public FrontEnd {
   void DeliverKeys(Machine& machine) override {
     CheckRestart();
     polled_ = true;
+    waitingForKey_ = true;
     if (overslept_ > Clock::duration::zero()) {
       const Clock::duration overslept = overslept_;
       overslept_ = {};
@@ -216,11 +218,13 @@ class WebApp final : public FrontEnd {
       const std::string_view text(entry.data(), static_cast<std::size_t>(length));
       if (const std::optional<std::string> key = KeyOfPageEntry(text)) machine.PushKey(*key);
       lastActivity_ = Clock::now();
+      waitingForKey_ = false;
     }
     if (Clock::now() - lastYield_ > kLongestRun) Sleep(Clock::now());
   }
 
   void Present(const Frame& frame) override {
+    waitingForKey_ = false;
     ComposeLayers(frame.text, frame.pixels, *picture_);
     static const std::array<std::uint32_t, 8> palette = PackedPalette(PixelPacking::kAbgr);
     for (std::size_t i = 0; i < picture_->size(); ++i) (*rgba_)[i] = palette[(*picture_)[i] & 7];
@@ -265,7 +269,8 @@ class WebApp final : public FrontEnd {
   // True when the page woke the program early.
   bool Sleep(Clock::time_point until) {
     const auto ms = std::chrono::ceil<std::chrono::milliseconds>(until - Clock::now()).count();
-    const bool woken = PageSleep(static_cast<int>(std::clamp<std::int64_t>(ms, 0, 1000))) != 0;
+    const bool woken = PageSleep(static_cast<int>(std::clamp<std::int64_t>(ms, 0, 1000)),
+                                 waitingForKey_ ? 1 : 0) != 0;
     lastYield_ = Clock::now();
     return woken;
   }
@@ -302,6 +307,7 @@ class WebApp final : public FrontEnd {
   bool silent_ = true;
   bool restarting_ = false;
   bool polled_ = false;          // DeliverKeys ran since the last yield
+  bool waitingForKey_ = false;   // the last DeliverKeys found no key, and nothing was shown since
   Clock::duration overslept_{};  // an idle sleep's time beyond what the program asked
   Clock::time_point lastActivity_ = Clock::now();  // the last key, frame or sound
   Clock::time_point lastYield_ = Clock::now();
@@ -318,7 +324,7 @@ int WebMain(const PageProgram& program) {
               Machine::kKeyQueueSize);
   for (;;) {
     PageInit(PageJson(program, PageOptions()).c_str());
-    while (PageStartWanted() == 0) PageSleep(kStartPollMs);
+    while (PageStartWanted() == 0) PageSleep(kStartPollMs, 0);
     // The options may have changed while the page waited for its start.
     const ParsedOptions parsed = PageOptions();
     PageInit(PageJson(program, parsed).c_str());

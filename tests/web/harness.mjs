@@ -211,6 +211,7 @@ export function waitsOf(hand) {
 // --- Snapshots: 25 text rows, a blank line, 25 colour rows. ---
 
 export const snapshot = (page) => look(page, () => tenpaku.snapshot());
+export const settledSnapshot = (page) => look(page, () => tenpaku.settledSnapshot());
 
 // Row `row` (1..25) of a snapshot's text, and of its colours.
 export const textRow = (text, row) => text.split('\n')[row - 1];
@@ -228,12 +229,15 @@ export function masked(text, rows = []) {
 
 // Waits until the page's snapshot equals `expected` outside `rows` and `accept` takes it (the
 // rows the random hand decides); returns the snapshot.
+// With `settled`, only a screen the program shows while it waits for a key counts, never one
+// that it is still drawing (a new hand over the last one's numerals, a verdict half written).
 export function untilScreen(page, what, expected, rows = [], {accept = () => true,
-                                                              timeoutMs = 15000} = {}) {
+                                                              timeoutMs = 15000,
+                                                              settled = false} = {}) {
   const want = masked(expected, rows);
   let last = null;
   return until(what, async () => {
-    last = await snapshot(page);
+    last = await (settled ? settledSnapshot(page) : snapshot(page));
     return last !== null && masked(last, rows) === want && accept(last) ? last : undefined;
   }, {
     timeoutMs,

@@ -310,7 +310,7 @@ const cases = {
       for (const [i, [what, taps, correct]] of guesses.entries()) {
         const problem = await untilScreen(page, `the problem for ${what}`, expected.problem.text,
                                           [kTallyRow, kAccuracyRow, ...kHandRows],
-                                          {accept: (t) => handOf(t).length === 4});
+                                          {accept: (t) => handOf(t).length === 4, settled: true});
         const waits = waitsOf(handOf(problem)).split(' ').join('');
         const other = '123456789'.split('').find((d) => !waits.includes(d));
         const tapped = taps(waits, other);
@@ -320,13 +320,15 @@ const cases = {
             .join(''));
         await untilScreen(page, `the guess of ${what}`, expected.problem.text,
                           [kTallyRow, kAccuracyRow, kGuessRow, ...kHandRows],
-                          {accept: (t) => digitsOf(textRow(t, kGuessRow)) === guess});
+                          {accept: (t) => digitsOf(textRow(t, kGuessRow)) === guess,
+                           settled: true});
         await page.tap('#pad [data-key="SPACE"]');
         if (correct) ++right;
         const verdict = correct ? '正解' : '不正解';
         const judged = await untilScreen(page, `the verdict on ${what}`, expected.judged.text,
                                          judgedRows, {
           accept: (t) => textRow(t, kGuessRow).trim().startsWith(verdict),
+          settled: true,
         });
         assert.match(textRow(judged, kTallyRow), new RegExp(`成績 ${right}／${i + 1} *$`));
         await page.tap('#pad [data-key="SPACE"]');

@@ -150,6 +150,7 @@
   let keysByDom = new Map();
   const keys = [];
   let sleeper = null;  // ends the program's sleep early
+  let waitingForKey = false;  // the program sleeps in a key loop that found no key
   const view = {aspect43: false, scale: 0, fullscreen: false, tail: '', answer: false,
                 history: null};
   let keyTable = [];
@@ -789,7 +790,9 @@
       });
     },
     // The program sleeps for `ms`; wakeUp(1) when something for it ends the sleep early.
-    sleep(ms, wakeUp) {
+    // `keyWait`: it sleeps in a key loop that found no key.
+    sleep(ms, keyWait, wakeUp) {
+      waitingForKey = keyWait;
       const done = (early) => {
         if (sleeper !== done) return;
         sleeper = null;
@@ -879,6 +882,11 @@
       const text = window.Module.UTF8ToString(ptr);
       window.Module._free(ptr);
       return text;
+    },
+    // The snapshot while the program waits in a key loop that found no key (the screen as that
+    // loop shows it, no drawing half done), or null; after the program's end, the last one.
+    settledSnapshot() {
+      return phase !== 'running' || waitingForKey ? window.tenpaku.snapshot() : null;
     },
     // The lines of tenpaku-drive's sound.log for this run.
     soundLog: () => log.slice(),
