@@ -64,8 +64,9 @@ EM_JS(int, PageNextKey, (char* out, int size), {
   stringToUTF8(key, out, size);
   return lengthBytesUTF8(key);
 });
-EM_JS(void, PagePresent, (const std::uint8_t* rgba), {
-  tenpakuPage.present(new Uint8ClampedArray(HEAPU8.buffer, rgba, 640 * 400 * 4));
+// A frame of `bytes` bytes, four a pixel (R, G, B, A), row by row.
+EM_JS(void, PagePresent, (const std::uint8_t* rgba, int bytes), {
+  tenpakuPage.present(new Uint8ClampedArray(HEAPU8.buffer, rgba, bytes));
 });
 // True when the page has a running audio context to play into.
 EM_JS(int, PageAudioOpen, (), {
@@ -228,7 +229,8 @@ class WebApp final : public FrontEnd {
     ComposeLayers(frame.text, frame.pixels, *picture_);
     static const std::array<std::uint32_t, 8> palette = PackedPalette(PixelPacking::kAbgr);
     for (std::size_t i = 0; i < picture_->size(); ++i) (*rgba_)[i] = palette[(*picture_)[i] & 7];
-    PagePresent(reinterpret_cast<const std::uint8_t*>(rgba_->data()));
+    PagePresent(reinterpret_cast<const std::uint8_t*>(rgba_->data()),
+                static_cast<int>(sizeof(*rgba_)));
     lastActivity_ = Clock::now();
     if (Clock::now() - lastYield_ > kLongestRun) Sleep(Clock::now());
   }

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "machine/key_table.h"
+#include "machine/machine.h"
 #include "machine/quoted_text.h"
 #include "machine/version.h"
 
@@ -452,7 +453,8 @@ std::string DriveUsageText() {
          "    " + KeyTokenList() + " 'x'\n"
          "               a key, pressed at the program's next poll of an empty key queue; the\n"
          "               PC key names work too (Return, PageDown, Escape, Backspace, ...)\n"
-         "    K1+K2+...  several keys pressed at once (they queue; at most 64)\n"
+         "    K1+K2+...  several keys pressed at once (they queue; at most " +
+         std::to_string(Machine::kKeyQueueSize) + ")\n"
          "    wait=S     let S seconds of machine time pass (at most a year)\n"
          "    snap=NAME  write DIR/NAME.png and DIR/NAME.txt at the next poll (NAME: up to 200\n"
          "               letters, digits, '_', '-', '.'; \"last\" is kept for the end)\n"
