@@ -125,7 +125,8 @@ TEST_P(EveryHandExplainedTest, OneValidSplitPerWait) {
           for (const int u : group) got[static_cast<std::size_t>(u)] += 1;
           const bool pair = group.size() == 2 && group[0] == group[1];
           const bool triplet = group.size() == 3 && group[0] == group[1] && group[1] == group[2];
-          const bool run = group.size() == 3 && group[1] == group[0] + 1 && group[2] == group[1] + 1;
+          const bool run =
+              group.size() == 3 && group[1] == group[0] + 1 && group[2] == group[1] + 1;
           good = good && (pair || triplet || run);
           pairs += pair ? 1 : 0;
         }
