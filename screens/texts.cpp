@@ -294,6 +294,26 @@ ScreenTexts English() {
 
 }  // namespace
 
+namespace {
+
+// The Japanese texts with the winning numbers in the digits of numbered tiles.
+ScreenTexts JapaneseWithDigits() {
+  ScreenTexts t = Japanese();
+  for (int n = 1; n <= 9; ++n) {
+    t.answerNumerals[static_cast<std::size_t>(n)] = FaceText(n, TileFace::kDigits);
+    t.answer.numerals[static_cast<std::size_t>(n - 1)] = FaceText(n, TileFace::kDigits);
+  }
+  return t;
+}
+
+}  // namespace
+
+const ScreenTexts& TextsIn(Language language, bool digits) {
+  static const ScreenTexts kJapaneseWithDigits = JapaneseWithDigits();
+  if (digits && language == Language::kJapanese) return kJapaneseWithDigits;
+  return TextsIn(language);
+}
+
 const ScreenTexts& TextsIn(Language language) {
   static const ScreenTexts kJapanese = Japanese();
   static const ScreenTexts kEnglish = English();

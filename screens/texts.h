@@ -115,3 +115,6 @@ struct ScreenTexts {
 };
 
 const ScreenTexts& TextsIn(Language language);
+// The texts of a run with numbered tiles when `digits`: the answer and the guess write the winning
+// numbers as the faces do, １ … ９ (English, whose answer has digits already, is the same).
+const ScreenTexts& TextsIn(Language language, bool digits);

@@ -53,7 +53,7 @@ void CopyTiles(To& to, const From& from, int count) {
 // Draws the hand, starts its time and works out its waits.
 void ShowProblem(Run& run) {
   FillShownHand(run.hands);
-  DrawHandNumerals(run.hands.ShownHand, run.hands.TileCount);
+  DrawHandNumerals(run.hands.ShownHand, run.hands.TileCount, TileFaceOf(run.settings.digits));
   run.timer.ProblemStart = ClockSeconds();
   run.shownAt = run.timer.ProblemStart;
   FindWaits(run.hands);
@@ -103,7 +103,7 @@ void ToggleSortedOrder(Run& run) {
     CopyTiles(run.hands.ShownHand, run.hands.ShuffledHand, run.hands.TileCount);
     run.state.SortedShown = 0;
   }
-  DrawHandNumerals(run.hands.ShownHand, run.hands.TileCount);
+  DrawHandNumerals(run.hands.ShownHand, run.hands.TileCount, TileFaceOf(run.settings.digits));
   // The numerals of coloured tiles leave black; the timer line printed later in this pass
   // keeps the loop's white.
   SetTextColour(kWhite);

@@ -35,7 +35,7 @@ std::vector<std::string> GalleryScreens(bool withStatistics) {
     for (const char* style : {"plain", "colour"}) {
       for (const char* screen :
            {"menu-opening-", "menu-", "answer-4-", "problem-4-sorted-", "problem-4-unsorted-",
-            "problem-13-sorted-", "problem-13-unsorted-"}) {
+            "problem-13-sorted-", "problem-13-unsorted-", "problem-13-digits-"}) {
         names.push_back(std::string(screen) + style + language);
       }
     }

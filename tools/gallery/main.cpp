@@ -87,11 +87,11 @@ void Menu(Language language, bool afterOpening) {
   RedrawMenuCursor(TextsIn(language), menu);
 }
 
-void ProblemScreen(Language language, const Problem& p, int sortChoice) {
+void ProblemScreen(Language language, const Problem& p, int sortChoice, bool digits = false) {
   DrawProblemScreen(TextsIn(language), p.tileCount, sortChoice, TitleLine(), CreditLine());
-  DrawHandNumerals(sortChoice == 0 ? p.sorted : p.unsorted, p.tileCount);
+  DrawHandNumerals(sortChoice == 0 ? p.sorted : p.unsorted, p.tileCount, TileFaceOf(digits));
   SetTextColour(kWhite);
-  DrawWinningTiles(TextsIn(language), p.waits);
+  DrawWinningTiles(TextsIn(language, digits), p.waits);
 }
 
 // A judged guess of answer mode under a floor of three waits, with the hint used: 2 right, 3
@@ -201,6 +201,10 @@ int main(int argc, char** argv) {
            [](HeadlessMachine&, Language language) { Menu(language, false); });
       shot("answer-4-" + style, s.commandLine,
            [](HeadlessMachine&, Language language) { AnswerScreen(language); });
+      // Numbered tiles (--digits).
+      shot("problem-13-digits-" + style, s.commandLine, [](HeadlessMachine&, Language language) {
+        ProblemScreen(language, kProblem13, 0, true);
+      });
       for (const Problem* p : {&kProblem4, &kProblem13}) {
         for (int sortChoice : {0, 1}) {
           const std::string name = "problem-" + std::to_string(p->tileCount) +
