@@ -128,6 +128,25 @@ TEST(WorkedSolution, HelpAgainAndSpacePutTheScreenBack) {
   EXPECT_TRUE(RowBlank(next.text, kSolutionHeadingRow, 1, 30));
 }
 
+// BS on a judged problem whose solution shows brings the previous problem back on the screen as
+// it was judged, the middle of the screen back.
+TEST(WorkedSolution, ReplayPutsTheScreenBack) {
+  const SolutionRun run(
+      "SPACE wait=0.5 SPACE wait=0.5 HELP wait=0.5 snap=solution BS wait=0.5 snap=replayed");
+  const Shot& judged = run.outcome["judged"];
+  EXPECT_FALSE(RowBlank(run.outcome["solution"].text, kSolutionFirstRow));
+  const Shot& replayed = run.outcome["replayed"];
+  for (int r = kSolutionHeadingRow + 1; r <= kSolutionLastRow; ++r) {
+    EXPECT_EQ(replayed.Row(r), judged.Row(r)) << r;
+  }
+  EXPECT_TRUE(RowBlank(replayed.text, kSolutionHeadingRow, 1, 30));
+  for (int y = 0; y < 300; ++y) {
+    for (int x = 0; x < 640; ++x) {
+      ASSERT_EQ(replayed.Pixel(x, y), judged.Pixel(x, y)) << x << ", " << y;
+    }
+  }
+}
+
 // Without answer mode HELP after the answer changes nothing, as it always did.
 TEST(WorkedSolution, NoneWithoutAnswerMode) {
   const Outcome outcome =
