@@ -32,8 +32,9 @@ struct WaitExplanation {
 // The tile numbers of each group of a split, in the order WaitExplanation counts them.
 std::vector<std::vector<int>> GroupTiles(const HandSplit& split);
 
-// How `wait` completes the hand of these counts (number t at t, 1..9; a problem hand of 4, 5, 7,
-// 8, 10, 11 or 13 tiles); nullopt when it completes nothing (or the hand holds four of it).
+// How `wait` completes the hand of these counts (number t at t, 1..9; as many tiles as a mode of
+// kHandModes has, whose shape the completed hand takes); nullopt when it completes nothing (or
+// the hand holds four of it).
 //
 // The split is SplitOf's for the completed hand. When the winning tile stands in more than one
 // group of it, the group is chosen by the shape it was before the tile came, in this order:
