@@ -88,6 +88,10 @@ void ForEachHistoryField(Row& row, Visit&& visit) {
   ForEachHistoryColumn(row, [&](const auto& column, auto& field) { visit(column.name, field); });
 }
 
+// The exit status of a program that judged problems its history could not keep (and would
+// otherwise have ended with 0): apart from 1 (a fatal error) and 2 (bad options).
+inline constexpr int kUnkeptStatus = 3;
+
 class History {
  public:
   struct Impl;
@@ -104,15 +108,18 @@ class History {
   static std::unique_ptr<History> OpenForReading(const std::string& path, std::string& error);
 
   const std::string& Path() const;
-  // False once keeping has failed: nothing more is written.
+  // False once the file can no longer be written at all (it could not be read, or a transaction
+  // left open could not be ended): nothing more is written.
   bool Keeping() const;
 
   // Keeps one judged problem, committed before it returns; sets row.id, and row.judgedAt when it
-  // is empty. On a failure says so in one line on standard error and keeps nothing more. (In the
-  // browser the row goes to the page's store, which commits it while the program goes on and
-  // gives it an id of its own, above every id before it; row.id is its place among the rows
-  // read.)
-  void Keep(HistoryRow& row);
+  // is empty; false when it could not be kept. A failure is said in one line on standard error
+  // (once for a run of them) and the next problem is tried again. (In the browser the row goes
+  // to the page's store, which commits it while the program goes on and gives it an id of its
+  // own, above every id before it; row.id is its place among the rows read.)
+  bool Keep(HistoryRow& row);
+  // The problems judged since the history was opened that could not be kept.
+  int Unkept() const;
   // The rows of one tile count (0: every row), in the order judged; false with `error` when the
   // file could not be read.
   bool ReadRows(std::vector<HistoryRow>& rows, std::string& error, int tileCount = 0) const;

@@ -205,8 +205,8 @@ bool History::Keeping() const {
   return Store()["failure"].as<std::string>().empty();
 }
 
-void History::Keep(HistoryRow& row) {
-  if (!Keeping()) return;
+bool History::Keep(HistoryRow& row) {
+  if (!Keeping()) return false;
   if (row.judgedAt.empty()) row.judgedAt = HistoryTimeNow();
   // The new row's id follows the rows kept before it.
   if (const std::string unread = impl_->Refresh(); !unread.empty()) impl_->SayUnread(unread);
@@ -214,6 +214,11 @@ void History::Keep(HistoryRow& row) {
   impl_->rows.push_back(row);
   // The store commits it while the program goes on; a failure it says itself, and keeping ends.
   Store().call<void>("add", StoreObjectOf(row));
+  return true;
+}
+
+int History::Unkept() const {
+  return 0;  // the page's store says its own failures
 }
 
 bool History::ReadRows(std::vector<HistoryRow>& rows, std::string& error, int tileCount) const {

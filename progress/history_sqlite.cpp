@@ -3,7 +3,9 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -12,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -20,10 +23,16 @@ namespace {
 
 // A lock held by another program is waited for this long before the history gives up opening.
 constexpr int kBusyMillis = 200;
-// Once kept, a commit waits this long for another program's transaction on the file (an import
-// by tenpaku-stats, which rewrites every row) before keeping ends; the Space that judged the
-// problem waits with it, and only then.
+// Once kept, a commit waits this long for another program's transaction on the file (a batch
+// of an import by tenpaku-stats, which takes well under this) before that problem is given up;
+// the Space that judged the problem waits with it, and only then.
 constexpr int kKeepBusyMillis = 2000;
+// A rewrite writes its rows in transactions of this many, each some milliseconds long, and
+// waits as long as each took before the next, so that a running program's commit finds the
+// file free well within kKeepBusyMillis.
+constexpr std::size_t kRewriteBatchRows = 2000;
+// The table a rewrite fills before it takes the place of `problems`.
+constexpr std::string_view kRewriteTable = "problems_rewritten";
 
 // The row's id, which SQLite gives a row kept.
 template <typename Field>
@@ -54,9 +63,9 @@ static_assert(std::apply(
     },
     kHistoryColumns));
 
-// The table of a new file, every column in it.
-std::string CreateTableSql() {
-  std::string sql = "CREATE TABLE problems (";
+// The table of a new file (or a rewrite's), every column in it.
+std::string CreateTableSql(std::string_view table = "problems") {
+  std::string sql = "CREATE TABLE " + std::string(table) + " (";
   const HistoryRow names;
   ForEachHistoryColumn(names, [&](const auto& column, const auto&) {
     sql += sql.back() == '(' ? " " : ", ";
@@ -91,7 +100,7 @@ std::string ColumnList(int version) {
 }
 
 // The insert of a row, with its id or with one SQLite gives.
-std::string InsertSql(bool withId) {
+std::string InsertSql(bool withId, std::string_view table = "problems") {
   std::string columns;
   std::string places;
   const HistoryRow names;
@@ -101,7 +110,7 @@ std::string InsertSql(bool withId) {
     columns += column.name;
     places += places.empty() ? "?" : ", ?";
   });
-  return "INSERT INTO problems (" + columns + ") VALUES (" + places + ")";
+  return "INSERT INTO " + std::string(table) + " (" + columns + ") VALUES (" + places + ")";
 }
 
 // Binds the fields of a row to an insert of InsertSql(withId); SQLITE_OK or the first failure.
@@ -357,25 +366,120 @@ Failed MakeTable(sqlite3* db) {
   return Check(Exec(db, "COMMIT"), "committing its table");
 }
 
-// Reads every row, puts what `change` makes of them in their place and commits, in one
-// transaction that a failure leaves open.
-Failed ReplaceRows(sqlite3* db, int version,
-                   const std::function<bool(std::vector<HistoryRow>& rows)>& change) {
+// The column names as an SQL list, with the id or without it.
+std::string ColumnNames(bool withId) {
+  std::string list;
+  const HistoryRow names;
+  ForEachHistoryColumn(names, [&](const auto& column, const auto&) {
+    if (!withId && IsId(column)) return;
+    list += list.empty() ? "" : ", ";
+    list += column.name;
+  });
+  return list;
+}
+
+// The one number a query gives, in `value`.
+Failed Count(sqlite3* db, const std::string& sql, std::int64_t& value, std::string_view step) {
+  Statement count(db, sql);
+  if (Failed failed = Check(count.StepToRow(), step)) return failed;
+  value = sqlite3_column_int64(count.get(), 0);
+  return std::nullopt;
+}
+
+// What a rewrite read: the last id then, and the rows up to it.
+struct Snapshot {
+  std::int64_t lastId = 0;
+  std::int64_t rows = 0;
+  std::int64_t version = 0;
+};
+
+// Every row as one read transaction sees them, which keeps no other program from writing.
+Failed ReadSnapshot(sqlite3* db, int version, std::vector<HistoryRow>& rows, Snapshot& at) {
+  constexpr std::string_view kStep = "reading the rows";
+  if (Failed failed = Check(Exec(db, "BEGIN"), kStep)) return failed;
+  if (Failed failed = Check(SelectRows(db, version, 0, rows), kStep)) return failed;
+  if (Failed failed = Count(db, "PRAGMA user_version", at.version, kStep)) return failed;
+  at.lastId = rows.empty() ? 0 : rows.back().id;
+  at.rows = static_cast<std::int64_t>(rows.size());
+  return Check(Exec(db, "COMMIT"), kStep);
+}
+
+// Writes the rows into an empty table of the rewrite, a batch to a transaction, each followed by
+// a pause as long as it took.
+Failed WriteBatches(sqlite3* db, const std::vector<HistoryRow>& rows) {
+  using Clock = std::chrono::steady_clock;
+  constexpr std::string_view kStep = "writing the rows";
+  const std::string table(kRewriteTable);
   if (Failed failed = Check(Exec(db, "BEGIN IMMEDIATE"), "locking it")) return failed;
-  std::vector<HistoryRow> rows;
-  if (Failed failed = Check(SelectRows(db, version, 0, rows), "reading the rows")) return failed;
-  if (!change(rows)) return Check(Exec(db, "ROLLBACK"), "leaving the rows as they were");
-  if (Failed failed = Check(Exec(db, "DELETE FROM problems"), "removing the rows")) return failed;
-  {
-    constexpr std::string_view kStep = "writing the rows";
-    Statement insert(db, InsertSql(true));
-    for (const HistoryRow& row : rows) {
-      if (Failed failed = Check(BindRow(insert.get(), row, true), kStep)) return failed;
+  if (Failed failed = Check(Exec(db, "DROP TABLE IF EXISTS " + table), kStep)) return failed;
+  if (Failed failed = Check(Exec(db, CreateTableSql(table)), kStep)) return failed;
+  if (Failed failed = Check(Exec(db, "COMMIT"), kStep)) return failed;
+  Statement insert(db, InsertSql(true, table));
+  for (std::size_t first = 0; first < rows.size(); first += kRewriteBatchRows) {
+    const Clock::time_point start = Clock::now();
+    if (Failed failed = Check(Exec(db, "BEGIN IMMEDIATE"), "locking it")) return failed;
+    const std::size_t end = std::min(rows.size(), first + kRewriteBatchRows);
+    for (std::size_t i = first; i < end; ++i) {
+      if (Failed failed = Check(BindRow(insert.get(), rows[i], true), kStep)) return failed;
       if (Failed failed = Check(insert.StepToEnd(), kStep)) return failed;
       if (Failed failed = Check(sqlite3_reset(insert.get()), kStep)) return failed;
     }
+    if (Failed failed = Check(Exec(db, "COMMIT"), kStep)) return failed;
+    std::this_thread::sleep_for(Clock::now() - start);
+  }
+  return std::nullopt;
+}
+
+// Puts the rewritten rows in the place of `problems`, followed by every row kept since the
+// snapshot, in one short transaction; refused when the rows of the snapshot changed meanwhile.
+Failed TakeThePlace(sqlite3* db, const Snapshot& at, std::size_t written) {
+  constexpr std::string_view kStep = "putting the rows in their place";
+  const std::string table(kRewriteTable);
+  if (Failed failed = Check(Exec(db, "BEGIN IMMEDIATE"), "locking it")) return failed;
+  std::int64_t before = 0;
+  std::int64_t staged = 0;
+  std::int64_t version = 0;
+  if (Failed failed = Count(db, "SELECT count(*) FROM problems WHERE id <= " +
+                                    std::to_string(at.lastId),
+                            before, kStep)) {
+    return failed;
+  }
+  if (Failed failed = Count(db, "SELECT count(*) FROM " + table, staged, kStep)) return failed;
+  if (Failed failed = Count(db, "PRAGMA user_version", version, kStep)) return failed;
+  if (before != at.rows || staged != static_cast<std::int64_t>(written) || version != at.version) {
+    return Refuse("another program rewrote it meanwhile; nothing was changed, try again");
+  }
+  const std::string columns = ColumnNames(false);
+  const std::string steps[] = {
+      "INSERT INTO " + table + " (" + columns + ") SELECT " + columns +
+          " FROM problems WHERE id > " + std::to_string(at.lastId) + " ORDER BY id",
+      "DROP TABLE problems",
+      "ALTER TABLE " + table + " RENAME TO problems",
+  };
+  for (const std::string& step : steps) {
+    if (Failed failed = Check(Exec(db, step), kStep)) return failed;
   }
   return Check(Exec(db, "COMMIT"), "committing the rows");
+}
+
+// Reads every row, puts what `change` makes of them in their place, and adds after them the rows
+// kept meanwhile. The writer is held only for a batch of rows at a time and for the last short
+// step, never for the whole rewrite.
+Failed ReplaceRows(sqlite3* db, int version,
+                   const std::function<bool(std::vector<HistoryRow>& rows)>& change) {
+  std::vector<HistoryRow> rows;
+  Snapshot at;
+  if (Failed failed = ReadSnapshot(db, version, rows, at)) return failed;
+  if (!change(rows)) return std::nullopt;
+  if (Failed failed = WriteBatches(db, rows)) return failed;
+  return TakeThePlace(db, at, rows.size());
+}
+
+// Removes what a failed rewrite left of its table; false when a transaction stays open.
+bool ClearRewrite(sqlite3* db) {
+  if (!RollBack(db)) return false;
+  Exec(db, "DROP TABLE IF EXISTS " + std::string(kRewriteTable));  // left for the next if it fails
+  return true;
 }
 
 void Say(const std::string& line) {
@@ -422,6 +526,8 @@ struct History::Impl {
   sqlite3_stmt* insert = nullptr;
   int version = kHistorySchemaVersion;
   bool keeping = false;
+  int unkept = 0;        // problems judged that could not be kept
+  int unkeptInARow = 0;  // of them, since the last one kept
 };
 
 Failed History::Impl::OpenForKeeping(bool makeFolder) {
@@ -519,8 +625,11 @@ bool History::Keeping() const {
   return impl_->keeping;
 }
 
-void History::Keep(HistoryRow& row) {
-  if (!impl_->keeping) return;
+bool History::Keep(HistoryRow& row) {
+  if (!impl_->keeping) {
+    ++impl_->unkept;
+    return false;
+  }
   if (row.judgedAt.empty()) row.judgedAt = HistoryTimeNow();
   sqlite3_stmt* insert = impl_->insert;
   int rc = BindRow(insert, row, false);
@@ -529,12 +638,26 @@ void History::Keep(HistoryRow& row) {
   sqlite3_reset(insert);
   sqlite3_clear_bindings(insert);
   if (rc != SQLITE_OK) {
-    impl_->keeping = false;
-    Say("history " + impl_->path + ": cannot keep the problem just judged: " +
-        Said(impl_->db, Failure{rc, {}, {}}) + "; the rest of this run keeps nothing");
-    return;
+    // Each later problem is tried again; a run of failures is said once.
+    if (impl_->unkeptInARow++ == 0) {
+      Say("history " + impl_->path + ": cannot keep the problem just judged: " +
+          Said(impl_->db, Failure{rc, {}, {}}) + "; each later one is tried again");
+    }
+    ++impl_->unkept;
+    return false;
+  }
+  if (impl_->unkeptInARow > 0) {
+    Say("history " + impl_->path + ": keeping again, after " +
+        std::to_string(impl_->unkeptInARow) +
+        (impl_->unkeptInARow == 1 ? " problem" : " problems") + " not kept");
+    impl_->unkeptInARow = 0;
   }
   row.id = sqlite3_last_insert_rowid(impl_->db);
+  return true;
+}
+
+int History::Unkept() const {
+  return impl_->unkept;
 }
 
 bool RewriteHistory(History& history,
@@ -549,7 +672,7 @@ bool RewriteHistory(History& history,
   if (const Failed failed = ReplaceRows(db, impl.version, change)) {
     error = Said(db, *failed);
     // A transaction that cannot be rolled back would hold every row kept after it.
-    if (!RollBack(db)) impl.keeping = false;
+    if (!ClearRewrite(db)) impl.keeping = false;
     return false;
   }
   return true;

@@ -46,6 +46,8 @@ ProgressTexts JapaneseTexts() {
       .percentSign = Sjis("％"),
       .accuracyBetween = " ",
       .accuracyAfter = Sjis("問"),
+      .unkeptLabel = Sjis("記録できず "),
+      .unkeptAfter = Sjis("問"),
   };
 }
 
@@ -92,6 +94,8 @@ ProgressTexts EnglishTexts() {
       .percentSign = "%",
       .accuracyBetween = " of ",
       .accuracyAfter = "",
+      .unkeptLabel = "Not kept: ",
+      .unkeptAfter = "",
   };
 }
 

@@ -44,6 +44,9 @@ struct ProgressTexts {
   // of the size ("label 85.3％ 120問": label, the share, its sign, between, the problems, after).
   std::string reviewLabel, reviewBetween;
   std::string accuracyLabel, percentSign, accuracyBetween, accuracyAfter;
+  // Under the running accuracy, once a problem judged could not be kept in the history: the
+  // number of them ("label 3問": label, the count, after).
+  std::string unkeptLabel, unkeptAfter;
 };
 
 const ProgressTexts& ProgressTextsOf(Language language);

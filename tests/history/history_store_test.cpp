@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
@@ -165,6 +166,43 @@ TEST(HistoryStore, ARewriteLosesNoRowThatAnotherProgramKeepsMeanwhile) {
   RawDb raw(path);
   EXPECT_EQ(raw.Value("SELECT count(DISTINCT thinking_hundredths) FROM problems"),
             std::to_string(kRows));
+}
+
+// The rows are read and changed without holding the writer: a running program keeps a problem
+// then at once, and its row follows the rewritten ones.
+TEST(HistoryStore, ARewriteChangesTheRowsWhileAnotherProgramKeepsAndPutsTheirRowsAfter) {
+  TempFolder folder;
+  const std::string path = folder.File("h.sqlite3");
+  std::unique_ptr<History> running = OpenOrFail(path);
+  for (int i = 0; i < 3; ++i) {
+    HistoryRow row = SampleRow();
+    row.thinkingHundredths = 100 + i;
+    ASSERT_TRUE(running->Keep(row));
+  }
+  std::unique_ptr<History> importing = OpenOrFail(path);
+  std::string error;
+  bool keptMeanwhile = false;
+  EXPECT_TRUE(RewriteHistory(
+      *importing,
+      [&](std::vector<HistoryRow>& rows) {
+        HistoryRow row = SampleRow();
+        row.thinkingHundredths = 999;
+        keptMeanwhile = running->Keep(row);
+        std::reverse(rows.begin(), rows.end());
+        for (std::size_t i = 0; i < rows.size(); ++i) rows[i].id = static_cast<std::int64_t>(i + 1);
+        return true;
+      },
+      error))
+      << error;
+  EXPECT_TRUE(keptMeanwhile);
+  using Row = std::vector<std::string>;
+  EXPECT_THAT(RawDb(path).Query("SELECT id, thinking_hundredths FROM problems ORDER BY id"),
+              ElementsAre(Row{"1", "102"}, Row{"2", "101"}, Row{"3", "100"}, Row{"4", "999"}));
+  EXPECT_THAT(RawDb(path).Query("SELECT name FROM sqlite_master WHERE type = 'table'"),
+              ElementsAre(Row{"problems"}));
+  HistoryRow next = SampleRow();
+  EXPECT_TRUE(running->Keep(next));
+  EXPECT_EQ(next.id, 5);
 }
 
 // Through a long run SQLite moves the write-ahead log into the file each time it reaches about
@@ -329,29 +367,36 @@ TEST(HistoryStore, MakesTheFoldersOfTheDefaultPlace) {
   EXPECT_EQ(made.st_mode & 0777, 0700u);
 }
 
-TEST(HistoryStore, AFailureWhileKeepingIsSaidOnceAndNothingMoreIsWritten) {
+// A problem that cannot be kept is given up, and the next one is tried again: a run of failures
+// is said once, and the return to keeping too.
+TEST(HistoryStore, AFailureWhileKeepingIsSaidOnceAndTheNextProblemIsTriedAgain) {
   TempFolder folder;
   const std::string path = folder.File("h.sqlite3");
   std::unique_ptr<History> history = OpenOrFail(path);
   HistoryRow row = SampleRow();
-  history->Keep(row);
+  EXPECT_TRUE(history->Keep(row));
   {
     RawDb other(path, SQLITE_OPEN_READWRITE);
     other.Exec("BEGIN IMMEDIATE");
     ::testing::internal::CaptureStderr();
     HistoryRow blocked = SampleRow();
-    history->Keep(blocked);
-    history->Keep(blocked);
+    EXPECT_FALSE(history->Keep(blocked));
+    EXPECT_FALSE(history->Keep(blocked));
     const std::string said = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(said, "tenpaku: history " + path +
                         ": cannot keep the problem just judged: it is locked by another program "
-                        "(is another tenpaku running?); the rest of this run keeps nothing\n");
-    EXPECT_FALSE(history->Keeping());
+                        "(is another tenpaku running?); each later one is tried again\n");
+    EXPECT_TRUE(history->Keeping());
+    EXPECT_EQ(history->Unkept(), 2);
     other.Exec("ROLLBACK");
   }
+  ::testing::internal::CaptureStderr();
   HistoryRow later = SampleRow();
-  history->Keep(later);
-  EXPECT_EQ(RawDb(path).Value("SELECT count(*) FROM problems"), "1");
+  EXPECT_TRUE(history->Keep(later));
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "tenpaku: history " + path + ": keeping again, after 2 problems not kept\n");
+  EXPECT_EQ(RawDb(path).Value("SELECT count(*) FROM problems"), "2");
+  EXPECT_EQ(history->Unkept(), 2);
 }
 
 TEST(HistoryPlace, FollowsXdgDataHomeThenHome) {
