@@ -302,6 +302,36 @@ TEST(HistoryRun, TheProblemScreenShowsTheRunningAccuracyOfItsSize) {
   EXPECT_EQ(outcome["right"].Colours(kTallyRow + 1).substr(62), "5555.777755.755...");
 }
 
+// A problem judged while another program holds the file is not kept: the screen counts it under
+// the running accuracy, which counts only what was kept; the next problem is kept again, and the
+// program ends with the status that says some were not.
+TEST(HistoryRun, AProblemThatCannotBeKeptIsCountedOnTheScreenAndInTheExitStatus) {
+  TempFolder folder;
+  const std::string path = folder.File("h.sqlite3");
+  MakeFile(path, Fixture("history-v1.sql") + kMissedHands);
+  RawDb holder(path, SQLITE_OPEN_READWRITE);
+  Player player{4, {}};
+  std::vector<drive::Step> steps = Script(StartRun(4) + "wait=3");
+  steps.push_back(Call([&holder](Machine&) { holder.Exec("BEGIN IMMEDIATE"); }));
+  Append(steps, player.Right("a"));
+  Append(steps, Script("wait=1 SPACE wait=0.5 snap=unkept SPACE wait=1"));
+  steps.push_back(Call([&holder](Machine&) { holder.Exec("ROLLBACK"); }));
+  Append(steps, player.Right("b"));
+  Append(steps, Script("wait=1 SPACE wait=0.5 snap=kept SPACE ESC wait=3 ESC"));
+  ::testing::internal::CaptureStderr();
+  const Outcome outcome = RunSteps(std::move(steps), "", 43200, {}, Answer(path));
+  ::testing::internal::GetCapturedStderr();
+  const auto row = [](const Shot& shot, int r) {
+    return AsShown(RowText(shot.text, r, 50, kTextColumns));
+  };
+  EXPECT_EQ(row(outcome["unkept"], kTallyRow + 1), "             通算 50.0％ 8問");
+  EXPECT_EQ(row(outcome["unkept"], kTallyRow + 2), "              記録できず 1問");
+  EXPECT_EQ(row(outcome["kept"], kTallyRow + 1), "             通算 55.6％ 9問");
+  EXPECT_EQ(row(outcome["kept"], kTallyRow + 2), "              記録できず 1問");
+  EXPECT_EQ(outcome.status, kUnkeptStatus);
+  EXPECT_EQ(RawDb(path).Value("SELECT count(*) FROM problems WHERE tile_count = 4"), "9");
+}
+
 TEST(HistoryRun, TheMenuOfAnswerModeOpensTheStatisticsPagesLeafedWithTheArrows) {
   TempFolder folder;
   const std::string path = folder.File("h.sqlite3");
