@@ -120,14 +120,16 @@ class History {
   bool Keep(HistoryRow& row);
   // The problems judged since the history was opened that could not be kept.
   int Unkept() const;
-  // The rows of one tile count (0: every row), in the order judged; false with `error` when the
-  // file could not be read.
+  // The rows of one tile count (0: every row), in the order judged, of the right form
+  // (HistoryRowFault): those of the wrong form are left out, their number said in one line on
+  // standard error; false with `error` when the file could not be read.
   bool ReadRows(std::vector<HistoryRow>& rows, std::string& error, int tileCount = 0) const;
   // The same for the program: a failure is said in one line on standard error and gives none.
   std::vector<HistoryRow> Rows(int tileCount = 0) const;
 
   // The store's own part, for what only one store does (progress/history_sqlite.h).
   Impl& StoreImpl() { return *impl_; }
+  const Impl& StoreImpl() const { return *impl_; }
 
  private:
   explicit History(std::unique_ptr<Impl> impl);

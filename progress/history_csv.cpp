@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cstdint>
+#include <ctime>
 #include <limits>
 #include <optional>
 #include <type_traits>
@@ -170,11 +171,21 @@ std::string ReadField(const std::string& text, Number& field, const Words& words
   return {};
 }
 
-// "2026-12-21T01:37:16Z", as the history writes the time a problem was judged.
+// "2026-12-21T01:37:16Z", as the history writes the time a problem was judged: a day of the
+// calendar, a second of the clock (the system's clock has no leap second), no later than a day
+// after the clock of this machine says now.
 bool IsJudgedAt(std::string_view judgedAt) {
   const std::optional<JudgedTime> t = ReadJudgedTime(judgedAt);
-  return t && t->year >= 1970 && t->month >= 1 && t->month <= 12 && t->day >= 1 && t->day <= 31 &&
-         t->hour <= 23 && t->minute <= 59 && t->second <= 60;
+  if (!t || t->year < 1970 || t->month < 1 || t->month > 12 || t->day < 1 || t->hour > 23 ||
+      t->minute > 59 || t->second > 59) {
+    return false;
+  }
+  const DayNumber day = DayOf(t->year, t->month, t->day);
+  if (DayText(day) != judgedAt.substr(0, 10)) return false;  // 2026-02-30 and the like
+  constexpr std::int64_t kSecondsPerDay = 24 * 60 * 60;
+  const std::int64_t when =
+      std::int64_t{day} * kSecondsPerDay + t->hour * 3600 + t->minute * 60 + t->second;
+  return when <= static_cast<std::int64_t>(std::time(nullptr)) + kSecondsPerDay;
 }
 
 // Ascending, different numbers 1 to 9 ("" included).
@@ -235,24 +246,35 @@ std::string FaultOf(const HistoryRow& row, const Words& w) {
 
 }  // namespace
 
-std::string HistoryCsv(const std::vector<HistoryRow>& rows) {
+std::string HistoryCsvHeader() {
   std::string csv;
   HistoryRow header;
   ForEachHistoryField(header, [&](const char* name, const auto&) {
     if (!csv.empty()) csv += ',';
     csv += name;
   });
-  csv += "\r\n";
-  for (const HistoryRow& row : rows) {
-    bool first = true;
-    ForEachHistoryField(row, [&](const char*, const auto& field) {
-      if (!first) csv += ',';
-      first = false;
-      csv += Field(field);
-    });
-    csv += "\r\n";
-  }
+  return csv + "\r\n";
+}
+
+std::string HistoryCsvLine(const HistoryRow& row) {
+  std::string csv;
+  bool first = true;
+  ForEachHistoryField(row, [&](const char*, const auto& field) {
+    if (!first) csv += ',';
+    first = false;
+    csv += Field(field);
+  });
+  return csv + "\r\n";
+}
+
+std::string HistoryCsv(const std::vector<HistoryRow>& rows) {
+  std::string csv = HistoryCsvHeader();
+  for (const HistoryRow& row : rows) csv += HistoryCsvLine(row);
   return csv;
+}
+
+std::string HistoryRowFault(const HistoryRow& row, Language language) {
+  return FaultOf(row, Words{language});
 }
 
 bool ReadHistoryCsv(std::string_view text, std::vector<HistoryRow>& rows, std::string& error,

@@ -19,6 +19,8 @@
 #include <utility>
 #include <vector>
 
+#include "progress/history_csv.h"
+
 namespace {
 
 // A lock held by another program is waited for this long before the history gives up opening.
@@ -254,19 +256,40 @@ HistoryRow ReadRow(sqlite3_stmt* select) {
   return row;
 }
 
-// Every row of one tile count (0: all), in the order judged; SQLITE_OK or the failure, with no
-// rows.
-int SelectRows(sqlite3* db, int version, int tileCount, std::vector<HistoryRow>& rows) {
-  rows.clear();
+// Visits every row of one tile count (0: all), in the order judged, as the file holds it; SQLITE_OK
+// or the failure.
+int EachRow(sqlite3* db, int version, int tileCount,
+            const std::function<void(const HistoryRow&)>& visit) {
   std::string sql = "SELECT " + ColumnList(version) + " FROM problems";
   if (tileCount != 0) sql += " WHERE tile_count = " + std::to_string(tileCount);
   sql += " ORDER BY id";
   Statement select(db, sql);
   int rc;
-  while ((rc = select.Step()) == SQLITE_ROW) rows.push_back(ReadRow(select.get()));
-  if (rc == SQLITE_DONE) return SQLITE_OK;
+  while ((rc = select.Step()) == SQLITE_ROW) visit(ReadRow(select.get()));
+  return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+// Every row of one tile count (0: all), in the order judged; SQLITE_OK or the failure, with no
+// rows.
+int SelectRows(sqlite3* db, int version, int tileCount, std::vector<HistoryRow>& rows) {
   rows.clear();
+  const int rc =
+      EachRow(db, version, tileCount, [&rows](const HistoryRow& row) { rows.push_back(row); });
+  if (rc != SQLITE_OK) rows.clear();
   return rc;
+}
+
+// The rows of the right form, each visited; `skipped` counts those left out.
+int EachRowOfTheRightForm(sqlite3* db, int version, int tileCount, std::size_t& skipped,
+                          const std::function<void(const HistoryRow&)>& visit) {
+  skipped = 0;
+  return EachRow(db, version, tileCount, [&](const HistoryRow& row) {
+    if (HistoryRowFault(row).empty()) {
+      visit(row);
+    } else {
+      ++skipped;
+    }
+  });
 }
 
 // Runs SQL that returns no rows that matter; the SQLite code.
@@ -679,10 +702,18 @@ bool RewriteHistory(History& history,
 }
 
 bool History::ReadRows(std::vector<HistoryRow>& rows, std::string& error, int tileCount) const {
-  if (const Failed failed =
-          Check(SelectRows(impl_->db, impl_->version, tileCount, rows), "reading the rows")) {
+  rows.clear();
+  std::size_t skipped = 0;
+  const int rc = EachRowOfTheRightForm(impl_->db, impl_->version, tileCount, skipped,
+                                       [&rows](const HistoryRow& row) { rows.push_back(row); });
+  if (const Failed failed = Check(rc, "reading the rows")) {
+    rows.clear();
     error = Said(impl_->db, *failed);
     return false;
+  }
+  if (skipped > 0) {
+    Say("history " + impl_->path + ": " + std::to_string(skipped) +
+        (skipped == 1 ? " row" : " rows") + " of the wrong form left out");
   }
   return true;
 }
@@ -696,4 +727,16 @@ std::vector<HistoryRow> History::Rows(int tileCount) const {
     Say("history " + impl_->path + ": cannot read it: " + error + "; this run keeps nothing");
   }
   return rows;
+}
+
+bool VisitHistoryRows(const History& history,
+                      const std::function<void(const HistoryRow& row)>& visit,
+                      std::size_t& skipped, std::string& error) {
+  const History::Impl& impl = history.StoreImpl();
+  if (const Failed failed = Check(EachRowOfTheRightForm(impl.db, impl.version, 0, skipped, visit),
+                                  "reading the rows")) {
+    error = Said(impl.db, *failed);
+    return false;
+  }
+  return true;
 }

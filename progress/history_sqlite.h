@@ -1,6 +1,7 @@
 // What only the SQLite store of the history does (a build with TENPAKU_HISTORY).
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -16,3 +17,10 @@
 bool RewriteHistory(History& history,
                     const std::function<bool(std::vector<HistoryRow>& rows)>& change,
                     std::string& error);
+
+// Visits every row of the right form (HistoryRowFault) in the order judged, one at a time as the
+// file is read, holding none of them; `skipped` counts the rows of the wrong form left out. False
+// with `error` when the file could not be read (the rows visited before then stand).
+bool VisitHistoryRows(const History& history,
+                      const std::function<void(const HistoryRow& row)>& visit,
+                      std::size_t& skipped, std::string& error);

@@ -32,19 +32,21 @@ std::vector<HistoryRow> Read(const std::string& text) {
   return rows;
 }
 
-// The statistics tool's fixture but its row of id 10, whose guess is text to be quoted (which the
-// program never writes, and reading refuses).
+// The statistics tool's fixture reads back to the same rows and bytes; a row whose guess is text
+// to be quoted (which the program never writes) is refused with its line.
 TEST(HistoryCsv, WhatTheStatisticsToolWritesReadsBackToTheSameRowsAndBytes) {
-  std::string csv = Bytes(std::string(TENPAKU_HISTORY_FIXTURES) + "/stats.csv");
-  std::vector<HistoryRow> rows;
-  std::string error;
-  EXPECT_FALSE(ReadHistoryCsv(csv, rows, error));
-  EXPECT_EQ(error, "line 10: guess wants ascending numbers 1 to 9");
-  const std::size_t row10 = csv.find("\r\n10,") + 2;
-  csv.erase(row10, csv.find("\r\n", row10) + 2 - row10);
-  rows = Read(csv);
-  ASSERT_EQ(rows.size(), 8u);
+  const std::string csv = Bytes(std::string(TENPAKU_HISTORY_FIXTURES) + "/stats.csv");
+  const std::vector<HistoryRow> rows = Read(csv);
+  ASSERT_EQ(rows.size(), 9u);
   EXPECT_EQ(HistoryCsv(rows), csv);
+  HistoryRow tampered = rows.back();
+  tampered.guess = "x,\"y\"";
+  const std::string line = HistoryCsvLine(tampered);
+  EXPECT_EQ(line.substr(line.find(",\"x")), ",\"x,\"\"y\"\"\",0,700,0,0,1,0\r\n");
+  std::vector<HistoryRow> none;
+  std::string error;
+  EXPECT_FALSE(ReadHistoryCsv(csv + line, none, error));
+  EXPECT_EQ(error, "line 11: guess wants ascending numbers 1 to 9");
 }
 
 TEST(HistoryCsv, EveryFieldIsReadIntoItsColumn) {

@@ -213,7 +213,7 @@ constexpr const char* kMissedHands =
     " ('2026-12-01T10:04:00Z', 4, 1, '2345', '2345', '25', '2', 0, 500, 0, 0, 1),"
     " ('2026-12-01T10:05:00Z', 4, 1, '2345', '2345', '25', '25', 1, 500, 0, 0, 1),"
     " ('2026-12-01T10:06:00Z', 7, 1, '1123456', '1123456', '147', '1', 0, 500, 0, 0, 1),"
-    " ('2026-12-01T10:07:00Z', 4, 1, '5556', '5556', '4678', '46', 0, 500, 0, 0, 1),"
+    " ('2026-12-01T10:07:00Z', 4, 1, '5556', '5556', '467', '46', 0, 500, 0, 0, 1),"
     " ('2026-12-01T10:08:00Z', 4, 1, '6789', '6789', '69', '69', 1, 500, 0, 0, 1);";
 
 std::string ReviewMark(const Shot& shot) {
@@ -349,7 +349,7 @@ TEST(HistoryRun, TheMenuOfAnswerModeOpensTheStatisticsPagesLeafedWithTheArrows) 
   EXPECT_THAT(AsShown(outcome["table"].Row(8)),
               ::testing::StartsWith("   4枚       8  50.0%    5.0    5.0"));
   EXPECT_EQ(AsShown(outcome["missed"].Row(7)),
-            "   4枚  五五五 六                           四 六 七 八                     1/1");
+            "   4枚  五五五 六                           四 六 七                        1/1");
   EXPECT_EQ(outcome["beyond"].Rows(), outcome["missed"].Rows());
   EXPECT_EQ(outcome["back"].Rows(), outcome["menu"].Rows());
 

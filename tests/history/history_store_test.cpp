@@ -30,8 +30,8 @@ HistoryRow SampleRow() {
   row.sorted = false;
   row.shownHand = "9123456789";
   row.sortedHand = "1234567899";
-  row.waits = "147";
-  row.guess = "14";
+  row.waits = "369";
+  row.guess = "36";
   row.correct = false;
   row.thinkingHundredths = 1234;
   row.hintUsed = true;
@@ -56,6 +56,7 @@ TEST(HistoryStore, KeepsEveryFieldOfARowAndCommitsItBeforeReturning) {
   history->Keep(row);
   HistoryRow second = SampleRow();
   second.judgedAt.clear();  // the history's own time
+  second.guess = second.waits;
   second.correct = true;
   history->Keep(second);
   EXPECT_EQ(row.id, 1);
@@ -64,8 +65,8 @@ TEST(HistoryStore, KeepsEveryFieldOfARowAndCommitsItBeforeReturning) {
   // Another connection sees both while the history is still open: each was committed.
   RawDb raw(path);
   EXPECT_THAT(raw.Query("SELECT * FROM problems ORDER BY id").at(0),
-              ElementsAre("1", "2026-12-20T08:15:00Z", "10", "0", "9123456789", "1234567899", "147",
-                          "14", "0", "1234", "1", "1", "3", "1"));
+              ElementsAre("1", "2026-12-20T08:15:00Z", "10", "0", "9123456789", "1234567899",
+                          "369", "36", "0", "1234", "1", "1", "3", "1"));
   EXPECT_EQ(raw.Value("SELECT correct FROM problems WHERE id = 2"), "1");
   EXPECT_THAT(raw.Value("SELECT judged_at FROM problems WHERE id = 2"),
               ::testing::MatchesRegex(
@@ -288,7 +289,7 @@ TEST(HistoryStore, MigratesAFileOfTheFirstVersionInPlace) {
                         "WHERE id IN (2, 3, 4) ORDER BY id"),
               ElementsAre(ElementsAre("2", "25", "1890", "1", "0"),
                           ElementsAre("3", "123456789", "4210", "3", "0"),
-                          ElementsAre("4", "14", "1234", "3", "1")));
+                          ElementsAre("4", "36", "1234", "3", "1")));
 }
 
 TEST(HistoryStore, AFileOfAnotherProgramOrOfANewerVersionIsLeftAsItWas) {

@@ -5,10 +5,15 @@
 #include <stdlib.h>
 #include <time.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <optional>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "hands/ready_hand.h"
 #include "machine/headless.h"
 #include "progress/history.h"
 #include "progress/progress_chart.h"
@@ -20,6 +25,33 @@ namespace history_test {
 namespace {
 
 constexpr int kTileCounts[] = {4, 5, 7, 8, 10, 11, 13};
+
+// The first `count` ready hands of `tiles` tiles in ascending order of their digits: the digits
+// and the waits of each.
+struct Ready {
+  std::string digits, waits;
+};
+std::vector<Ready> FirstReadyHands(int tiles, std::size_t count) {
+  std::vector<Ready> found;
+  std::string hand;
+  const std::function<void(char)> extend = [&](char from) {
+    if (found.size() == count) return;
+    if (static_cast<int>(hand.size()) == tiles) {
+      if (const std::optional<ReadyHand> ready = ReadReadyHand(hand, tiles)) {
+        found.push_back({hand, ready->waits});
+      }
+      return;
+    }
+    for (char d = from; d <= '9'; ++d) {
+      if (std::count(hand.begin(), hand.end(), d) == 4) continue;
+      hand.push_back(d);
+      extend(d);
+      hand.pop_back();
+    }
+  };
+  extend('1');
+  return found;
+}
 
 // Local days are those of UTC here.
 class StatisticsPages : public ::testing::Test {
@@ -35,21 +67,22 @@ class StatisticsPages : public ::testing::Test {
     std::string error;
     std::unique_ptr<History> history = History::Open(folder_.File("full.sqlite3"), false, error);
     EXPECT_NE(history, nullptr) << error;
-    const std::string digits = "1112345678999";
     for (int day = 1; day <= 7; ++day) {
       for (const int tiles : kTileCounts) {
+        // The same hand got right each day, and a missed hand of its own each day.
+        const std::vector<Ready> hands = FirstReadyHands(tiles, 8);
         for (const bool correct : {false, true}) {
+          const Ready& hand = hands.at(correct ? 0 : static_cast<std::size_t>(day));
           HistoryRow row;
           char when[32];
           std::snprintf(when, sizeof when, "2026-12-%02dT10:%02d:00Z", day, tiles);
           row.judgedAt = when;
           row.tileCount = tiles;
-          row.sortedHand = digits.substr(0, static_cast<std::size_t>(tiles));
-          // A missed hand of its own each day, its first number raised by the day.
-          if (!correct) row.sortedHand[0] = static_cast<char>('1' + day);
+          row.sortedHand = hand.digits;
           row.shownHand = row.sortedHand;
-          row.waits = "14";
-          row.guess = correct ? "14" : "1";
+          row.sorted = true;
+          row.waits = hand.waits;
+          row.guess = correct ? hand.waits : hand.waits.substr(1);
           row.correct = correct;
           row.thinkingHundredths = 400 + 100 * tiles;
           history->Keep(row);
