@@ -612,6 +612,8 @@ Failed History::Impl::OpenForReading() {
   if (look.contents != Contents::kHistory && look.contents != Contents::kNewer) {
     return Refuse("it is not a history of tenpaku");
   }
+  // Checked as a file opened for keeping is: a damaged one is not read.
+  if (Failed failed = QuickCheck(db)) return failed;
   version = look.version;
   return std::nullopt;
 }

@@ -220,7 +220,6 @@ TEST_F(StatsTool, BadOptionsEndWithStatusTwoAndAnUnreadableHistoryWithOne) {
   WriteBytes(folder_.File("garbage"), std::string(4096, 'g'));
   MakeFile(folder_.File("foreign"), "CREATE TABLE t (x);");
   const std::vector<std::pair<std::string, std::string>> unreadable{
-      {folder_.File("missing"), "there is no such file"},
       {folder_.File("garbage"), "it is damaged or not an SQLite file; it is left as it is"},
       {folder_.File("foreign"), "it is not a history of tenpaku"},
   };
@@ -229,9 +228,47 @@ TEST_F(StatsTool, BadOptionsEndWithStatusTwoAndAnUnreadableHistoryWithOne) {
     EXPECT_EQ(ran.status, 1) << file;
     EXPECT_EQ(ran.err, "tenpaku-stats: cannot read the history " + file + ": " + reason + "\n");
   }
+  // No history at all is none yet.
+  const Ran missing = RunProcess({TENPAKU_STATS_PATH, "--history=" + folder_.File("missing")});
+  EXPECT_EQ(missing.status, 0);
+  EXPECT_EQ(missing.out, "History: " + folder_.File("missing") +
+                             "\nNo history yet: tenpaku --answer keeps one there.\n");
+  EXPECT_FALSE(std::filesystem::exists(folder_.File("missing")));
   const Ran help = Stats({"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_THAT(help.out, ::testing::StartsWith("usage: tenpaku-stats"));
+}
+
+// Rows the program would never write, put there by something else: each output leaves them out,
+// the same as without them, and says how many on standard error.
+TEST_F(StatsTool, RowsOfTheWrongFormAreLeftOutOfEveryOutputAndCounted) {
+  RawDb(path_, SQLITE_OPEN_READWRITE)
+      .Exec("INSERT INTO problems VALUES"
+            " (11, '', 0, 0, '', '', '', '', 0, 0, 0, 0, 0, 0),"
+            " (12, '2026-12-16T12:00:00Z', 4, 1, '3334', '3334', '245', '=cmd|'' /C calc''!A0',"
+            "  0, 700, 0, 0, 1, 0),"
+            " (13, '2026-12-16T12:00:00Z', 4, 1, '3334', '3334', '245', '245', 1, 2147483647,"
+            "  0, 0, 1, 0),"
+            " (14, '2026-12-16T12:00:00Z', 9, 1, '123456789', '123456789', '369', '369', 1, 100,"
+            "  0, 0, 1, 0),"
+            " (15, '2026-02-30T12:00:00Z', 4, 1, '3334', '3334', '245', '245', 1, 100, 0, 0, 1, 0);");
+  const std::string said =
+      "tenpaku-stats: history " + path_ + ": 5 rows of the wrong form left out\n";
+  const struct {
+    std::vector<std::string> options;
+    std::string expected;
+  } cases[] = {
+      {{"--until=2026-12-20"}, Expected("stats-table.txt")},
+      {{"--until=2026-12-20", "--csv"}, Expected("stats.csv")},
+      {{"--until=2026-12-20", "--json"}, Expected("stats.json")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.options.back());
+    const Ran ran = Stats(c.options);
+    EXPECT_EQ(ran.status, 0);
+    EXPECT_EQ(ran.out, c.expected);
+    EXPECT_EQ(ran.err, said);
+  }
 }
 
 TEST_F(StatsTool, ImportPutsACsvsNewProblemsAmongTheKeptInTheOrderJudged) {

@@ -6,11 +6,11 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iostream>
 #include <iterator>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -60,8 +60,10 @@ void PrintTable(std::ostream& out, const std::string& path, const Summary& summa
     out << "No judged problems" << (range.since || range.until ? " in these days" : "") << ".\n";
     return;
   }
-  out << problems << (problems == 1 ? " problem" : " problems") << " judged from "
-      << DayText(*summary.firstDay) << " to " << DayText(*summary.lastDay);
+  out << problems << (problems == 1 ? " problem" : " problems") << " judged";
+  if (summary.firstDay && summary.lastDay) {
+    out << " from " << DayText(*summary.firstDay) << " to " << DayText(*summary.lastDay);
+  }
   if (summary.replays > 0) {
     out << " (and " << summary.replays << (summary.replays == 1 ? " replay" : " replays")
         << ", not counted)";
@@ -175,9 +177,9 @@ std::optional<std::string> ReadFile(const std::string& path, std::string& bytes)
            " MiB, which no history's CSV is";
   }
   std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  if (!in || !(text << in.rdbuf()) || in.bad()) return std::string(std::strerror(errno));
-  bytes = std::move(text).str();
+  if (!in) return std::string(std::strerror(errno));
+  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  if (in.bad()) return std::string(std::strerror(errno));
   return std::nullopt;
 }
 
@@ -244,40 +246,64 @@ int main(int argc, char** argv) {
 
   if (!options.import.empty()) return Import(options, historyFile);
 
-  std::string error;
-  const std::unique_ptr<History> history = History::OpenForReading(historyFile, error);
-  std::vector<HistoryRow> rows;
-  if (!history || !history->ReadRows(rows, error)) {
-    std::cerr << "tenpaku-stats: cannot read the history " << historyFile << ": " << error
-              << "\n";
-    return 1;
-  }
   SummaryRange range;
   range.since = options.since;
   range.until = options.until;
   range.today = LocalToday();
-  const Summary summary = options.csv && options.png.empty() ? Summary{} : Summarise(rows, range);
+  const bool table = !options.csv && !options.json && options.png.empty();
 
-  // The review counts stand as the whole history leaves them, whatever the range.
-  std::ostringstream out;
-  if (options.csv) {
-    std::vector<HistoryRow> inRange;
-    for (const HistoryRow& row : rows) {
-      if (InRange(row, range)) inRange.push_back(row);
-    }
-    out << HistoryCsv(inRange);
-  } else if (options.json) {
-    PrintJson(out, historyFile, summary, range);
-  } else if (options.png.empty()) {
-    PrintTable(out, historyFile, summary, range);
+  // No history yet: the table says so, and every other output is that of no rows.
+  std::error_code none;
+  const bool exists = std::filesystem::exists(historyFile, none);
+  if (!exists && table) {
+    std::cout << "History: " << historyFile << "\n"
+              << "No history yet: tenpaku --answer keeps one there.\n";
+    return std::cout.flush() ? 0 : 1;
   }
-#ifdef TENPAKU_STATS_PNG
-  if (!options.png.empty() && !WriteChart(options.png, summary, language)) {
-    std::cerr << "tenpaku-stats: cannot write " << options.png << "\n";
+  std::string error;
+  std::unique_ptr<History> history;
+  if (exists && !(history = History::OpenForReading(historyFile, error))) {
+    std::cerr << "tenpaku-stats: cannot read the history " << historyFile << ": " << error
+              << "\n";
     return 1;
   }
+
+  // The rows stream from the file: the CSV a line at a time, the figures gathered as they come.
+  Summariser summariser(range);
+  std::function<void(const HistoryRow&)> visit = [&summariser](const HistoryRow& row) {
+    summariser.Add(row);
+  };
+  if (options.csv) {
+    std::cout << HistoryCsvHeader();
+    visit = [&range](const HistoryRow& row) {
+      if (InRange(row, range)) std::cout << HistoryCsvLine(row);
+    };
+  }
+  std::size_t skipped = 0;
+  if (history && !VisitHistoryRows(*history, visit, skipped, error)) {
+    std::cerr << "tenpaku-stats: cannot read the history " << historyFile << ": " << error
+              << "\n";
+    return 1;
+  }
+  if (skipped > 0) {
+    std::cerr << "tenpaku-stats: history " << historyFile << ": " << skipped
+              << (skipped == 1 ? " row" : " rows") << " of the wrong form left out\n";
+  }
+  if (!options.csv) {
+    // The review counts stand as the whole history leaves them, whatever the range.
+    const Summary summary = summariser.Done();
+    if (options.json) {
+      PrintJson(std::cout, historyFile, summary, range);
+    } else if (table) {
+      PrintTable(std::cout, historyFile, summary, range);
+    }
+#ifdef TENPAKU_STATS_PNG
+    if (!options.png.empty() && !WriteChart(options.png, summary, language)) {
+      std::cerr << "tenpaku-stats: cannot write " << options.png << "\n";
+      return 1;
+    }
 #endif
-  std::cout << out.str();
+  }
   std::cout.flush();
   if (!std::cout) {
     std::cerr << "tenpaku-stats: cannot write the output\n";
