@@ -106,6 +106,19 @@ TEST(HistoryCsv, AThinkingTimeOfADayIsTheLongestTaken) {
   EXPECT_EQ(Read(kHeader + line)[0].thinkingHundredths, 8640000);
 }
 
+// Every time the history can write is read: a leap day, the first second it can name, now.
+TEST(HistoryCsv, ReadsEveryTimeTheHistoryCanWrite) {
+  for (const std::string& when : {std::string("2024-02-29T23:59:59Z"),
+                                  std::string("1970-01-01T00:00:00Z"), HistoryTimeNow()}) {
+    SCOPED_TRACE(when);
+    std::string line = kRight;
+    line.replace(line.find("2026-12-10T09:00:00Z"), when.size(), when);
+    const std::vector<HistoryRow> rows = Read(kHeader + line);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].judgedAt, when);
+  }
+}
+
 TEST(HistoryCsv, RefusesAFileThatIsNoHistoryOfJudgedProblemsWithTheLineOfItsFault) {
   // kRight with one field changed: {field's text in kRight, its replacement}.
   const auto changed = [](const std::string& from, const std::string& to) {
@@ -127,6 +140,12 @@ TEST(HistoryCsv, RefusesAFileThatIsNoHistoryOfJudgedProblemsWithTheLineOfItsFaul
       {kHeader + "\"1\"x,2\r\n", "line 2: text after a closing quote"},
       {changed("\"2026-12-10T09:00:00Z\"", "\"2026-12-10 09:00\""), "line 3: judged_at"},
       {changed("\"2026-12-10T09:00:00Z\"", "\"2026-13-10T09:00:00Z\""), "line 3: judged_at"},
+      {changed("\"2026-12-10T09:00:00Z\"", "\"2026-02-30T09:00:00Z\""), "line 3: judged_at"},
+      {changed("\"2026-12-10T09:00:00Z\"", "\"2025-02-29T09:00:00Z\""), "line 3: judged_at"},
+      {changed("\"2026-12-10T09:00:00Z\"", "\"2026-12-10T09:00:60Z\""), "line 3: judged_at"},
+      {changed("\"2026-12-10T09:00:00Z\"", "\"2026-12-10T24:00:00Z\""), "line 3: judged_at"},
+      {changed("\"2026-12-10T09:00:00Z\"", "\"9999-12-10T09:00:00Z\""), "line 3: judged_at"},
+      {changed("\"2026-12-10T09:00:00Z\"", "\"1969-12-31T23:59:59Z\""), "line 3: judged_at"},
       {changed("1,\"2026", "0,\"2026"), "line 3: id"},
       {changed("1,\"2026", "-1,\"2026"), "line 3: id wants a number"},
       {changed(",4,0,", ",6,0,"), "line 3: no problem has a tile_count of 6"},

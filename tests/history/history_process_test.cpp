@@ -312,6 +312,12 @@ TEST_F(StatsTool, ImportPutsACsvsNewProblemsAmongTheKeptInTheOrderJudged) {
   EXPECT_EQ(Bytes(path_), before);
   EXPECT_EQ(Stats({"--import=" + csv, "--csv"}).status, 2);
   EXPECT_EQ(Stats({"--import=" + folder_.File("none.csv")}).status, 1);
+  WriteBytes(csv, "");
+  const Ran empty = Stats({"--import=" + csv});
+  EXPECT_EQ(empty.status, 1);
+  EXPECT_EQ(empty.err, "tenpaku-stats: cannot import " + csv +
+                           ": the file is empty (a history's CSV starts with a line naming its "
+                           "columns)\n");
 }
 
 TEST_F(StatsTool, PngDrawsTheChartInTheProgramsEightColours) {
