@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cstdint>
+#include <functional>
 #include <ctime>
 #include <limits>
 #include <optional>
@@ -198,8 +199,17 @@ bool IsNumberList(std::string_view digits) {
   return true;
 }
 
+// The waits of the ready hand of `tileCount` that `digits` write; none when they write none.
+std::optional<std::string> ReadyWaits(const std::string& digits, int tileCount) {
+  const std::optional<ReadyHand> ready = ReadReadyHand(digits, tileCount);
+  if (!ready) return std::nullopt;
+  return ready->waits;
+}
+
+using WaitsOf = std::function<std::optional<std::string>(const std::string& digits, int tileCount)>;
+
 // What is wrong with a row read whole; "" when it is a problem the program could have judged.
-std::string FaultOf(const HistoryRow& row, const Words& w) {
+std::string FaultOf(const HistoryRow& row, const Words& w, const WaitsOf& waitsOf = ReadyWaits) {
   const std::string tiles = std::to_string(row.tileCount);
   if (row.id < 1) return w("id wants a number from 1", "id は 1 以上の数でなければなりません");
   if (!IsJudgedAt(row.judgedAt)) {
@@ -216,14 +226,14 @@ std::string FaultOf(const HistoryRow& row, const Words& w) {
     return w("sorted_hand is not shown_hand in ascending order",
              "sorted_hand が shown_hand を小さい順に並べたものではありません");
   }
-  const std::optional<ReadyHand> ready = ReadReadyHand(row.sortedHand, row.tileCount);
-  if (!ready) {
+  const std::optional<std::string> waits = waitsOf(row.sortedHand, row.tileCount);
+  if (!waits) {
     return w("sorted_hand is no ready hand of " + tiles + " tiles",
              "sorted_hand は " + tiles + " 枚のテンパイ形ではありません");
   }
-  if (ready->waits != row.waits) {
-    return w("waits are not the hand's (" + ready->waits + ")",
-             "waits がこの手の待ち（" + ready->waits + "）ではありません");
+  if (*waits != row.waits) {
+    return w("waits are not the hand's (" + *waits + ")",
+             "waits がこの手の待ち（" + *waits + "）ではありません");
   }
   if (row.sorted && row.shownHand != row.sortedHand) {
     return w("sorted is 1 but shown_hand is not", "sorted が 1 なのに shown_hand が並んでいません");
@@ -275,6 +285,15 @@ std::string HistoryCsv(const std::vector<HistoryRow>& rows) {
 
 std::string HistoryRowFault(const HistoryRow& row, Language language) {
   return FaultOf(row, Words{language});
+}
+
+std::string HistoryRowChecker::Fault(const HistoryRow& row) {
+  // A hand's waits are worked out once, however many rows hold it.
+  return FaultOf(row, Words{}, [this](const std::string& digits, int tileCount) {
+    const auto [at, fresh] = waits_.try_emplace(std::to_string(tileCount) + ' ' + digits);
+    if (fresh) at->second = ReadyWaits(digits, tileCount);
+    return at->second;
+  });
 }
 
 bool ReadHistoryCsv(std::string_view text, std::vector<HistoryRow>& rows, std::string& error,

@@ -3,8 +3,10 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "progress/history.h"
@@ -22,6 +24,17 @@ std::string HistoryCsvLine(const HistoryRow& row);
 // verdict of that guess, a time it can write); otherwise the first fault, in `language`. Every
 // reader of a history leaves out the rows of the wrong form.
 std::string HistoryRowFault(const HistoryRow& row, Language language = Language::kEnglish);
+
+// The same for the rows of one reading, one after another (in English): the waits of each hand
+// are worked out once.
+class HistoryRowChecker {
+ public:
+  std::string Fault(const HistoryRow& row);
+
+ private:
+  // By tile count and sorted hand ("13 1112345678999").
+  std::unordered_map<std::string, std::optional<std::string>> waits_;
+};
 
 // The largest CSV read (some 2.8 million problems): a larger file is no history's.
 inline constexpr std::size_t kMostHistoryCsvBytes = std::size_t{256} << 20;

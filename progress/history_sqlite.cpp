@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
@@ -283,8 +284,9 @@ int SelectRows(sqlite3* db, int version, int tileCount, std::vector<HistoryRow>&
 int EachRowOfTheRightForm(sqlite3* db, int version, int tileCount, std::size_t& skipped,
                           const std::function<void(const HistoryRow&)>& visit) {
   skipped = 0;
+  HistoryRowChecker checker;
   return EachRow(db, version, tileCount, [&](const HistoryRow& row) {
-    if (HistoryRowFault(row).empty()) {
+    if (checker.Fault(row).empty()) {
       visit(row);
     } else {
       ++skipped;
@@ -505,6 +507,22 @@ bool ClearRewrite(sqlite3* db) {
   return true;
 }
 
+// The URI of a file that SQLite reads as it stands, taking no locks and making no files beside it.
+std::string ImmutableUri(const std::string& path) {
+  std::string uri = "file:";
+  for (const char c : path) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (std::isalnum(byte) != 0 || std::strchr("/._-~", c) != nullptr) {
+      uri += c;
+    } else {
+      char escaped[4];
+      std::snprintf(escaped, sizeof escaped, "%%%02X", byte);
+      uri += escaped;
+    }
+  }
+  return uri + "?immutable=1";
+}
+
 void Say(const std::string& line) {
   std::fprintf(stderr, "tenpaku: %s\n", line.c_str());
 }
@@ -535,9 +553,11 @@ struct History::Impl {
     return said;
   }
 
-  // The connection, with SQLite's extended codes and a wait for another program's lock.
-  Failed Connect(int flags) {
-    if (Failed failed = Check(sqlite3_open_v2(path.c_str(), &db, flags, nullptr), "opening it")) {
+  // The connection (to `path`, or to `uri` when one is given), with SQLite's extended codes and a
+  // wait for another program's lock.
+  Failed Connect(int flags, const std::string& uri = {}) {
+    const std::string& name = uri.empty() ? path : uri;
+    if (Failed failed = Check(sqlite3_open_v2(name.c_str(), &db, flags, nullptr), "opening it")) {
       return failed;
     }
     if (Failed failed = Check(sqlite3_extended_result_codes(db, 1), "opening it")) return failed;
@@ -551,6 +571,15 @@ struct History::Impl {
   bool keeping = false;
   int unkept = 0;        // problems judged that could not be kept
   int unkeptInARow = 0;  // of them, since the last one kept
+
+  // The size and time of change of the file, which a file read as it stands keeps while read.
+  std::pair<std::uintmax_t, std::filesystem::file_time_type> Stamp() const {
+    std::error_code ignored;
+    return {std::filesystem::file_size(path, ignored),
+            std::filesystem::last_write_time(path, ignored)};
+  }
+  bool unchanging = false;  // read as it stands (immutable), with no log beside it
+  std::pair<std::uintmax_t, std::filesystem::file_time_type> standing;
 };
 
 Failed History::Impl::OpenForKeeping(bool makeFolder) {
@@ -606,7 +635,19 @@ Failed History::Impl::OpenForReading() {
     return Refuse(std::filesystem::exists(path, ignored) ? "it is not a file"
                                                          : "there is no such file");
   }
-  if (Failed failed = Connect(SQLITE_OPEN_READONLY)) return failed;
+  // Without a write-ahead log beside it no program has the file open for keeping (the last one
+  // to close it moves the log into it and removes it): the file is read as it stands, which
+  // makes no -shm or -wal beside it, and needs no right to write in its folder. Otherwise the
+  // log is read with the program that keeps it.
+  unchanging = !std::filesystem::exists(path + "-wal", ignored);
+  if (unchanging) {
+    standing = Stamp();
+    if (Failed failed = Connect(SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, ImmutableUri(path))) {
+      return failed;
+    }
+  } else if (Failed failed = Connect(SQLITE_OPEN_READONLY)) {
+    return failed;
+  }
   Look look;
   if (Failed failed = LookAt(db, look)) return failed;
   if (look.contents != Contents::kHistory && look.contents != Contents::kNewer) {
@@ -741,4 +782,9 @@ bool VisitHistoryRows(const History& history,
     return false;
   }
   return true;
+}
+
+bool HistoryStoodStill(const History& history) {
+  const History::Impl& impl = history.StoreImpl();
+  return !impl.unchanging || impl.Stamp() == impl.standing;
 }

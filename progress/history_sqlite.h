@@ -24,3 +24,8 @@ bool RewriteHistory(History& history,
 bool VisitHistoryRows(const History& history,
                       const std::function<void(const HistoryRow& row)>& visit,
                       std::size_t& skipped, std::string& error);
+
+// False when a history opened for reading with no program keeping it (read as it stood, which
+// leaves nothing beside it) was changed since: a program that began keeping meanwhile moved its
+// log into it, and what was read may not be whole.
+bool HistoryStoodStill(const History& history);

@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <set>
 #include <sstream>
@@ -269,6 +270,39 @@ TEST_F(StatsTool, RowsOfTheWrongFormAreLeftOutOfEveryOutputAndCounted) {
     EXPECT_EQ(ran.out, c.expected);
     EXPECT_EQ(ran.err, said);
   }
+}
+
+// Reading leaves nothing beside the file: with no program keeping it, it is read as it stands;
+// while one keeps it, its rows in the write-ahead log are read too.
+TEST_F(StatsTool, ReadingLeavesNoFilesBesideTheHistoryAndReadsTheRowsOfARunningProgram) {
+  const auto files = [this] {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder_.path())) {
+      names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  for (const std::vector<std::string>& options :
+       {std::vector<std::string>{"--until=2026-12-20"}, {"--csv"}, {"--json"}}) {
+    SCOPED_TRACE(options.back());
+    const Ran ran = Stats(options);
+    EXPECT_EQ(ran.status, 0) << ran.err;
+    EXPECT_THAT(files(), ::testing::ElementsAre("history.sqlite3"));
+  }
+  std::string error;
+  std::unique_ptr<History> running = History::Open(path_, false, error);
+  ASSERT_NE(running, nullptr) << error;
+  HistoryRow row;
+  row.judgedAt = "2026-12-20T12:00:00Z";
+  row.tileCount = 4;
+  row.sorted = true;
+  row.shownHand = row.sortedHand = "1113";
+  row.waits = row.guess = "23";
+  row.correct = true;
+  ASSERT_TRUE(running->Keep(row));
+  const Ran csv = Stats({"--csv"});
+  EXPECT_THAT(csv.out, HasSubstr("\r\n" + std::to_string(row.id) + ",\"2026-12-20T12:00:00Z\","));
 }
 
 TEST_F(StatsTool, ImportPutsACsvsNewProblemsAmongTheKeptInTheOrderJudged) {

@@ -206,6 +206,32 @@ TEST(HistoryStore, ARewriteChangesTheRowsWhileAnotherProgramKeepsAndPutsTheirRow
   EXPECT_EQ(next.id, 5);
 }
 
+// A history no program keeps is read as it stands; one that a program began keeping and wrote
+// into meanwhile says so.
+TEST(HistoryStore, AReaderOfAFileNoProgramKeepsKnowsWhenItChangedMeanwhile) {
+  TempFolder folder;
+  const std::string path = folder.File("h?#%.sqlite3");  // a name a URI escapes
+  {
+    std::unique_ptr<History> history = OpenOrFail(path);
+    HistoryRow row = SampleRow();
+    ASSERT_TRUE(history->Keep(row));
+  }
+  std::string error;
+  std::unique_ptr<History> reader = History::OpenForReading(path, error);
+  ASSERT_NE(reader, nullptr) << error;
+  std::vector<HistoryRow> rows;
+  ASSERT_TRUE(reader->ReadRows(rows, error)) << error;
+  EXPECT_EQ(rows.size(), 1u);
+  EXPECT_TRUE(HistoryStoodStill(*reader));
+  EXPECT_FALSE(std::filesystem::exists(path + "-shm"));
+  {
+    std::unique_ptr<History> history = OpenOrFail(path);
+    HistoryRow row = SampleRow();
+    ASSERT_TRUE(history->Keep(row));
+  }  // closing it moves its log into the file
+  EXPECT_FALSE(HistoryStoodStill(*reader));
+}
+
 // Through a long run SQLite moves the write-ahead log into the file each time it reaches about
 // 1,000 pages and writes it again from its start: the log stays that long, and the rows reach
 // the file while the history is open.

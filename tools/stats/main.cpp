@@ -285,6 +285,11 @@ int main(int argc, char** argv) {
               << "\n";
     return 1;
   }
+  if (history && !HistoryStoodStill(*history)) {
+    std::cerr << "tenpaku-stats: the history " << historyFile
+              << " changed while it was read (a tenpaku began keeping it); run this again\n";
+    return 1;
+  }
   if (skipped > 0) {
     std::cerr << "tenpaku-stats: history " << historyFile << ": " << skipped
               << (skipped == 1 ? " row" : " rows") << " of the wrong form left out\n";
