@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <iterator>
 #include <set>
 #include <sstream>
 #include <string>
@@ -269,6 +270,31 @@ TEST_F(StatsTool, RowsOfTheWrongFormAreLeftOutOfEveryOutputAndCounted) {
     EXPECT_EQ(ran.status, 0);
     EXPECT_EQ(ran.out, c.expected);
     EXPECT_EQ(ran.err, said);
+  }
+}
+
+// A day's thinking time widens its column: every field stands apart, and the rows stay as long
+// as the heading.
+TEST_F(StatsTool, TheTableWidensAColumnForItsWidestFigure) {
+  RawDb(path_, SQLITE_OPEN_READWRITE)
+      .Exec("INSERT INTO problems SELECT id + 100, '2026-12-20T10:00:00Z', 7, 1, '2345567',"
+            " '2345567', '258', '258', 1, 8640000, 0, 0, 1, 0 FROM problems WHERE id <= 3;");
+  const Ran ran = Stats({"--until=2026-12-20"});
+  ASSERT_EQ(ran.status, 0) << ran.err;
+  std::istringstream lines(ran.out);
+  std::vector<std::string> table;
+  for (std::string line; std::getline(lines, line) && !line.starts_with("Times are");) {
+    if (line.starts_with("tiles ") || !table.empty()) table.push_back(line);
+  }
+  ASSERT_EQ(table.size(), 4u) << ran.out;
+  EXPECT_THAT(table[2], HasSubstr(" 86400.0 "));
+  for (const std::string& line : table) {
+    SCOPED_TRACE(line);
+    EXPECT_EQ(line.size(), table[0].size());
+    std::istringstream words(line);
+    std::vector<std::string> fields{std::istream_iterator<std::string>(words),
+                                    std::istream_iterator<std::string>()};
+    EXPECT_EQ(fields.size(), 13u);
   }
 }
 

@@ -2,6 +2,8 @@
 // share right, median and mean thinking time, over everything, the last seven days and the days
 // before) and the hands most often missed; every row as CSV; the figures as JSON; the progress
 // chart as a PNG drawn by the program's own console.
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -40,16 +42,68 @@ std::string RightAligned(const std::string& text, std::size_t width) {
   return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
 }
 
-// One group of the table: problems, share right, median and mean, 29 columns.
-std::string FiguresColumns(const Figures& f) {
-  if (f.problems == 0) {
-    return RightAligned("0", 8) + RightAligned("-", 7) + RightAligned("-", 7) +
-           RightAligned("-", 7);
+// The four fields of one group of the table: problems, share right, median and mean.
+using GroupFields = std::array<std::string, 4>;
+
+GroupFields FieldsOf(const Figures& f) {
+  if (f.problems == 0) return {"0", "-", "-", "-"};
+  return {std::to_string(f.problems), Fixed(f.PercentRight(), 1) + "%",
+          SecondsText(f.medianSeconds), SecondsText(f.meanSeconds)};
+}
+
+// The widths of a group's fields: problems 8, the others 7, each widened so that a field keeps
+// a blank before it whatever the figures (a median of hours, say).
+std::array<std::size_t, 4> GroupWidths(const std::vector<GroupFields>& rows) {
+  std::array<std::size_t, 4> widths{8, 7, 7, 7};
+  for (const GroupFields& fields : rows) {
+    for (std::size_t f = 0; f < fields.size(); ++f) {
+      widths[f] = std::max(widths[f], fields[f].size() + (f == 0 ? 0 : 1));
+    }
   }
-  return RightAligned(std::to_string(f.problems), 8) +
-         RightAligned(Fixed(f.PercentRight(), 1) + "%", 7) +
-         RightAligned(SecondsText(f.medianSeconds), 7) +
-         RightAligned(SecondsText(f.meanSeconds), 7);
+  return widths;
+}
+
+std::string Centred(const std::string& text, std::size_t width) {
+  const std::size_t left = text.size() >= width ? 0 : (width - text.size() + 1) / 2;
+  std::string line = std::string(left, ' ') + text;
+  line.resize(std::max(line.size(), width), ' ');
+  return line;
+}
+
+// The table of the tile counts: the groups of all problems, the last 7 days and the days before.
+void PrintSizes(std::ostream& out, const std::vector<SizeSummary>& sizes) {
+  constexpr Figures SizeSummary::*kGroups[] = {&SizeSummary::all, &SizeSummary::recent,
+                                               &SizeSummary::before};
+  const char* const kTitles[] = {"all", "last 7 days", "before"};
+  const char* const kHeads[] = {"problems", "right", "median", "mean"};
+  std::array<std::vector<GroupFields>, 3> fields;
+  std::array<std::array<std::size_t, 4>, 3> widths;
+  for (std::size_t g = 0; g < 3; ++g) {
+    for (const SizeSummary& size : sizes) fields[g].push_back(FieldsOf(size.*kGroups[g]));
+    widths[g] = GroupWidths(fields[g]);
+  }
+  const auto line = [&](auto&& text) {
+    std::string row;
+    for (std::size_t g = 0; g < 3; ++g) {
+      if (g > 0) row += "  ";
+      for (std::size_t f = 0; f < 4; ++f) row += RightAligned(text(g, f), widths[g][f]);
+    }
+    return row;
+  };
+  std::string titles = "      ";
+  for (std::size_t g = 0; g < 3; ++g) {
+    std::size_t width = 0;
+    for (const std::size_t w : widths[g]) width += w;
+    titles += (g > 0 ? "  " : "") + Centred(kTitles[g], width);
+  }
+  titles.erase(titles.find_last_not_of(' ') + 1);
+  out << titles << "\n";
+  out << "tiles " << line([&](std::size_t, std::size_t f) { return std::string(kHeads[f]); })
+      << "\n";
+  for (std::size_t i = 0; i < sizes.size(); ++i) {
+    out << RightAligned(std::to_string(sizes[i].tileCount), 5) << " "
+        << line([&](std::size_t g, std::size_t f) { return fields[g][i][f]; }) << "\n";
+  }
 }
 
 void PrintTable(std::ostream& out, const std::string& path, const Summary& summary,
@@ -70,18 +124,7 @@ void PrintTable(std::ostream& out, const std::string& path, const Summary& summa
   }
   out << "; the last 7 days are " << DayText(range.EndDay() - 6) << " to "
       << DayText(range.EndDay()) << ".\n\n";
-  const std::string head = "problems  right median   mean";
-  out << "      "
-      << "             all             "
-      << "  "
-      << "         last 7 days         "
-      << "  "
-      << "            before\n";
-  out << "tiles " << head << "  " << head << "  " << head << "\n";
-  for (const SizeSummary& size : summary.sizes) {
-    out << RightAligned(std::to_string(size.tileCount), 5) << " " << FiguresColumns(size.all)
-        << "  " << FiguresColumns(size.recent) << "  " << FiguresColumns(size.before) << "\n";
-  }
+  PrintSizes(out, summary.sizes);
   out << "Times are seconds from the problem shown to the Space that judged it.\n";
 
   out << "\nHands most often missed:\n";
