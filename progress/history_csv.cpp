@@ -4,8 +4,8 @@
 #include <array>
 #include <charconv>
 #include <cstdint>
-#include <functional>
 #include <ctime>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <type_traits>

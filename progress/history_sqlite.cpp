@@ -464,9 +464,9 @@ Failed TakeThePlace(sqlite3* db, const Snapshot& at, std::size_t written) {
   std::int64_t before = 0;
   std::int64_t staged = 0;
   std::int64_t version = 0;
-  if (Failed failed = Count(db, "SELECT count(*) FROM problems WHERE id <= " +
-                                    std::to_string(at.lastId),
-                            before, kStep)) {
+  if (Failed failed =
+          Count(db, "SELECT count(*) FROM problems WHERE id <= " + std::to_string(at.lastId),
+                before, kStep)) {
     return failed;
   }
   if (Failed failed = Count(db, "SELECT count(*) FROM " + table, staged, kStep)) return failed;
@@ -713,8 +713,7 @@ bool History::Keep(HistoryRow& row) {
     return false;
   }
   if (impl_->unkeptInARow > 0) {
-    Say("history " + impl_->path + ": keeping again, after " +
-        std::to_string(impl_->unkeptInARow) +
+    Say("history " + impl_->path + ": keeping again, after " + std::to_string(impl_->unkeptInARow) +
         (impl_->unkeptInARow == 1 ? " problem" : " problems") + " not kept");
     impl_->unkeptInARow = 0;
   }
@@ -773,8 +772,8 @@ std::vector<HistoryRow> History::Rows(int tileCount) const {
 }
 
 bool VisitHistoryRows(const History& history,
-                      const std::function<void(const HistoryRow& row)>& visit,
-                      std::size_t& skipped, std::string& error) {
+                      const std::function<void(const HistoryRow& row)>& visit, std::size_t& skipped,
+                      std::string& error) {
   const History::Impl& impl = history.StoreImpl();
   if (const Failed failed = Check(EachRowOfTheRightForm(impl.db, impl.version, 0, skipped, visit),
                                   "reading the rows")) {

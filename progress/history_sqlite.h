@@ -22,8 +22,8 @@ bool RewriteHistory(History& history,
 // file is read, holding none of them; `skipped` counts the rows of the wrong form left out. False
 // with `error` when the file could not be read (the rows visited before then stand).
 bool VisitHistoryRows(const History& history,
-                      const std::function<void(const HistoryRow& row)>& visit,
-                      std::size_t& skipped, std::string& error);
+                      const std::function<void(const HistoryRow& row)>& visit, std::size_t& skipped,
+                      std::string& error);
 
 // False when a history opened for reading with no program keeping it (read as it stood, which
 // leaves nothing beside it) was changed since: a program that began keeping meanwhile moved its

@@ -126,8 +126,7 @@ void RunHistory::DrawAccuracy() const {
 void RunHistory::DrawUnkept() const {
   const ProgressTexts& texts = texts_;
   const std::string count = std::to_string(history_.Unkept());
-  const int width =
-      TextWidth(texts.unkeptLabel) + TextWidth(count) + TextWidth(texts.unkeptAfter);
+  const int width = TextWidth(texts.unkeptLabel) + TextWidth(count) + TextWidth(texts.unkeptAfter);
   Blank(kUnkeptRow, kLegendEndColumn + 1 - kAccuracyWidth, kAccuracyWidth - width);
   Print(texts.unkeptLabel, kRed);
   Print(count, kWhite);

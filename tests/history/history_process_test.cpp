@@ -162,7 +162,12 @@ TEST(HistoryProcess, TheDriverRefusesOptionsThatExcludeEachOther) {
 class StatsTool : public ::testing::Test {
  protected:
   void SetUp() override { MakeFile(path_, Fixture("stats.sql")); }
+  // The table in English, unless the options say otherwise (--import takes no --lang).
   Ran Stats(std::vector<std::string> options) const {
+    const bool named = std::any_of(options.begin(), options.end(), [](const std::string& o) {
+      return o.starts_with("--lang") || o.starts_with("--import") || o == "--help";
+    });
+    if (!named) options.push_back("--lang=en");
     options.insert(options.begin(), {TENPAKU_STATS_PATH, "--history=" + path_});
     return RunProcess(options, {"TZ=UTC"});
   }
@@ -186,6 +191,36 @@ TEST_F(StatsTool, TheTableTheCsvAndTheJsonOfAFixture) {
   const Ran json = Stats({"--until", "2026-12-20", "--json"});
   EXPECT_EQ(json.out, Expected("stats.json"));
   EXPECT_EQ(json.err, "");
+}
+
+// The table follows --lang, Japanese by default as the program: its words, its columns aligned
+// as the English table's, a Japanese character two columns wide.
+TEST_F(StatsTool, TheTableIsInJapaneseUnlessAskedForEnglish) {
+  const std::string options[] = {"", "--lang=ja"};
+  for (const std::string& lang : options) {
+    std::vector<std::string> argv{TENPAKU_STATS_PATH, "--history=" + path_, "--until=2026-12-20"};
+    if (!lang.empty()) argv.push_back(lang);
+    const Ran ran = RunProcess(argv, {"TZ=UTC"});
+    EXPECT_EQ(ran.status, 0);
+    std::istringstream lines(ran.out);
+    std::vector<std::string> all;
+    for (std::string line; std::getline(lines, line);) all.push_back(line);
+    ASSERT_GE(all.size(), 8u) << ran.out;
+    EXPECT_EQ(all[0], "履歴: " + path_);
+    EXPECT_EQ(all[1],
+              "8 問 を判定 (2026-12-10 ～ 2026-12-20、BS で再生した 1 問は数えていません)。"
+              "最近7日は 2026-12-14 ～ 2026-12-20。");
+    EXPECT_EQ(all[3],
+              "                  全期間                        最近7日"
+              "                        それ以前");
+    EXPECT_EQ(all[4],
+              "枚数    問題数 正解率 中央値   平均    問題数 正解率 中央値   平均"
+              "    問題数 正解率 中央値   平均");
+    EXPECT_EQ(all[5],
+              "    4        1   0.0%    7.0    7.0         1   0.0%    7.0    7.0"
+              "         0      -      -      -");
+    EXPECT_EQ(all.back(), "復習待ち (tenpaku --answer --review): 4枚 1手、7枚 1手、13枚 1手");
+  }
 }
 
 TEST_F(StatsTool, SinceAndUntilChooseTheDays) {
@@ -230,12 +265,25 @@ TEST_F(StatsTool, BadOptionsEndWithStatusTwoAndAnUnreadableHistoryWithOne) {
     EXPECT_EQ(ran.status, 1) << file;
     EXPECT_EQ(ran.err, "tenpaku-stats: cannot read the history " + file + ": " + reason + "\n");
   }
-  // No history at all is none yet.
-  const Ran missing = RunProcess({TENPAKU_STATS_PATH, "--history=" + folder_.File("missing")});
-  EXPECT_EQ(missing.status, 0);
-  EXPECT_EQ(missing.out, "History: " + folder_.File("missing") +
-                             "\nNo history yet: tenpaku --answer keeps one there.\n");
-  EXPECT_FALSE(std::filesystem::exists(folder_.File("missing")));
+  // No history at all is none yet, said in the table's language, Japanese as the program's.
+  const struct {
+    const char* lang;
+    std::string said;
+  } none[] = {
+      {"--lang=en", "History: {FILE}\nNo history yet: tenpaku --answer keeps one there.\n"},
+      {"--lang=ja", "履歴: {FILE}\n履歴はまだありません（tenpaku --answer で記録されます）。\n"},
+      {"--lang=ja", "履歴: {FILE}\n履歴はまだありません（tenpaku --answer で記録されます）。\n"},
+  };
+  for (const auto& c : none) {
+    std::vector<std::string> argv{TENPAKU_STATS_PATH, "--history=" + folder_.File("missing")};
+    if (&c != &none[2]) argv.push_back(c.lang);
+    const Ran missing = RunProcess(argv);
+    EXPECT_EQ(missing.status, 0);
+    std::string said = c.said;
+    said.replace(said.find("{FILE}"), 6, folder_.File("missing"));
+    EXPECT_EQ(missing.out, said);
+    EXPECT_FALSE(std::filesystem::exists(folder_.File("missing")));
+  }
   const Ran help = Stats({"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_THAT(help.out, ::testing::StartsWith("usage: tenpaku-stats"));
@@ -245,15 +293,16 @@ TEST_F(StatsTool, BadOptionsEndWithStatusTwoAndAnUnreadableHistoryWithOne) {
 // the same as without them, and says how many on standard error.
 TEST_F(StatsTool, RowsOfTheWrongFormAreLeftOutOfEveryOutputAndCounted) {
   RawDb(path_, SQLITE_OPEN_READWRITE)
-      .Exec("INSERT INTO problems VALUES"
-            " (11, '', 0, 0, '', '', '', '', 0, 0, 0, 0, 0, 0),"
-            " (12, '2026-12-16T12:00:00Z', 4, 1, '3334', '3334', '245', '=cmd|'' /C calc''!A0',"
-            "  0, 700, 0, 0, 1, 0),"
-            " (13, '2026-12-16T12:00:00Z', 4, 1, '3334', '3334', '245', '245', 1, 2147483647,"
-            "  0, 0, 1, 0),"
-            " (14, '2026-12-16T12:00:00Z', 9, 1, '123456789', '123456789', '369', '369', 1, 100,"
-            "  0, 0, 1, 0),"
-            " (15, '2026-02-30T12:00:00Z', 4, 1, '3334', '3334', '245', '245', 1, 100, 0, 0, 1, 0);");
+      .Exec(
+          "INSERT INTO problems VALUES"
+          " (11, '', 0, 0, '', '', '', '', 0, 0, 0, 0, 0, 0),"
+          " (12, '2026-12-16T12:00:00Z', 4, 1, '3334', '3334', '245', '=cmd|'' /C calc''!A0',"
+          "  0, 700, 0, 0, 1, 0),"
+          " (13, '2026-12-16T12:00:00Z', 4, 1, '3334', '3334', '245', '245', 1, 2147483647,"
+          "  0, 0, 1, 0),"
+          " (14, '2026-12-16T12:00:00Z', 9, 1, '123456789', '123456789', '369', '369', 1, 100,"
+          "  0, 0, 1, 0),"
+          " (15, '2026-02-30T12:00:00Z', 4, 1, '3334', '3334', '245', '245', 1, 100, 0, 0, 1, 0);");
   const std::string said =
       "tenpaku-stats: history " + path_ + ": 5 rows of the wrong form left out\n";
   const struct {
@@ -277,8 +326,9 @@ TEST_F(StatsTool, RowsOfTheWrongFormAreLeftOutOfEveryOutputAndCounted) {
 // as the heading.
 TEST_F(StatsTool, TheTableWidensAColumnForItsWidestFigure) {
   RawDb(path_, SQLITE_OPEN_READWRITE)
-      .Exec("INSERT INTO problems SELECT id + 100, '2026-12-20T10:00:00Z', 7, 1, '2345567',"
-            " '2345567', '258', '258', 1, 8640000, 0, 0, 1, 0 FROM problems WHERE id <= 3;");
+      .Exec(
+          "INSERT INTO problems SELECT id + 100, '2026-12-20T10:00:00Z', 7, 1, '2345567',"
+          " '2345567', '258', '258', 1, 8640000, 0, 0, 1, 0 FROM problems WHERE id <= 3;");
   const Ran ran = Stats({"--until=2026-12-20"});
   ASSERT_EQ(ran.status, 0) << ran.err;
   std::istringstream lines(ran.out);

@@ -65,8 +65,8 @@ TEST(HistoryStore, KeepsEveryFieldOfARowAndCommitsItBeforeReturning) {
   // Another connection sees both while the history is still open: each was committed.
   RawDb raw(path);
   EXPECT_THAT(raw.Query("SELECT * FROM problems ORDER BY id").at(0),
-              ElementsAre("1", "2026-12-20T08:15:00Z", "10", "0", "9123456789", "1234567899",
-                          "369", "36", "0", "1234", "1", "1", "3", "1"));
+              ElementsAre("1", "2026-12-20T08:15:00Z", "10", "0", "9123456789", "1234567899", "369",
+                          "36", "0", "1234", "1", "1", "3", "1"));
   EXPECT_EQ(raw.Value("SELECT correct FROM problems WHERE id = 2"), "1");
   EXPECT_THAT(raw.Value("SELECT judged_at FROM problems WHERE id = 2"),
               ::testing::MatchesRegex(

@@ -10,9 +10,9 @@
 #include <cstdio>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <random>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -186,17 +186,16 @@ TEST_F(StatisticsPages, EnglishLinesWithEveryTileCountStayWithinTheirRows) {
 // too, without ending the program; the rows of the wrong form are left out.
 TEST_F(StatisticsPages, EveryPageDrawsAHostileHistoryWithoutEndingTheProgram) {
   std::mt19937 random(5);
-  const auto pick = [&random](const auto& values) {
-    return values[random() % std::size(values)];
-  };
+  const auto pick = [&random](const auto& values) { return values[random() % std::size(values)]; };
   const std::string days[] = {"2026-12-01T10:00:00Z", "2026-12-07T23:59:59Z",
                               "1970-01-01T00:00:00Z", "2026-02-30T10:00:00Z",
                               "9999-12-31T23:59:59Z", "",
                               "2026-12-0710:00:00Z",  "2000-06-15T12:00:60Z"};
   const int tileCounts[] = {4, 5, 7, 8, 10, 11, 13, 0, -1, 9, 14, 2147483647};
   const int times[] = {0, 1, 100, 99999, 8640000, 8640001, 2147483647, -1, -2147483647};
-  const std::string texts[] = {"", "=cmd|' /C calc'!A0", "1111111111111111111111111111", "x\ny",
-                               "\xE6\x9E\x9A", "0", "123456789"};
+  const std::string texts[] = {"",         "=cmd|' /C calc'!A0", "1111111111111111111111111111",
+                               "x\ny",     "\xE6\x9E\x9A",       "0",
+                               "123456789"};
   for (int file = 0; file < 40; ++file) {
     SCOPED_TRACE(file);
     std::string error;
@@ -250,12 +249,9 @@ TEST(PutText, WhatWouldRunPastColumn80IsLeftOff) {
     std::string text;
     std::string row;  // columns 71 to 80 afterwards
   } cases[] = {
-      {75, "123456", "    123456"},
-      {76, "123456", "     12345"},
-      {79, kanji, "        " + kanji},
-      {80, kanji, "          "},
-      {79, "1" + kanji, "        1 "},
-      {81, "1", "          "},
+      {75, "123456", "    123456"},    {76, "123456", "     12345"},
+      {79, kanji, "        " + kanji}, {80, kanji, "          "},
+      {79, "1" + kanji, "        1 "}, {81, "1", "          "},
       {0, "1", "          "},
   };
   for (const auto& c : cases) {

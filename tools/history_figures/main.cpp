@@ -26,9 +26,9 @@
 #include <fstream>
 #include <optional>
 #include <random>
-#include <utility>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "hands/ready_hand.h"
@@ -286,11 +286,14 @@ int main(int argc, char** argv) {
     std::vector<HistoryRow> large;
     for (int i = 0; i < 500000; ++i) large.push_back(SampleRow(random, i % 100000, 300));
     const bool made = RewriteHistory(
-        *importing, [&large](std::vector<HistoryRow>& rows) {
+        *importing,
+        [&large](std::vector<HistoryRow>& rows) {
           rows = std::move(large);
-          for (std::size_t i = 0; i < rows.size(); ++i) rows[i].id = static_cast<std::int64_t>(i + 1);
+          for (std::size_t i = 0; i < rows.size(); ++i)
+            rows[i].id = static_cast<std::int64_t>(i + 1);
           return true;
-        }, error);
+        },
+        error);
     std::vector<HistoryRow> imported;
     for (int i = 0; i < 1000; ++i) imported.push_back(SampleRow(random, i, 1));
     std::atomic<bool> done = false;
@@ -310,10 +313,12 @@ int main(int argc, char** argv) {
     const Clock::time_point start = Clock::now();
     std::size_t added = 0;
     const bool merged = made && RewriteHistory(
-        *importing, [&](std::vector<HistoryRow>& rows) {
-          rows = MergeHistories(rows, imported, added);
-          return added > 0;
-        }, error);
+                                    *importing,
+                                    [&](std::vector<HistoryRow>& rows) {
+                                      rows = MergeHistories(rows, imported, added);
+                                      return added > 0;
+                                    },
+                                    error);
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     done = true;
     drill.join();

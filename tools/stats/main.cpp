@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <iterator>
 #include <optional>
@@ -38,8 +38,29 @@ std::string Fixed(double value, int decimals) {
   return text;
 }
 
+// The columns UTF-8 text takes in a terminal: the table's Japanese characters take two each.
+std::size_t Columns(const std::string& text) {
+  std::size_t columns = 0;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x80) {
+      ++columns;
+    } else if (byte >= 0xC0) {
+      columns += 2;
+    }
+  }
+  return columns;
+}
+
 std::string RightAligned(const std::string& text, std::size_t width) {
-  return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
+  const std::size_t columns = Columns(text);
+  return columns >= width ? text : std::string(width - columns, ' ') + text;
+}
+
+std::string LeftAligned(std::string text, std::size_t width) {
+  const std::size_t columns = Columns(text);
+  if (columns < width) text.append(width - columns, ' ');
+  return text;
 }
 
 // The four fields of one group of the table: problems, share right, median and mean.
@@ -64,18 +85,19 @@ std::array<std::size_t, 4> GroupWidths(const std::vector<GroupFields>& rows) {
 }
 
 std::string Centred(const std::string& text, std::size_t width) {
-  const std::size_t left = text.size() >= width ? 0 : (width - text.size() + 1) / 2;
-  std::string line = std::string(left, ' ') + text;
-  line.resize(std::max(line.size(), width), ' ');
-  return line;
+  const std::size_t columns = Columns(text);
+  const std::size_t left = columns >= width ? 0 : (width - columns + 1) / 2;
+  return LeftAligned(std::string(left, ' ') + text, width);
 }
 
 // The table of the tile counts: the groups of all problems, the last 7 days and the days before.
-void PrintSizes(std::ostream& out, const std::vector<SizeSummary>& sizes) {
+void PrintSizes(std::ostream& out, const std::vector<SizeSummary>& sizes,
+                const StatsTableTexts& texts) {
   constexpr Figures SizeSummary::*kGroups[] = {&SizeSummary::all, &SizeSummary::recent,
                                                &SizeSummary::before};
-  const char* const kTitles[] = {"all", "last 7 days", "before"};
-  const char* const kHeads[] = {"problems", "right", "median", "mean"};
+  const std::string kTitles[] = {texts.allTitle, texts.recentTitle, texts.beforeTitle};
+  const std::string kHeads[] = {texts.problemsHead, texts.rightHead, texts.medianHead,
+                                texts.meanHead};
   std::array<std::vector<GroupFields>, 3> fields;
   std::array<std::array<std::size_t, 4>, 3> widths;
   for (std::size_t g = 0; g < 3; ++g) {
@@ -98,8 +120,8 @@ void PrintSizes(std::ostream& out, const std::vector<SizeSummary>& sizes) {
   }
   titles.erase(titles.find_last_not_of(' ') + 1);
   out << titles << "\n";
-  out << "tiles " << line([&](std::size_t, std::size_t f) { return std::string(kHeads[f]); })
-      << "\n";
+  out << LeftAligned(texts.tilesHead, 6)
+      << line([&](std::size_t, std::size_t f) { return kHeads[f]; }) << "\n";
   for (std::size_t i = 0; i < sizes.size(); ++i) {
     out << RightAligned(std::to_string(sizes[i].tileCount), 5) << " "
         << line([&](std::size_t g, std::size_t f) { return fields[g][i][f]; }) << "\n";
@@ -107,39 +129,38 @@ void PrintSizes(std::ostream& out, const std::vector<SizeSummary>& sizes) {
 }
 
 void PrintTable(std::ostream& out, const std::string& path, const Summary& summary,
-                const SummaryRange& range) {
-  out << "History: " << path << "\n";
+                const SummaryRange& range, const StatsTableTexts& texts) {
+  out << texts.history << path << "\n";
   const int problems = summary.Problems();
   if (problems == 0) {
-    out << "No judged problems" << (range.since || range.until ? " in these days" : "") << ".\n";
+    out << (range.since || range.until ? texts.noProblemsInDays : texts.noProblems) << "\n";
     return;
   }
-  out << problems << (problems == 1 ? " problem" : " problems") << " judged";
+  out << problems << (problems == 1 ? texts.problemWord : texts.problemsWord);
   if (summary.firstDay && summary.lastDay) {
-    out << " from " << DayText(*summary.firstDay) << " to " << DayText(*summary.lastDay);
+    out << texts.judgedFrom << DayText(*summary.firstDay) << texts.judgedTo
+        << DayText(*summary.lastDay);
   }
   if (summary.replays > 0) {
-    out << " (and " << summary.replays << (summary.replays == 1 ? " replay" : " replays")
-        << ", not counted)";
+    out << texts.replaysBefore << summary.replays
+        << (summary.replays == 1 ? texts.replayWord : texts.replaysWord) << texts.replaysAfter;
   }
-  out << "; the last 7 days are " << DayText(range.EndDay() - 6) << " to "
-      << DayText(range.EndDay()) << ".\n\n";
-  PrintSizes(out, summary.sizes);
-  out << "Times are seconds from the problem shown to the Space that judged it.\n";
+  out << texts.lastDays << DayText(range.EndDay() - 6) << texts.judgedTo << DayText(range.EndDay())
+      << texts.end << "\n\n";
+  PrintSizes(out, summary.sizes, texts);
+  out << texts.timeNote << "\n";
 
-  out << "\nHands most often missed:\n";
+  out << "\n" << texts.missedTitle << "\n";
   if (summary.missed.empty()) {
-    out << "  none\n";
+    out << texts.noMissed << "\n";
   } else {
-    out << "tiles  hand           waits      missed/seen\n";
+    out << LeftAligned(texts.tilesHead, 7) << LeftAligned(texts.handHead, 15)
+        << LeftAligned(texts.waitsHead, 11) << texts.countsHead << "\n";
     for (std::size_t i = 0; i < summary.missed.size() && i < kMissedShown; ++i) {
       const MissedShape& shape = summary.missed[i];
-      std::string hand = shape.sortedHand;
-      hand.resize(std::max<std::size_t>(hand.size(), 13), ' ');
-      std::string waits = shape.waits;
-      waits.resize(std::max<std::size_t>(waits.size(), 9), ' ');
-      out << RightAligned(std::to_string(shape.tileCount), 5) << "  " << hand << "  " << waits
-          << "  " << shape.missed << "/" << shape.seen << "\n";
+      out << RightAligned(std::to_string(shape.tileCount), 5) << "  "
+          << LeftAligned(shape.sortedHand, 13) << "  " << LeftAligned(shape.waits, 9) << "  "
+          << shape.missed << "/" << shape.seen << "\n";
     }
   }
 
@@ -147,11 +168,11 @@ void PrintTable(std::ostream& out, const std::string& path, const Summary& summa
   for (const SizeSummary& size : summary.sizes) {
     const std::size_t hands = size.dueForReview;
     if (hands == 0) continue;
-    if (!due.empty()) due += ", ";
-    due += std::to_string(size.tileCount) + " tiles: " + std::to_string(hands) +
-           (hands == 1 ? " hand" : " hands");
+    if (!due.empty()) due += texts.dueBetween;
+    due += std::to_string(size.tileCount) + texts.dueSizeWord + std::to_string(hands) +
+           (hands == 1 ? texts.handWord : texts.handsWord);
   }
-  out << "\nDue for review (tenpaku --answer --review): " << (due.empty() ? "none" : due) << "\n";
+  out << "\n" << texts.dueLabel << (due.empty() ? texts.noneDue : due) << "\n";
 }
 
 std::string JsonFigures(const Figures& f) {
@@ -249,8 +270,7 @@ int Import(const StatsOptions& options, const std::string& historyFile) {
     return added > 0;
   };
   if (!history || !RewriteHistory(*history, merge, error)) {
-    std::cerr << "tenpaku-stats: cannot keep the history " << historyFile << ": " << error
-              << "\n";
+    std::cerr << "tenpaku-stats: cannot keep the history " << historyFile << ": " << error << "\n";
     return 1;
   }
   std::cout << "imported " << added << (added == 1 ? " problem" : " problems") << " into "
@@ -263,7 +283,8 @@ int Import(const StatsOptions& options, const std::string& historyFile) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const ParsedOptions parsed = ParseOptions(kStats, std::vector<std::string>(argv + 1, argv + argc));
+  const ParsedOptions parsed =
+      ParseOptions(kStats, std::vector<std::string>(argv + 1, argv + argc));
   if (!parsed.error.empty()) {
     std::cerr << "tenpaku-stats: " << parsed.error << "\n" << StatsUsageText();
     return 2;
@@ -299,15 +320,14 @@ int main(int argc, char** argv) {
   std::error_code none;
   const bool exists = std::filesystem::exists(historyFile, none);
   if (!exists && table) {
-    std::cout << "History: " << historyFile << "\n"
-              << "No history yet: tenpaku --answer keeps one there.\n";
+    const StatsTableTexts& texts = StatsTableTextsOf(language);
+    std::cout << texts.history << historyFile << "\n" << texts.noHistoryYet << "\n";
     return std::cout.flush() ? 0 : 1;
   }
   std::string error;
   std::unique_ptr<History> history;
   if (exists && !(history = History::OpenForReading(historyFile, error))) {
-    std::cerr << "tenpaku-stats: cannot read the history " << historyFile << ": " << error
-              << "\n";
+    std::cerr << "tenpaku-stats: cannot read the history " << historyFile << ": " << error << "\n";
     return 1;
   }
 
@@ -324,8 +344,7 @@ int main(int argc, char** argv) {
   }
   std::size_t skipped = 0;
   if (history && !VisitHistoryRows(*history, visit, skipped, error)) {
-    std::cerr << "tenpaku-stats: cannot read the history " << historyFile << ": " << error
-              << "\n";
+    std::cerr << "tenpaku-stats: cannot read the history " << historyFile << ": " << error << "\n";
     return 1;
   }
   if (history && !HistoryStoodStill(*history)) {
@@ -343,7 +362,7 @@ int main(int argc, char** argv) {
     if (options.json) {
       PrintJson(std::cout, historyFile, summary, range);
     } else if (table) {
-      PrintTable(std::cout, historyFile, summary, range);
+      PrintTable(std::cout, historyFile, summary, range, StatsTableTextsOf(language));
     }
 #ifdef TENPAKU_STATS_PNG
     if (!options.png.empty() && !WriteChart(options.png, summary, language)) {
