@@ -26,7 +26,8 @@ struct HistoryRow {
   std::string waits;
   std::string guess;
   bool correct = false;        // the guess was exactly the waits
-  int thinkingHundredths = 0;  // from the problem shown to the Space that judged it
+  int thinkingHundredths = 0;  // from the problem shown to the Space that judged it, at most
+                               // kMostThinkingHundredths
   bool hintUsed = false;       // the number of waits was shown
   bool replay = false;         // a problem put back with BS
   int minWaits = 1;            // the floor of waits in force (1: none)
@@ -87,6 +88,10 @@ requires std::same_as<std::remove_const_t<Row>, HistoryRow>
 void ForEachHistoryField(Row& row, Visit&& visit) {
   ForEachHistoryColumn(row, [&](const auto& column, auto& field) { visit(column.name, field); });
 }
+
+// The longest thinking time a row can hold: a day, within which the clock of the problem screen
+// counts.
+inline constexpr int kMostThinkingHundredths = 24 * 60 * 60 * 100;
 
 // The exit status of a program that judged problems its history could not keep (and would
 // otherwise have ended with 0): apart from 1 (a fatal error) and 2 (bad options).

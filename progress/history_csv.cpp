@@ -17,9 +17,6 @@
 
 namespace {
 
-// The longest a thinking time can be: the timer counts within one day.
-constexpr int kMostHundredths = 24 * 60 * 60 * 100;
-
 std::string Quoted(const std::string& text) {
   std::string quoted = "\"";
   for (const char c : text) {
@@ -245,7 +242,7 @@ std::string FaultOf(const HistoryRow& row, const Words& w, const WaitsOf& waitsO
   if (row.correct != (row.guess == row.waits)) {
     return w("correct does not match the guess", "correct が guess の正誤と合いません");
   }
-  if (row.thinkingHundredths > kMostHundredths) {
+  if (row.thinkingHundredths > kMostThinkingHundredths) {
     return w("thinking_hundredths is over a day", "thinking_hundredths が1日を超えています");
   }
   if (row.minWaits < 1 || row.minWaits > 9) {
