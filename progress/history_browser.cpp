@@ -110,6 +110,7 @@ std::vector<HistoryRow> HistoryRowsOf(const val& objects, std::size_t& skipped) 
   std::vector<HistoryRow> rows;
   rows.reserve(count);
   skipped = 0;
+  HistoryRowChecker checker;
   std::size_t number = 0;
   std::size_t text = 0;
   for (std::size_t i = 0; i < count; ++i) {
@@ -128,8 +129,8 @@ std::vector<HistoryRow> HistoryRowsOf(const val& objects, std::size_t& skipped) 
         if (!Unpack(value, field)) ok = false;
       }
     });
-    // Whatever else it is, a row without a tile count is none of the history's.
-    if (ok && row.tileCount != 0) {
+    // A row of the wrong form, whatever put it there, is none of the history's.
+    if (ok && checker.Fault(row).empty()) {
       rows.push_back(std::move(row));
     } else {
       ++skipped;
