@@ -17,7 +17,8 @@ constexpr int kReviewMarkColumn = 3;
 constexpr int kReviewMarkWidth = 24;
 constexpr int kAccuracyRow = kTallyRow + 1;
 constexpr int kAccuracyWidth = 28;
-constexpr int kUnkeptRow = kAccuracyRow + 1;
+// The number of problems not kept stands under the review mark, clear of the key caps.
+constexpr int kUnkeptRow = kReviewMarkRow + 1;
 
 void Blank(int row, int column, int width) {
   MoveCursor(row, column);
@@ -126,8 +127,8 @@ void RunHistory::DrawAccuracy() const {
 void RunHistory::DrawUnkept() const {
   const ProgressTexts& texts = texts_;
   const std::string count = std::to_string(history_.Unkept());
-  const int width = TextWidth(texts.unkeptLabel) + TextWidth(count) + TextWidth(texts.unkeptAfter);
-  Blank(kUnkeptRow, kLegendEndColumn + 1 - kAccuracyWidth, kAccuracyWidth - width);
+  Blank(kUnkeptRow, kReviewMarkColumn, kReviewMarkWidth);
+  MoveCursor(kUnkeptRow, kReviewMarkColumn);
   Print(texts.unkeptLabel, kRed);
   Print(count, kWhite);
   Print(texts.unkeptAfter, kRed);

@@ -325,9 +325,12 @@ TEST(HistoryRun, AProblemThatCannotBeKeptIsCountedOnTheScreenAndInTheExitStatus)
     return AsShown(RowText(shot.text, r, 50, kTextColumns));
   };
   EXPECT_EQ(row(outcome["unkept"], kTallyRow + 1), "             通算 50.0％ 8問");
-  EXPECT_EQ(row(outcome["unkept"], kTallyRow + 2), "              記録できず 1問");
   EXPECT_EQ(row(outcome["kept"], kTallyRow + 1), "             通算 55.6％ 9問");
-  EXPECT_EQ(row(outcome["kept"], kTallyRow + 2), "              記録できず 1問");
+  // Under the review mark, at the left.
+  for (const char* shot : {"unkept", "kept"}) {
+    EXPECT_EQ(AsShown(RowText(outcome[shot].text, kTallyRow + 1, 1, 30)), "  記録できず 1問");
+  }
+  EXPECT_EQ(outcome["kept"].Colours(kTallyRow + 1).substr(2, 15), "4444444444.744.");
   EXPECT_EQ(outcome.status, kUnkeptStatus);
   EXPECT_EQ(RawDb(path).Value("SELECT count(*) FROM problems WHERE tile_count = 4"), "9");
 }
