@@ -312,6 +312,7 @@ TEST_F(StatsTool, RowsOfTheWrongFormAreLeftOutOfEveryOutputAndCounted) {
       {{"--until=2026-12-20"}, Expected("stats-table.txt")},
       {{"--until=2026-12-20", "--csv"}, Expected("stats.csv")},
       {{"--until=2026-12-20", "--json"}, Expected("stats.json")},
+      {{"--until=2026-12-20", "--png=" + folder_.File("chart.png")}, ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.options.back());
@@ -320,6 +321,7 @@ TEST_F(StatsTool, RowsOfTheWrongFormAreLeftOutOfEveryOutputAndCounted) {
     EXPECT_EQ(ran.out, c.expected);
     EXPECT_EQ(ran.err, said);
   }
+  EXPECT_TRUE(std::filesystem::exists(folder_.File("chart.png")));
 }
 
 // A day's thinking time widens its column: every field stands apart, and the rows stay as long

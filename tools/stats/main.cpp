@@ -222,7 +222,12 @@ void PrintJson(std::ostream& out, const std::string& path, const Summary& summar
 #ifdef TENPAKU_STATS_PNG
 bool WriteChart(const std::string& path, const Summary& summary, Language language) {
   HeadlessMachine m;
-  DrawProgressChart(summary, ProgressTextsOf(language));
+  try {
+    DrawProgressChart(summary, ProgressTextsOf(language));
+  } catch (const ProgramEnd&) {
+    // The machine refused a figure it cannot draw (ERR=5, said on standard error): no picture.
+    return false;
+  }
   Picture picture;
   ComposePicture(m.machine, picture);
   return WritePng(path, picture);
