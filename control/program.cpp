@@ -5,6 +5,7 @@
 #include "control/menu.h"
 #include "hands/hand_state.h"
 #include "machine/console.h"
+#include "machine/machine.h"
 #include "machine/music.h"
 #include "machine/sjis.h"
 #include "machine/version.h"
@@ -46,5 +47,11 @@ void ProgramMain(const ProgramOptions& options) {
   PlayTone(131, 1000);
   ShowOpening(titleLine, creditLine);
   DrawMenu(program, titleLine, creditLine);
-  RunMenu(program, menu, hands, titleLine, creditLine);
+  try {
+    RunMenu(program, menu, hands, titleLine, creditLine);
+  } catch (const ProgramEnd& end) {
+    // A run that judged problems it could not keep says so in its status too.
+    if (end.status == 0 && history && history->Unkept() > 0) throw ProgramEnd{kUnkeptStatus};
+    throw;
+  }
 }

@@ -26,7 +26,8 @@ struct HistoryRow {
   std::string waits;
   std::string guess;
   bool correct = false;        // the guess was exactly the waits
-  int thinkingHundredths = 0;  // from the problem shown to the Space that judged it
+  int thinkingHundredths = 0;  // from the problem shown to the Space that judged it, at most
+                               // kMostThinkingHundredths
   bool hintUsed = false;       // the number of waits was shown
   bool replay = false;         // a problem put back with BS
   int minWaits = 1;            // the floor of waits in force (1: none)
@@ -88,6 +89,14 @@ void ForEachHistoryField(Row& row, Visit&& visit) {
   ForEachHistoryColumn(row, [&](const auto& column, auto& field) { visit(column.name, field); });
 }
 
+// The longest thinking time a row can hold: a day, within which the clock of the problem screen
+// counts.
+inline constexpr int kMostThinkingHundredths = 24 * 60 * 60 * 100;
+
+// The exit status of a program that judged problems its history could not keep (and would
+// otherwise have ended with 0): apart from 1 (a fatal error) and 2 (bad options).
+inline constexpr int kUnkeptStatus = 3;
+
 class History {
  public:
   struct Impl;
@@ -104,23 +113,28 @@ class History {
   static std::unique_ptr<History> OpenForReading(const std::string& path, std::string& error);
 
   const std::string& Path() const;
-  // False once keeping has failed: nothing more is written.
+  // False once the file can no longer be written at all (it could not be read, or a transaction
+  // left open could not be ended): nothing more is written.
   bool Keeping() const;
 
   // Keeps one judged problem, committed before it returns; sets row.id, and row.judgedAt when it
-  // is empty. On a failure says so in one line on standard error and keeps nothing more. (In the
-  // browser the row goes to the page's store, which commits it while the program goes on and
-  // gives it an id of its own, above every id before it; row.id is its place among the rows
-  // read.)
-  void Keep(HistoryRow& row);
-  // The rows of one tile count (0: every row), in the order judged; false with `error` when the
-  // file could not be read.
+  // is empty; false when it could not be kept. A failure is said in one line on standard error
+  // (once for a run of them) and the next problem is tried again. (In the browser the row goes
+  // to the page's store, which commits it while the program goes on and gives it an id of its
+  // own, above every id before it; row.id is its place among the rows read.)
+  bool Keep(HistoryRow& row);
+  // The problems judged since the history was opened that could not be kept.
+  int Unkept() const;
+  // The rows of one tile count (0: every row), in the order judged, of the right form
+  // (HistoryRowFault): those of the wrong form are left out, their number said in one line on
+  // standard error; false with `error` when the file could not be read.
   bool ReadRows(std::vector<HistoryRow>& rows, std::string& error, int tileCount = 0) const;
   // The same for the program: a failure is said in one line on standard error and gives none.
   std::vector<HistoryRow> Rows(int tileCount = 0) const;
 
   // The store's own part, for what only one store does (progress/history_sqlite.h).
   Impl& StoreImpl() { return *impl_; }
+  const Impl& StoreImpl() const { return *impl_; }
 
  private:
   explicit History(std::unique_ptr<Impl> impl);

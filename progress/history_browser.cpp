@@ -110,6 +110,7 @@ std::vector<HistoryRow> HistoryRowsOf(const val& objects, std::size_t& skipped) 
   std::vector<HistoryRow> rows;
   rows.reserve(count);
   skipped = 0;
+  HistoryRowChecker checker;
   std::size_t number = 0;
   std::size_t text = 0;
   for (std::size_t i = 0; i < count; ++i) {
@@ -128,8 +129,8 @@ std::vector<HistoryRow> HistoryRowsOf(const val& objects, std::size_t& skipped) 
         if (!Unpack(value, field)) ok = false;
       }
     });
-    // Whatever else it is, a row without a tile count is none of the history's.
-    if (ok && row.tileCount != 0) {
+    // A row of the wrong form, whatever put it there, is none of the history's.
+    if (ok && checker.Fault(row).empty()) {
       rows.push_back(std::move(row));
     } else {
       ++skipped;
@@ -205,8 +206,8 @@ bool History::Keeping() const {
   return Store()["failure"].as<std::string>().empty();
 }
 
-void History::Keep(HistoryRow& row) {
-  if (!Keeping()) return;
+bool History::Keep(HistoryRow& row) {
+  if (!Keeping()) return false;
   if (row.judgedAt.empty()) row.judgedAt = HistoryTimeNow();
   // The new row's id follows the rows kept before it.
   if (const std::string unread = impl_->Refresh(); !unread.empty()) impl_->SayUnread(unread);
@@ -214,6 +215,11 @@ void History::Keep(HistoryRow& row) {
   impl_->rows.push_back(row);
   // The store commits it while the program goes on; a failure it says itself, and keeping ends.
   Store().call<void>("add", StoreObjectOf(row));
+  return true;
+}
+
+int History::Unkept() const {
+  return 0;  // the page's store says its own failures
 }
 
 bool History::ReadRows(std::vector<HistoryRow>& rows, std::string& error, int tileCount) const {

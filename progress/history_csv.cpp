@@ -4,6 +4,8 @@
 #include <array>
 #include <charconv>
 #include <cstdint>
+#include <ctime>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <type_traits>
@@ -14,9 +16,6 @@
 #include "progress/progress.h"
 
 namespace {
-
-// The longest a thinking time can be: the timer counts within one day.
-constexpr int kMostHundredths = 24 * 60 * 60 * 100;
 
 std::string Quoted(const std::string& text) {
   std::string quoted = "\"";
@@ -170,11 +169,21 @@ std::string ReadField(const std::string& text, Number& field, const Words& words
   return {};
 }
 
-// "2026-12-21T01:37:16Z", as the history writes the time a problem was judged.
+// "2026-12-21T01:37:16Z", as the history writes the time a problem was judged: a day of the
+// calendar, a second of the clock (the system's clock has no leap second), no later than a day
+// after the clock of this machine says now.
 bool IsJudgedAt(std::string_view judgedAt) {
   const std::optional<JudgedTime> t = ReadJudgedTime(judgedAt);
-  return t && t->year >= 1970 && t->month >= 1 && t->month <= 12 && t->day >= 1 && t->day <= 31 &&
-         t->hour <= 23 && t->minute <= 59 && t->second <= 60;
+  if (!t || t->year < 1970 || t->month < 1 || t->month > 12 || t->day < 1 || t->hour > 23 ||
+      t->minute > 59 || t->second > 59) {
+    return false;
+  }
+  const DayNumber day = DayOf(t->year, t->month, t->day);
+  if (DayText(day) != judgedAt.substr(0, 10)) return false;  // 2026-02-30 and the like
+  constexpr std::int64_t kSecondsPerDay = 24 * 60 * 60;
+  const std::int64_t when =
+      std::int64_t{day} * kSecondsPerDay + t->hour * 3600 + t->minute * 60 + t->second;
+  return when <= static_cast<std::int64_t>(std::time(nullptr)) + kSecondsPerDay;
 }
 
 // Ascending, different numbers 1 to 9 ("" included).
@@ -187,8 +196,17 @@ bool IsNumberList(std::string_view digits) {
   return true;
 }
 
+// The waits of the ready hand of `tileCount` that `digits` write; none when they write none.
+std::optional<std::string> ReadyWaits(const std::string& digits, int tileCount) {
+  const std::optional<ReadyHand> ready = ReadReadyHand(digits, tileCount);
+  if (!ready) return std::nullopt;
+  return ready->waits;
+}
+
+using WaitsOf = std::function<std::optional<std::string>(const std::string& digits, int tileCount)>;
+
 // What is wrong with a row read whole; "" when it is a problem the program could have judged.
-std::string FaultOf(const HistoryRow& row, const Words& w) {
+std::string FaultOf(const HistoryRow& row, const Words& w, const WaitsOf& waitsOf = ReadyWaits) {
   const std::string tiles = std::to_string(row.tileCount);
   if (row.id < 1) return w("id wants a number from 1", "id は 1 以上の数でなければなりません");
   if (!IsJudgedAt(row.judgedAt)) {
@@ -205,14 +223,14 @@ std::string FaultOf(const HistoryRow& row, const Words& w) {
     return w("sorted_hand is not shown_hand in ascending order",
              "sorted_hand が shown_hand を小さい順に並べたものではありません");
   }
-  const std::optional<ReadyHand> ready = ReadReadyHand(row.sortedHand, row.tileCount);
-  if (!ready) {
+  const std::optional<std::string> waits = waitsOf(row.sortedHand, row.tileCount);
+  if (!waits) {
     return w("sorted_hand is no ready hand of " + tiles + " tiles",
              "sorted_hand は " + tiles + " 枚のテンパイ形ではありません");
   }
-  if (ready->waits != row.waits) {
-    return w("waits are not the hand's (" + ready->waits + ")",
-             "waits がこの手の待ち（" + ready->waits + "）ではありません");
+  if (*waits != row.waits) {
+    return w("waits are not the hand's (" + *waits + ")",
+             "waits がこの手の待ち（" + *waits + "）ではありません");
   }
   if (row.sorted && row.shownHand != row.sortedHand) {
     return w("sorted is 1 but shown_hand is not", "sorted が 1 なのに shown_hand が並んでいません");
@@ -224,7 +242,7 @@ std::string FaultOf(const HistoryRow& row, const Words& w) {
   if (row.correct != (row.guess == row.waits)) {
     return w("correct does not match the guess", "correct が guess の正誤と合いません");
   }
-  if (row.thinkingHundredths > kMostHundredths) {
+  if (row.thinkingHundredths > kMostThinkingHundredths) {
     return w("thinking_hundredths is over a day", "thinking_hundredths が1日を超えています");
   }
   if (row.minWaits < 1 || row.minWaits > 9) {
@@ -235,24 +253,44 @@ std::string FaultOf(const HistoryRow& row, const Words& w) {
 
 }  // namespace
 
-std::string HistoryCsv(const std::vector<HistoryRow>& rows) {
+std::string HistoryCsvHeader() {
   std::string csv;
   HistoryRow header;
   ForEachHistoryField(header, [&](const char* name, const auto&) {
     if (!csv.empty()) csv += ',';
     csv += name;
   });
-  csv += "\r\n";
-  for (const HistoryRow& row : rows) {
-    bool first = true;
-    ForEachHistoryField(row, [&](const char*, const auto& field) {
-      if (!first) csv += ',';
-      first = false;
-      csv += Field(field);
-    });
-    csv += "\r\n";
-  }
+  return csv + "\r\n";
+}
+
+std::string HistoryCsvLine(const HistoryRow& row) {
+  std::string csv;
+  bool first = true;
+  ForEachHistoryField(row, [&](const char*, const auto& field) {
+    if (!first) csv += ',';
+    first = false;
+    csv += Field(field);
+  });
+  return csv + "\r\n";
+}
+
+std::string HistoryCsv(const std::vector<HistoryRow>& rows) {
+  std::string csv = HistoryCsvHeader();
+  for (const HistoryRow& row : rows) csv += HistoryCsvLine(row);
   return csv;
+}
+
+std::string HistoryRowFault(const HistoryRow& row, Language language) {
+  return FaultOf(row, Words{language});
+}
+
+std::string HistoryRowChecker::Fault(const HistoryRow& row) {
+  // A hand's waits are worked out once, however many rows hold it.
+  return FaultOf(row, Words{}, [this](const std::string& digits, int tileCount) {
+    const auto [at, fresh] = waits_.try_emplace(std::to_string(tileCount) + ' ' + digits);
+    if (fresh) at->second = ReadyWaits(digits, tileCount);
+    return at->second;
+  });
 }
 
 bool ReadHistoryCsv(std::string_view text, std::vector<HistoryRow>& rows, std::string& error,

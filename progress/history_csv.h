@@ -3,8 +3,10 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "progress/history.h"
@@ -13,6 +15,26 @@
 // A header naming the columns, then a line for each row; lines end in CRLF, numbers stand as
 // they are and texts are quoted.
 std::string HistoryCsv(const std::vector<HistoryRow>& rows);
+// The same a line at a time: the header, and the line of one row.
+std::string HistoryCsvHeader();
+std::string HistoryCsvLine(const HistoryRow& row);
+
+// What is wrong with a row, whatever put it in the history: "" when it is a problem the program
+// could have judged (a ready hand of its size shown in some order, its waits, a guess and the
+// verdict of that guess, a time it can write); otherwise the first fault, in `language`. Every
+// reader of a history leaves out the rows of the wrong form.
+std::string HistoryRowFault(const HistoryRow& row, Language language = Language::kEnglish);
+
+// The same for the rows of one reading, one after another (in English): the waits of each hand
+// are worked out once.
+class HistoryRowChecker {
+ public:
+  std::string Fault(const HistoryRow& row);
+
+ private:
+  // By tile count and sorted hand ("13 1112345678999").
+  std::unordered_map<std::string, std::optional<std::string>> waits_;
+};
 
 // The largest CSV read (some 2.8 million problems): a larger file is no history's.
 inline constexpr std::size_t kMostHistoryCsvBytes = std::size_t{256} << 20;

@@ -3,7 +3,10 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -12,18 +15,27 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <type_traits>
 #include <utility>
 #include <vector>
+
+#include "progress/history_csv.h"
 
 namespace {
 
 // A lock held by another program is waited for this long before the history gives up opening.
 constexpr int kBusyMillis = 200;
-// Once kept, a commit waits this long for another program's transaction on the file (an import
-// by tenpaku-stats, which rewrites every row) before keeping ends; the Space that judged the
-// problem waits with it, and only then.
+// Once kept, a commit waits this long for another program's transaction on the file (a batch
+// of an import by tenpaku-stats, which takes well under this) before that problem is given up;
+// the Space that judged the problem waits with it, and only then.
 constexpr int kKeepBusyMillis = 2000;
+// A rewrite writes its rows in transactions of this many, each some milliseconds long, and
+// waits as long as each took before the next, so that a running program's commit finds the
+// file free well within kKeepBusyMillis.
+constexpr std::size_t kRewriteBatchRows = 2000;
+// The table a rewrite fills before it takes the place of `problems`.
+constexpr std::string_view kRewriteTable = "problems_rewritten";
 
 // The row's id, which SQLite gives a row kept.
 template <typename Field>
@@ -54,9 +66,9 @@ static_assert(std::apply(
     },
     kHistoryColumns));
 
-// The table of a new file, every column in it.
-std::string CreateTableSql() {
-  std::string sql = "CREATE TABLE problems (";
+// The table of a new file (or a rewrite's), every column in it.
+std::string CreateTableSql(std::string_view table = "problems") {
+  std::string sql = "CREATE TABLE " + std::string(table) + " (";
   const HistoryRow names;
   ForEachHistoryColumn(names, [&](const auto& column, const auto&) {
     sql += sql.back() == '(' ? " " : ", ";
@@ -91,7 +103,7 @@ std::string ColumnList(int version) {
 }
 
 // The insert of a row, with its id or with one SQLite gives.
-std::string InsertSql(bool withId) {
+std::string InsertSql(bool withId, std::string_view table = "problems") {
   std::string columns;
   std::string places;
   const HistoryRow names;
@@ -101,7 +113,7 @@ std::string InsertSql(bool withId) {
     columns += column.name;
     places += places.empty() ? "?" : ", ?";
   });
-  return "INSERT INTO problems (" + columns + ") VALUES (" + places + ")";
+  return "INSERT INTO " + std::string(table) + " (" + columns + ") VALUES (" + places + ")";
 }
 
 // Binds the fields of a row to an insert of InsertSql(withId); SQLITE_OK or the first failure.
@@ -245,19 +257,41 @@ HistoryRow ReadRow(sqlite3_stmt* select) {
   return row;
 }
 
-// Every row of one tile count (0: all), in the order judged; SQLITE_OK or the failure, with no
-// rows.
-int SelectRows(sqlite3* db, int version, int tileCount, std::vector<HistoryRow>& rows) {
-  rows.clear();
+// Visits every row of one tile count (0: all), in the order judged, as the file holds it; SQLITE_OK
+// or the failure.
+int EachRow(sqlite3* db, int version, int tileCount,
+            const std::function<void(const HistoryRow&)>& visit) {
   std::string sql = "SELECT " + ColumnList(version) + " FROM problems";
   if (tileCount != 0) sql += " WHERE tile_count = " + std::to_string(tileCount);
   sql += " ORDER BY id";
   Statement select(db, sql);
   int rc;
-  while ((rc = select.Step()) == SQLITE_ROW) rows.push_back(ReadRow(select.get()));
-  if (rc == SQLITE_DONE) return SQLITE_OK;
+  while ((rc = select.Step()) == SQLITE_ROW) visit(ReadRow(select.get()));
+  return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+// Every row of one tile count (0: all), in the order judged; SQLITE_OK or the failure, with no
+// rows.
+int SelectRows(sqlite3* db, int version, int tileCount, std::vector<HistoryRow>& rows) {
   rows.clear();
+  const int rc =
+      EachRow(db, version, tileCount, [&rows](const HistoryRow& row) { rows.push_back(row); });
+  if (rc != SQLITE_OK) rows.clear();
   return rc;
+}
+
+// The rows of the right form, each visited; `skipped` counts those left out.
+int EachRowOfTheRightForm(sqlite3* db, int version, int tileCount, std::size_t& skipped,
+                          const std::function<void(const HistoryRow&)>& visit) {
+  skipped = 0;
+  HistoryRowChecker checker;
+  return EachRow(db, version, tileCount, [&](const HistoryRow& row) {
+    if (checker.Fault(row).empty()) {
+      visit(row);
+    } else {
+      ++skipped;
+    }
+  });
 }
 
 // Runs SQL that returns no rows that matter; the SQLite code.
@@ -357,25 +391,136 @@ Failed MakeTable(sqlite3* db) {
   return Check(Exec(db, "COMMIT"), "committing its table");
 }
 
-// Reads every row, puts what `change` makes of them in their place and commits, in one
-// transaction that a failure leaves open.
-Failed ReplaceRows(sqlite3* db, int version,
-                   const std::function<bool(std::vector<HistoryRow>& rows)>& change) {
+// The column names as an SQL list, with the id or without it.
+std::string ColumnNames(bool withId) {
+  std::string list;
+  const HistoryRow names;
+  ForEachHistoryColumn(names, [&](const auto& column, const auto&) {
+    if (!withId && IsId(column)) return;
+    list += list.empty() ? "" : ", ";
+    list += column.name;
+  });
+  return list;
+}
+
+// The one number a query gives, in `value`.
+Failed Count(sqlite3* db, const std::string& sql, std::int64_t& value, std::string_view step) {
+  Statement count(db, sql);
+  if (Failed failed = Check(count.StepToRow(), step)) return failed;
+  value = sqlite3_column_int64(count.get(), 0);
+  return std::nullopt;
+}
+
+// What a rewrite read: the last id then, and the rows up to it.
+struct Snapshot {
+  std::int64_t lastId = 0;
+  std::int64_t rows = 0;
+  std::int64_t version = 0;
+};
+
+// Every row as one read transaction sees them, which keeps no other program from writing.
+Failed ReadSnapshot(sqlite3* db, int version, std::vector<HistoryRow>& rows, Snapshot& at) {
+  constexpr std::string_view kStep = "reading the rows";
+  if (Failed failed = Check(Exec(db, "BEGIN"), kStep)) return failed;
+  if (Failed failed = Check(SelectRows(db, version, 0, rows), kStep)) return failed;
+  if (Failed failed = Count(db, "PRAGMA user_version", at.version, kStep)) return failed;
+  at.lastId = rows.empty() ? 0 : rows.back().id;
+  at.rows = static_cast<std::int64_t>(rows.size());
+  return Check(Exec(db, "COMMIT"), kStep);
+}
+
+// Writes the rows into an empty table of the rewrite, a batch to a transaction, each followed by
+// a pause as long as it took.
+Failed WriteBatches(sqlite3* db, const std::vector<HistoryRow>& rows) {
+  using Clock = std::chrono::steady_clock;
+  constexpr std::string_view kStep = "writing the rows";
+  const std::string table(kRewriteTable);
   if (Failed failed = Check(Exec(db, "BEGIN IMMEDIATE"), "locking it")) return failed;
-  std::vector<HistoryRow> rows;
-  if (Failed failed = Check(SelectRows(db, version, 0, rows), "reading the rows")) return failed;
-  if (!change(rows)) return Check(Exec(db, "ROLLBACK"), "leaving the rows as they were");
-  if (Failed failed = Check(Exec(db, "DELETE FROM problems"), "removing the rows")) return failed;
-  {
-    constexpr std::string_view kStep = "writing the rows";
-    Statement insert(db, InsertSql(true));
-    for (const HistoryRow& row : rows) {
-      if (Failed failed = Check(BindRow(insert.get(), row, true), kStep)) return failed;
+  if (Failed failed = Check(Exec(db, "DROP TABLE IF EXISTS " + table), kStep)) return failed;
+  if (Failed failed = Check(Exec(db, CreateTableSql(table)), kStep)) return failed;
+  if (Failed failed = Check(Exec(db, "COMMIT"), kStep)) return failed;
+  Statement insert(db, InsertSql(true, table));
+  for (std::size_t first = 0; first < rows.size(); first += kRewriteBatchRows) {
+    const Clock::time_point start = Clock::now();
+    if (Failed failed = Check(Exec(db, "BEGIN IMMEDIATE"), "locking it")) return failed;
+    const std::size_t end = std::min(rows.size(), first + kRewriteBatchRows);
+    for (std::size_t i = first; i < end; ++i) {
+      if (Failed failed = Check(BindRow(insert.get(), rows[i], true), kStep)) return failed;
       if (Failed failed = Check(insert.StepToEnd(), kStep)) return failed;
       if (Failed failed = Check(sqlite3_reset(insert.get()), kStep)) return failed;
     }
+    if (Failed failed = Check(Exec(db, "COMMIT"), kStep)) return failed;
+    std::this_thread::sleep_for(Clock::now() - start);
+  }
+  return std::nullopt;
+}
+
+// Puts the rewritten rows in the place of `problems`, followed by every row kept since the
+// snapshot, in one short transaction; refused when the rows of the snapshot changed meanwhile.
+Failed TakeThePlace(sqlite3* db, const Snapshot& at, std::size_t written) {
+  constexpr std::string_view kStep = "putting the rows in their place";
+  const std::string table(kRewriteTable);
+  if (Failed failed = Check(Exec(db, "BEGIN IMMEDIATE"), "locking it")) return failed;
+  std::int64_t before = 0;
+  std::int64_t staged = 0;
+  std::int64_t version = 0;
+  if (Failed failed =
+          Count(db, "SELECT count(*) FROM problems WHERE id <= " + std::to_string(at.lastId),
+                before, kStep)) {
+    return failed;
+  }
+  if (Failed failed = Count(db, "SELECT count(*) FROM " + table, staged, kStep)) return failed;
+  if (Failed failed = Count(db, "PRAGMA user_version", version, kStep)) return failed;
+  if (before != at.rows || staged != static_cast<std::int64_t>(written) || version != at.version) {
+    return Refuse("another program rewrote it meanwhile; nothing was changed, try again");
+  }
+  const std::string columns = ColumnNames(false);
+  const std::string steps[] = {
+      "INSERT INTO " + table + " (" + columns + ") SELECT " + columns +
+          " FROM problems WHERE id > " + std::to_string(at.lastId) + " ORDER BY id",
+      "DROP TABLE problems",
+      "ALTER TABLE " + table + " RENAME TO problems",
+  };
+  for (const std::string& step : steps) {
+    if (Failed failed = Check(Exec(db, step), kStep)) return failed;
   }
   return Check(Exec(db, "COMMIT"), "committing the rows");
+}
+
+// Reads every row, puts what `change` makes of them in their place, and adds after them the rows
+// kept meanwhile. The writer is held only for a batch of rows at a time and for the last short
+// step, never for the whole rewrite.
+Failed ReplaceRows(sqlite3* db, int version,
+                   const std::function<bool(std::vector<HistoryRow>& rows)>& change) {
+  std::vector<HistoryRow> rows;
+  Snapshot at;
+  if (Failed failed = ReadSnapshot(db, version, rows, at)) return failed;
+  if (!change(rows)) return std::nullopt;
+  if (Failed failed = WriteBatches(db, rows)) return failed;
+  return TakeThePlace(db, at, rows.size());
+}
+
+// Removes what a failed rewrite left of its table; false when a transaction stays open.
+bool ClearRewrite(sqlite3* db) {
+  if (!RollBack(db)) return false;
+  Exec(db, "DROP TABLE IF EXISTS " + std::string(kRewriteTable));  // left for the next if it fails
+  return true;
+}
+
+// The URI of a file that SQLite reads as it stands, taking no locks and making no files beside it.
+std::string ImmutableUri(const std::string& path) {
+  std::string uri = "file:";
+  for (const char c : path) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (std::isalnum(byte) != 0 || std::strchr("/._-~", c) != nullptr) {
+      uri += c;
+    } else {
+      char escaped[4];
+      std::snprintf(escaped, sizeof escaped, "%%%02X", byte);
+      uri += escaped;
+    }
+  }
+  return uri + "?immutable=1";
 }
 
 void Say(const std::string& line) {
@@ -408,9 +553,11 @@ struct History::Impl {
     return said;
   }
 
-  // The connection, with SQLite's extended codes and a wait for another program's lock.
-  Failed Connect(int flags) {
-    if (Failed failed = Check(sqlite3_open_v2(path.c_str(), &db, flags, nullptr), "opening it")) {
+  // The connection (to `path`, or to `uri` when one is given), with SQLite's extended codes and a
+  // wait for another program's lock.
+  Failed Connect(int flags, const std::string& uri = {}) {
+    const std::string& name = uri.empty() ? path : uri;
+    if (Failed failed = Check(sqlite3_open_v2(name.c_str(), &db, flags, nullptr), "opening it")) {
       return failed;
     }
     if (Failed failed = Check(sqlite3_extended_result_codes(db, 1), "opening it")) return failed;
@@ -422,6 +569,17 @@ struct History::Impl {
   sqlite3_stmt* insert = nullptr;
   int version = kHistorySchemaVersion;
   bool keeping = false;
+  int unkept = 0;        // problems judged that could not be kept
+  int unkeptInARow = 0;  // of them, since the last one kept
+
+  // The size and time of change of the file, which a file read as it stands keeps while read.
+  std::pair<std::uintmax_t, std::filesystem::file_time_type> Stamp() const {
+    std::error_code ignored;
+    return {std::filesystem::file_size(path, ignored),
+            std::filesystem::last_write_time(path, ignored)};
+  }
+  bool unchanging = false;  // read as it stands (immutable), with no log beside it
+  std::pair<std::uintmax_t, std::filesystem::file_time_type> standing;
 };
 
 Failed History::Impl::OpenForKeeping(bool makeFolder) {
@@ -477,12 +635,26 @@ Failed History::Impl::OpenForReading() {
     return Refuse(std::filesystem::exists(path, ignored) ? "it is not a file"
                                                          : "there is no such file");
   }
-  if (Failed failed = Connect(SQLITE_OPEN_READONLY)) return failed;
+  // Without a write-ahead log beside it no program has the file open for keeping (the last one
+  // to close it moves the log into it and removes it): the file is read as it stands, which
+  // makes no -shm or -wal beside it, and needs no right to write in its folder. Otherwise the
+  // log is read with the program that keeps it.
+  unchanging = !std::filesystem::exists(path + "-wal", ignored);
+  if (unchanging) {
+    standing = Stamp();
+    if (Failed failed = Connect(SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, ImmutableUri(path))) {
+      return failed;
+    }
+  } else if (Failed failed = Connect(SQLITE_OPEN_READONLY)) {
+    return failed;
+  }
   Look look;
   if (Failed failed = LookAt(db, look)) return failed;
   if (look.contents != Contents::kHistory && look.contents != Contents::kNewer) {
     return Refuse("it is not a history of tenpaku");
   }
+  // Checked as a file opened for keeping is: a damaged one is not read.
+  if (Failed failed = QuickCheck(db)) return failed;
   version = look.version;
   return std::nullopt;
 }
@@ -519,8 +691,11 @@ bool History::Keeping() const {
   return impl_->keeping;
 }
 
-void History::Keep(HistoryRow& row) {
-  if (!impl_->keeping) return;
+bool History::Keep(HistoryRow& row) {
+  if (!impl_->keeping) {
+    ++impl_->unkept;
+    return false;
+  }
   if (row.judgedAt.empty()) row.judgedAt = HistoryTimeNow();
   sqlite3_stmt* insert = impl_->insert;
   int rc = BindRow(insert, row, false);
@@ -529,12 +704,25 @@ void History::Keep(HistoryRow& row) {
   sqlite3_reset(insert);
   sqlite3_clear_bindings(insert);
   if (rc != SQLITE_OK) {
-    impl_->keeping = false;
-    Say("history " + impl_->path + ": cannot keep the problem just judged: " +
-        Said(impl_->db, Failure{rc, {}, {}}) + "; the rest of this run keeps nothing");
-    return;
+    // Each later problem is tried again; a run of failures is said once.
+    if (impl_->unkeptInARow++ == 0) {
+      Say("history " + impl_->path + ": cannot keep the problem just judged: " +
+          Said(impl_->db, Failure{rc, {}, {}}) + "; each later one is tried again");
+    }
+    ++impl_->unkept;
+    return false;
+  }
+  if (impl_->unkeptInARow > 0) {
+    Say("history " + impl_->path + ": keeping again, after " + std::to_string(impl_->unkeptInARow) +
+        (impl_->unkeptInARow == 1 ? " problem" : " problems") + " not kept");
+    impl_->unkeptInARow = 0;
   }
   row.id = sqlite3_last_insert_rowid(impl_->db);
+  return true;
+}
+
+int History::Unkept() const {
+  return impl_->unkept;
 }
 
 bool RewriteHistory(History& history,
@@ -549,17 +737,25 @@ bool RewriteHistory(History& history,
   if (const Failed failed = ReplaceRows(db, impl.version, change)) {
     error = Said(db, *failed);
     // A transaction that cannot be rolled back would hold every row kept after it.
-    if (!RollBack(db)) impl.keeping = false;
+    if (!ClearRewrite(db)) impl.keeping = false;
     return false;
   }
   return true;
 }
 
 bool History::ReadRows(std::vector<HistoryRow>& rows, std::string& error, int tileCount) const {
-  if (const Failed failed =
-          Check(SelectRows(impl_->db, impl_->version, tileCount, rows), "reading the rows")) {
+  rows.clear();
+  std::size_t skipped = 0;
+  const int rc = EachRowOfTheRightForm(impl_->db, impl_->version, tileCount, skipped,
+                                       [&rows](const HistoryRow& row) { rows.push_back(row); });
+  if (const Failed failed = Check(rc, "reading the rows")) {
+    rows.clear();
     error = Said(impl_->db, *failed);
     return false;
+  }
+  if (skipped > 0) {
+    Say("history " + impl_->path + ": " + std::to_string(skipped) +
+        (skipped == 1 ? " row" : " rows") + " of the wrong form left out");
   }
   return true;
 }
@@ -573,4 +769,21 @@ std::vector<HistoryRow> History::Rows(int tileCount) const {
     Say("history " + impl_->path + ": cannot read it: " + error + "; this run keeps nothing");
   }
   return rows;
+}
+
+bool VisitHistoryRows(const History& history,
+                      const std::function<void(const HistoryRow& row)>& visit, std::size_t& skipped,
+                      std::string& error) {
+  const History::Impl& impl = history.StoreImpl();
+  if (const Failed failed = Check(EachRowOfTheRightForm(impl.db, impl.version, 0, skipped, visit),
+                                  "reading the rows")) {
+    error = Said(impl.db, *failed);
+    return false;
+  }
+  return true;
+}
+
+bool HistoryStoodStill(const History& history) {
+  const History::Impl& impl = history.StoreImpl();
+  return !impl.unchanging || impl.Stamp() == impl.standing;
 }

@@ -29,7 +29,13 @@ bool History::Keeping() const {
   return false;
 }
 
-void History::Keep(HistoryRow&) {}
+bool History::Keep(HistoryRow&) {
+  return false;
+}
+
+int History::Unkept() const {
+  return 0;
+}
 
 bool History::ReadRows(std::vector<HistoryRow>& rows, std::string& error, int) const {
   rows.clear();

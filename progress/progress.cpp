@@ -148,50 +148,86 @@ int Summary::Problems() const {
   return problems;
 }
 
-Summary Summarise(const std::vector<HistoryRow>& rows, const SummaryRange& range) {
-  Summary summary;
-  const DayNumber end = range.EndDay();
+void ReviewStandings::Add(const HistoryRow& row) {
+  if (!Counts(row)) return;
+  Standing& standing = hands_[row.tileCount][row.sortedHand];
+  if (!row.correct) {
+    standing = {true, 0, row.id};
+  } else if (standing.due && ++standing.rightsSince >= 2) {
+    standing.due = false;
+  }
+}
+
+std::vector<std::string> ReviewStandings::Due(int tileCount) const {
+  std::vector<std::pair<std::int64_t, std::string>> due;
+  if (const auto size = hands_.find(tileCount); size != hands_.end()) {
+    for (const auto& [hand, standing] : size->second) {
+      if (standing.due) due.emplace_back(standing.lastMissed, hand);
+    }
+  }
+  std::sort(due.begin(), due.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  std::vector<std::string> review;
+  for (auto& [id, hand] : due) review.push_back(std::move(hand));
+  return review;
+}
+
+struct Summariser::Gathering {
   struct SizeGathered {
     Gathered all, recent, before;
   };
   std::map<int, SizeGathered> sizes;
   std::map<std::pair<DayNumber, int>, Gathered> days;
-  // By sorted hand, whose length is its tile count; the keys are views of the rows.
-  std::unordered_map<std::string_view, ShapeCount> shapes;
-  for (const HistoryRow& row : rows) {
-    // A row whose time cannot be read counts among the days before, and on no day.
-    const std::optional<DayNumber> day = LocalDayOf(row.judgedAt);
-    if (!DayInRange(day, range)) continue;
-    if (!Counts(row)) {
-      ++summary.replays;
-      continue;
-    }
-    SizeGathered& size = sizes[row.tileCount];
-    size.all.Add(row);
-    (day && *day > end - 7 ? size.recent : size.before).Add(row);
-    if (day) {
-      days[{*day, row.tileCount}].Add(row);
-      summary.firstDay = std::min(summary.firstDay.value_or(*day), *day);
-      summary.lastDay = std::max(summary.lastDay.value_or(*day), *day);
-    }
-    ShapeCount& shape = shapes[row.sortedHand];
+  std::unordered_map<std::string, ShapeCount> shapes;  // by sorted hand
+  ReviewStandings review;
+};
+
+Summariser::Summariser(const SummaryRange& range)
+    : range_(range), gathering_(std::make_unique<Gathering>()) {}
+Summariser::~Summariser() = default;
+
+void Summariser::Add(const HistoryRow& row) {
+  Gathering& g = *gathering_;
+  // The review counts stand as the whole history leaves them, whatever the range.
+  g.review.Add(row);
+  // A row whose time cannot be read counts among the days before, and on no day.
+  const std::optional<DayNumber> day = LocalDayOf(row.judgedAt);
+  if (!DayInRange(day, range_)) return;
+  if (!Counts(row)) {
+    ++summary_.replays;
+    return;
+  }
+  Gathering::SizeGathered& size = g.sizes[row.tileCount];
+  size.all.Add(row);
+  (day && *day > range_.EndDay() - 7 ? size.recent : size.before).Add(row);
+  if (day) {
+    g.days[{*day, row.tileCount}].Add(row);
+    summary_.firstDay = std::min(summary_.firstDay.value_or(*day), *day);
+    summary_.lastDay = std::max(summary_.lastDay.value_or(*day), *day);
+  }
+  ShapeCount& shape = g.shapes[row.sortedHand];
+  if (shape.shape.seen == 0) {
     shape.shape.tileCount = row.tileCount;
     shape.shape.sortedHand = row.sortedHand;
     shape.shape.waits = row.waits;
-    ++shape.shape.seen;
-    if (!row.correct) {
-      ++shape.shape.missed;
-      shape.lastMissed = row.id;
-    }
   }
-  for (auto& [tileCount, size] : sizes) {
+  ++shape.shape.seen;
+  if (!row.correct) {
+    ++shape.shape.missed;
+    shape.lastMissed = row.id;
+  }
+}
+
+Summary Summariser::Done() {
+  Gathering& g = *gathering_;
+  Summary summary = std::move(summary_);
+  for (auto& [tileCount, size] : g.sizes) {
     summary.sizes.push_back({tileCount, size.all.Done(), size.recent.Done(), size.before.Done(),
-                             ReviewHands(rows, tileCount).size()});
+                             g.review.Due(tileCount).size()});
   }
-  for (auto& [key, gathered] : days)
+  for (auto& [key, gathered] : g.days)
     summary.days.push_back({key.first, key.second, gathered.Done()});
   std::vector<ShapeCount> missed;
-  for (auto& [key, shape] : shapes) {
+  for (auto& [key, shape] : g.shapes) {
     if (shape.shape.missed > 0) missed.push_back(std::move(shape));
   }
   std::sort(missed.begin(), missed.end(), [](const ShapeCount& a, const ShapeCount& b) {
@@ -206,30 +242,18 @@ Summary Summarise(const std::vector<HistoryRow>& rows, const SummaryRange& range
   return summary;
 }
 
+Summary Summarise(const std::vector<HistoryRow>& rows, const SummaryRange& range) {
+  Summariser summariser(range);
+  for (const HistoryRow& row : rows) summariser.Add(row);
+  return summariser.Done();
+}
+
 std::vector<std::string> ReviewHands(const std::vector<HistoryRow>& rows, int tileCount) {
-  struct Standing {
-    bool due = false;
-    int rightsSince = 0;
-    std::int64_t lastMissed = 0;
-  };
-  std::unordered_map<std::string_view, Standing> hands;
+  ReviewStandings standings;
   for (const HistoryRow& row : rows) {
-    if (row.tileCount != tileCount || !Counts(row)) continue;
-    Standing& standing = hands[row.sortedHand];
-    if (!row.correct) {
-      standing = {true, 0, row.id};
-    } else if (standing.due && ++standing.rightsSince >= 2) {
-      standing.due = false;
-    }
+    if (row.tileCount == tileCount) standings.Add(row);
   }
-  std::vector<std::pair<std::int64_t, std::string>> due;
-  for (const auto& [hand, standing] : hands) {
-    if (standing.due) due.emplace_back(standing.lastMissed, hand);
-  }
-  std::sort(due.begin(), due.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-  std::vector<std::string> review;
-  for (auto& [id, hand] : due) review.push_back(std::move(hand));
-  return review;
+  return standings.Due(tileCount);
 }
 
 Figures FiguresOfSize(const std::vector<HistoryRow>& rows, int tileCount) {

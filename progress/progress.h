@@ -6,9 +6,12 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "progress/history.h"
@@ -95,6 +98,42 @@ inline constexpr std::size_t kMissedShown = 10;
 // The summary of the rows in the range, as tenpaku-stats prints it and the statistics pages
 // draw it.
 Summary Summarise(const std::vector<HistoryRow>& rows, const SummaryRange& range);
+
+// Where each hand stands for review, gathered a row at a time in the order judged: a hand
+// missed is due until got right twice in a row since (ReviewHands).
+class ReviewStandings {
+ public:
+  void Add(const HistoryRow& row);
+  // The hands of `tileCount` due, the most recently missed first.
+  std::vector<std::string> Due(int tileCount) const;
+
+ private:
+  struct Standing {
+    bool due = false;
+    int rightsSince = 0;
+    std::int64_t lastMissed = 0;
+  };
+  std::map<int, std::unordered_map<std::string, Standing>> hands_;
+};
+
+// Summarise a row at a time, in the order judged, keeping only the figures gathered (never the
+// rows): for a history read as it streams.
+class Summariser {
+ public:
+  explicit Summariser(const SummaryRange& range);
+  ~Summariser();
+  Summariser(const Summariser&) = delete;
+  Summariser& operator=(const Summariser&) = delete;
+  void Add(const HistoryRow& row);
+  // The summary of every row added; once.
+  Summary Done();
+
+ private:
+  struct Gathering;
+  SummaryRange range_;
+  Summary summary_;
+  std::unique_ptr<Gathering> gathering_;
+};
 
 // The hands of `tileCount` missed and not since got right twice in a row, the most recently
 // missed first, each an ascending hand of digits.

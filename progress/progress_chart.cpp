@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "machine/console.h"
+#include "machine/machine.h"
+#include "machine/sjis.h"
 
 namespace {
 
@@ -117,9 +119,20 @@ int SizeColour(int tileCount) {
   }
 }
 
+std::string ClippedText(const std::string& text, int columns) {
+  std::size_t end = 0;
+  while (end < text.size()) {
+    const std::size_t width = IsLeadByte(static_cast<unsigned char>(text[end])) ? 2 : 1;
+    if (static_cast<int>(end + width) > columns) break;
+    end += width;
+  }
+  return text.substr(0, std::min(end, text.size()));
+}
+
 void PutText(int row, int column, const std::string& text) {
+  if (row < 1 || row > kTextRows || column < 1 || column > kTextColumns) return;
   MoveCursor(row, column);
-  PrintText(text, false);
+  PrintText(ClippedText(text, kTextColumns + 1 - column), false);
 }
 
 std::string SecondsText(double seconds) {

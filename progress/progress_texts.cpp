@@ -46,6 +46,8 @@ ProgressTexts JapaneseTexts() {
       .percentSign = Sjis("％"),
       .accuracyBetween = " ",
       .accuracyAfter = Sjis("問"),
+      .unkeptLabel = Sjis("記録できず "),
+      .unkeptAfter = Sjis("問"),
   };
 }
 
@@ -92,10 +94,96 @@ ProgressTexts EnglishTexts() {
       .percentSign = "%",
       .accuracyBetween = " of ",
       .accuracyAfter = "",
+      .unkeptLabel = "Not kept: ",
+      .unkeptAfter = "",
+  };
+}
+
+StatsTableTexts EnglishTableTexts() {
+  return {
+      .history = "History: ",
+      .noHistoryYet = "No history yet: tenpaku --answer keeps one there.",
+      .noProblems = "No judged problems.",
+      .noProblemsInDays = "No judged problems in these days.",
+      .problemWord = " problem",
+      .problemsWord = " problems",
+      .judgedFrom = " judged from ",
+      .judgedTo = " to ",
+      .replaysBefore = " (and ",
+      .replayWord = " replay",
+      .replaysWord = " replays",
+      .replaysAfter = ", not counted)",
+      .lastDays = "; the last 7 days are ",
+      .end = ".",
+      .allTitle = "all",
+      .recentTitle = "last 7 days",
+      .beforeTitle = "before",
+      .tilesHead = "tiles",
+      .problemsHead = "problems",
+      .rightHead = "right",
+      .medianHead = "median",
+      .meanHead = "mean",
+      .timeNote = "Times are seconds from the problem shown to the Space that judged it.",
+      .missedTitle = "Hands most often missed:",
+      .noMissed = "  none",
+      .handHead = "hand",
+      .waitsHead = "waits",
+      .countsHead = "missed/seen",
+      .dueLabel = "Due for review (tenpaku --answer --review): ",
+      .dueSizeWord = " tiles: ",
+      .handWord = " hand",
+      .handsWord = " hands",
+      .dueBetween = ", ",
+      .noneDue = "none",
+  };
+}
+
+StatsTableTexts JapaneseTableTexts() {
+  return {
+      .history = "履歴: ",
+      .noHistoryYet = "履歴はまだありません（tenpaku --answer で記録されます）。",
+      .noProblems = "判定した問題はありません。",
+      .noProblemsInDays = "この期間に判定した問題はありません。",
+      .problemWord = " 問",
+      .problemsWord = " 問",
+      .judgedFrom = " を判定 (",
+      .judgedTo = " ～ ",
+      .replaysBefore = "、BS で再生した ",
+      .replayWord = " 問は数えていません",
+      .replaysWord = " 問は数えていません",
+      .replaysAfter = "",
+      .lastDays = ")。最近7日は ",
+      .end = "。",
+      .allTitle = "全期間",
+      .recentTitle = "最近7日",
+      .beforeTitle = "それ以前",
+      .tilesHead = "枚数",
+      .problemsHead = "問題数",
+      .rightHead = "正解率",
+      .medianHead = "中央値",
+      .meanHead = "平均",
+      .timeNote = "時間は秒: 問題が出てから Space で判定するまで。",
+      .missedTitle = "間違いの多い形:",
+      .noMissed = "  なし",
+      .handHead = "手牌",
+      .waitsHead = "待ち",
+      .countsHead = "間違い/出題",
+      .dueLabel = "復習待ち (tenpaku --answer --review): ",
+      .dueSizeWord = "枚 ",
+      .handWord = "手",
+      .handsWord = "手",
+      .dueBetween = "、",
+      .noneDue = "なし",
   };
 }
 
 }  // namespace
+
+const StatsTableTexts& StatsTableTextsOf(Language language) {
+  static const StatsTableTexts kJapanese = JapaneseTableTexts();
+  static const StatsTableTexts kEnglish = EnglishTableTexts();
+  return language == Language::kEnglish ? kEnglish : kJapanese;
+}
 
 const ProgressTexts& ProgressTextsOf(Language language) {
   static const ProgressTexts kJapanese = JapaneseTexts();

@@ -44,6 +44,31 @@ struct ProgressTexts {
   // of the size ("label 85.3％ 120問": label, the share, its sign, between, the problems, after).
   std::string reviewLabel, reviewBetween;
   std::string accuracyLabel, percentSign, accuracyBetween, accuracyAfter;
+  // Under the running accuracy, once a problem judged could not be kept in the history: the
+  // number of them ("label 3問": label, the count, after).
+  std::string unkeptLabel, unkeptAfter;
 };
 
 const ProgressTexts& ProgressTextsOf(Language language);
+
+// The words of tenpaku-stats' table, in UTF-8 for a terminal (a Japanese character two columns
+// wide). A count goes before each `...Word` of it; `plural` words are for counts but 1.
+struct StatsTableTexts {
+  std::string history;       // before the file's name
+  std::string noHistoryYet;  // the line after it when there is no file
+  std::string noProblems, noProblemsInDays;
+  // "8 problems judged from A to B (and 1 replay, not counted); the last 7 days are C to D.":
+  // the count, problemWord, from, the first day, to, the last, the replays (replaysBefore, the
+  // count, replayWord, replaysAfter), lastDays, the first of them, to, the last, end.
+  std::string problemWord, problemsWord, judgedFrom, judgedTo;
+  std::string replaysBefore, replayWord, replaysWord, replaysAfter;
+  std::string lastDays, end;
+  std::string allTitle, recentTitle, beforeTitle;
+  std::string tilesHead, problemsHead, rightHead, medianHead, meanHead;
+  std::string timeNote;
+  std::string missedTitle, noMissed, handHead, waitsHead, countsHead;
+  // "Due for review (...): 4 tiles: 1 hand, 7 tiles: 2 hands", or the none word.
+  std::string dueLabel, dueSizeWord, handWord, handsWord, dueBetween, noneDue;
+};
+
+const StatsTableTexts& StatsTableTextsOf(Language language);

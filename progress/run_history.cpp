@@ -17,6 +17,8 @@ constexpr int kReviewMarkColumn = 3;
 constexpr int kReviewMarkWidth = 24;
 constexpr int kAccuracyRow = kTallyRow + 1;
 constexpr int kAccuracyWidth = 28;
+// The number of problems not kept stands under the review mark, clear of the key caps.
+constexpr int kUnkeptRow = kReviewMarkRow + 1;
 
 void Blank(int row, int column, int width) {
   MoveCursor(row, column);
@@ -55,6 +57,7 @@ RunHistory::RunHistory(const ProgressTexts& texts, History& history, const HandS
     }
   }
   DrawAccuracy();
+  if (history.Unkept() > 0) DrawUnkept();
 }
 
 bool RunHistory::TakeReviewHand(HandState& hands) {
@@ -93,8 +96,10 @@ void RunHistory::Keep(const HandState& hands, const std::array<bool, 9>& guess, 
   row.replay = replay;
   row.minWaits = floor_;
   row.review = reviewing_ && !replay;
-  history_.Keep(row);
-  if (replay) return;
+  // Only a problem kept counts: the figures stay those of the history.
+  const bool kept = history_.Keep(row);
+  if (history_.Unkept() > 0) DrawUnkept();
+  if (!kept || replay) return;
   ++figures_.problems;
   if (correct) ++figures_.right;
   DrawAccuracy();
@@ -116,6 +121,17 @@ void RunHistory::DrawAccuracy() const {
   Print(texts.accuracyBetween, kMagenta);
   Print(count, kWhite);
   Print(texts.accuracyAfter, kMagenta);
+  SetTextColour(kWhite);
+}
+
+void RunHistory::DrawUnkept() const {
+  const ProgressTexts& texts = texts_;
+  const std::string count = std::to_string(history_.Unkept());
+  Blank(kUnkeptRow, kReviewMarkColumn, kReviewMarkWidth);
+  MoveCursor(kUnkeptRow, kReviewMarkColumn);
+  Print(texts.unkeptLabel, kRed);
+  Print(count, kWhite);
+  Print(texts.unkeptAfter, kRed);
   SetTextColour(kWhite);
 }
 

@@ -32,7 +32,8 @@ class RunHistory {
   void NoteReplay();
 
   // Keeps the problem just judged: `guess` holds number t at t - 1; the thinking time is from
-  // the problem shown to the Space that judged it.
+  // the problem shown to the Space that judged it. A problem that could not be kept is counted
+  // under the running accuracy, not in it.
   void Keep(const HandState& hands, const std::array<bool, 9>& guess, bool correct,
             int thinkingHundredths, bool hintShown, bool replay);
 
@@ -40,6 +41,8 @@ class RunHistory {
 
  private:
   void DrawAccuracy() const;
+  // The number of problems not kept, once there is one.
+  void DrawUnkept() const;
   void DrawReviewMark(std::size_t k);
   void ClearReviewMark();
 

@@ -203,7 +203,7 @@ const std::array kOptions{
               &Flag<+[](HostOptions& o) -> bool& { return o.stats.json; }>,
               "the figures as JSON, for other tools"},
     OptionRow{"--png", "", "FILE", kStats, &SetPng, "the progress chart as a 640x400 picture"},
-    OptionRow{"--lang", "", "ja|en", kStats, &SetLanguage, "the language of the chart (default ja)"},
+    OptionRow{"--lang", "", "ja|en", kStats, &SetLanguage, "table and chart language (default ja)"},
     OptionRow{"--import", "", "CSV", kStats, &SetImport,
               "add the problems of a CSV (--csv's, or the web page's export) to the\n"
               "history, in the order judged; problems it holds already are left out"},

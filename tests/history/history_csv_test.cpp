@@ -32,19 +32,21 @@ std::vector<HistoryRow> Read(const std::string& text) {
   return rows;
 }
 
-// The statistics tool's fixture but its row of id 10, whose guess is text to be quoted (which the
-// program never writes, and reading refuses).
+// The statistics tool's fixture reads back to the same rows and bytes; a row whose guess is text
+// to be quoted (which the program never writes) is refused with its line.
 TEST(HistoryCsv, WhatTheStatisticsToolWritesReadsBackToTheSameRowsAndBytes) {
-  std::string csv = Bytes(std::string(TENPAKU_HISTORY_FIXTURES) + "/stats.csv");
-  std::vector<HistoryRow> rows;
-  std::string error;
-  EXPECT_FALSE(ReadHistoryCsv(csv, rows, error));
-  EXPECT_EQ(error, "line 10: guess wants ascending numbers 1 to 9");
-  const std::size_t row10 = csv.find("\r\n10,") + 2;
-  csv.erase(row10, csv.find("\r\n", row10) + 2 - row10);
-  rows = Read(csv);
-  ASSERT_EQ(rows.size(), 8u);
+  const std::string csv = Bytes(std::string(TENPAKU_HISTORY_FIXTURES) + "/stats.csv");
+  const std::vector<HistoryRow> rows = Read(csv);
+  ASSERT_EQ(rows.size(), 9u);
   EXPECT_EQ(HistoryCsv(rows), csv);
+  HistoryRow tampered = rows.back();
+  tampered.guess = "x,\"y\"";
+  const std::string line = HistoryCsvLine(tampered);
+  EXPECT_EQ(line.substr(line.find(",\"x")), ",\"x,\"\"y\"\"\",0,700,0,0,1,0\r\n");
+  std::vector<HistoryRow> none;
+  std::string error;
+  EXPECT_FALSE(ReadHistoryCsv(csv + line, none, error));
+  EXPECT_EQ(error, "line 11: guess wants ascending numbers 1 to 9");
 }
 
 TEST(HistoryCsv, EveryFieldIsReadIntoItsColumn) {
@@ -104,6 +106,19 @@ TEST(HistoryCsv, AThinkingTimeOfADayIsTheLongestTaken) {
   EXPECT_EQ(Read(kHeader + line)[0].thinkingHundredths, 8640000);
 }
 
+// Every time the history can write is read: a leap day, the first second it can name, now.
+TEST(HistoryCsv, ReadsEveryTimeTheHistoryCanWrite) {
+  for (const std::string& when : {std::string("2024-02-29T23:59:59Z"),
+                                  std::string("1970-01-01T00:00:00Z"), HistoryTimeNow()}) {
+    SCOPED_TRACE(when);
+    std::string line = kRight;
+    line.replace(line.find("2026-12-10T09:00:00Z"), when.size(), when);
+    const std::vector<HistoryRow> rows = Read(kHeader + line);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].judgedAt, when);
+  }
+}
+
 TEST(HistoryCsv, RefusesAFileThatIsNoHistoryOfJudgedProblemsWithTheLineOfItsFault) {
   // kRight with one field changed: {field's text in kRight, its replacement}.
   const auto changed = [](const std::string& from, const std::string& to) {
@@ -125,6 +140,12 @@ TEST(HistoryCsv, RefusesAFileThatIsNoHistoryOfJudgedProblemsWithTheLineOfItsFaul
       {kHeader + "\"1\"x,2\r\n", "line 2: text after a closing quote"},
       {changed("\"2026-12-10T09:00:00Z\"", "\"2026-12-10 09:00\""), "line 3: judged_at"},
       {changed("\"2026-12-10T09:00:00Z\"", "\"2026-13-10T09:00:00Z\""), "line 3: judged_at"},
+      {changed("\"2026-12-10T09:00:00Z\"", "\"2026-02-30T09:00:00Z\""), "line 3: judged_at"},
+      {changed("\"2026-12-10T09:00:00Z\"", "\"2025-02-29T09:00:00Z\""), "line 3: judged_at"},
+      {changed("\"2026-12-10T09:00:00Z\"", "\"2026-12-10T09:00:60Z\""), "line 3: judged_at"},
+      {changed("\"2026-12-10T09:00:00Z\"", "\"2026-12-10T24:00:00Z\""), "line 3: judged_at"},
+      {changed("\"2026-12-10T09:00:00Z\"", "\"9999-12-10T09:00:00Z\""), "line 3: judged_at"},
+      {changed("\"2026-12-10T09:00:00Z\"", "\"1969-12-31T23:59:59Z\""), "line 3: judged_at"},
       {changed("1,\"2026", "0,\"2026"), "line 3: id"},
       {changed("1,\"2026", "-1,\"2026"), "line 3: id wants a number"},
       {changed(",4,0,", ",6,0,"), "line 3: no problem has a tile_count of 6"},

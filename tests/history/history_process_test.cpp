@@ -10,7 +10,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <iterator>
 #include <set>
 #include <sstream>
 #include <string>
@@ -160,7 +162,12 @@ TEST(HistoryProcess, TheDriverRefusesOptionsThatExcludeEachOther) {
 class StatsTool : public ::testing::Test {
  protected:
   void SetUp() override { MakeFile(path_, Fixture("stats.sql")); }
+  // The table in English, unless the options say otherwise (--import takes no --lang).
   Ran Stats(std::vector<std::string> options) const {
+    const bool named = std::any_of(options.begin(), options.end(), [](const std::string& o) {
+      return o.starts_with("--lang") || o.starts_with("--import") || o == "--help";
+    });
+    if (!named) options.push_back("--lang=en");
     options.insert(options.begin(), {TENPAKU_STATS_PATH, "--history=" + path_});
     return RunProcess(options, {"TZ=UTC"});
   }
@@ -184,6 +191,36 @@ TEST_F(StatsTool, TheTableTheCsvAndTheJsonOfAFixture) {
   const Ran json = Stats({"--until", "2026-12-20", "--json"});
   EXPECT_EQ(json.out, Expected("stats.json"));
   EXPECT_EQ(json.err, "");
+}
+
+// The table follows --lang, Japanese by default as the program: its words, its columns aligned
+// as the English table's, a Japanese character two columns wide.
+TEST_F(StatsTool, TheTableIsInJapaneseUnlessAskedForEnglish) {
+  const std::string options[] = {"", "--lang=ja"};
+  for (const std::string& lang : options) {
+    std::vector<std::string> argv{TENPAKU_STATS_PATH, "--history=" + path_, "--until=2026-12-20"};
+    if (!lang.empty()) argv.push_back(lang);
+    const Ran ran = RunProcess(argv, {"TZ=UTC"});
+    EXPECT_EQ(ran.status, 0);
+    std::istringstream lines(ran.out);
+    std::vector<std::string> all;
+    for (std::string line; std::getline(lines, line);) all.push_back(line);
+    ASSERT_GE(all.size(), 8u) << ran.out;
+    EXPECT_EQ(all[0], "履歴: " + path_);
+    EXPECT_EQ(all[1],
+              "8 問 を判定 (2026-12-10 ～ 2026-12-20、BS で再生した 1 問は数えていません)。"
+              "最近7日は 2026-12-14 ～ 2026-12-20。");
+    EXPECT_EQ(all[3],
+              "                  全期間                        最近7日"
+              "                        それ以前");
+    EXPECT_EQ(all[4],
+              "枚数    問題数 正解率 中央値   平均    問題数 正解率 中央値   平均"
+              "    問題数 正解率 中央値   平均");
+    EXPECT_EQ(all[5],
+              "    4        1   0.0%    7.0    7.0         1   0.0%    7.0    7.0"
+              "         0      -      -      -");
+    EXPECT_EQ(all.back(), "復習待ち (tenpaku --answer --review): 4枚 1手、7枚 1手、13枚 1手");
+  }
 }
 
 TEST_F(StatsTool, SinceAndUntilChooseTheDays) {
@@ -220,7 +257,6 @@ TEST_F(StatsTool, BadOptionsEndWithStatusTwoAndAnUnreadableHistoryWithOne) {
   WriteBytes(folder_.File("garbage"), std::string(4096, 'g'));
   MakeFile(folder_.File("foreign"), "CREATE TABLE t (x);");
   const std::vector<std::pair<std::string, std::string>> unreadable{
-      {folder_.File("missing"), "there is no such file"},
       {folder_.File("garbage"), "it is damaged or not an SQLite file; it is left as it is"},
       {folder_.File("foreign"), "it is not a history of tenpaku"},
   };
@@ -229,9 +265,122 @@ TEST_F(StatsTool, BadOptionsEndWithStatusTwoAndAnUnreadableHistoryWithOne) {
     EXPECT_EQ(ran.status, 1) << file;
     EXPECT_EQ(ran.err, "tenpaku-stats: cannot read the history " + file + ": " + reason + "\n");
   }
+  // No history at all is none yet, said in the table's language, Japanese as the program's.
+  const struct {
+    const char* lang;
+    std::string said;
+  } none[] = {
+      {"--lang=en", "History: {FILE}\nNo history yet: tenpaku --answer keeps one there.\n"},
+      {"--lang=ja", "履歴: {FILE}\n履歴はまだありません（tenpaku --answer で記録されます）。\n"},
+      {"--lang=ja", "履歴: {FILE}\n履歴はまだありません（tenpaku --answer で記録されます）。\n"},
+  };
+  for (const auto& c : none) {
+    std::vector<std::string> argv{TENPAKU_STATS_PATH, "--history=" + folder_.File("missing")};
+    if (&c != &none[2]) argv.push_back(c.lang);
+    const Ran missing = RunProcess(argv);
+    EXPECT_EQ(missing.status, 0);
+    std::string said = c.said;
+    said.replace(said.find("{FILE}"), 6, folder_.File("missing"));
+    EXPECT_EQ(missing.out, said);
+    EXPECT_FALSE(std::filesystem::exists(folder_.File("missing")));
+  }
   const Ran help = Stats({"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_THAT(help.out, ::testing::StartsWith("usage: tenpaku-stats"));
+}
+
+// Rows the program would never write, put there by something else: each output leaves them out,
+// the same as without them, and says how many on standard error.
+TEST_F(StatsTool, RowsOfTheWrongFormAreLeftOutOfEveryOutputAndCounted) {
+  RawDb(path_, SQLITE_OPEN_READWRITE)
+      .Exec(
+          "INSERT INTO problems VALUES"
+          " (11, '', 0, 0, '', '', '', '', 0, 0, 0, 0, 0, 0),"
+          " (12, '2026-12-16T12:00:00Z', 4, 1, '3334', '3334', '245', '=cmd|'' /C calc''!A0',"
+          "  0, 700, 0, 0, 1, 0),"
+          " (13, '2026-12-16T12:00:00Z', 4, 1, '3334', '3334', '245', '245', 1, 2147483647,"
+          "  0, 0, 1, 0),"
+          " (14, '2026-12-16T12:00:00Z', 9, 1, '123456789', '123456789', '369', '369', 1, 100,"
+          "  0, 0, 1, 0),"
+          " (15, '2026-02-30T12:00:00Z', 4, 1, '3334', '3334', '245', '245', 1, 100, 0, 0, 1, 0);");
+  const std::string said =
+      "tenpaku-stats: history " + path_ + ": 5 rows of the wrong form left out\n";
+  const struct {
+    std::vector<std::string> options;
+    std::string expected;
+  } cases[] = {
+      {{"--until=2026-12-20"}, Expected("stats-table.txt")},
+      {{"--until=2026-12-20", "--csv"}, Expected("stats.csv")},
+      {{"--until=2026-12-20", "--json"}, Expected("stats.json")},
+      {{"--until=2026-12-20", "--png=" + folder_.File("chart.png")}, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.options.back());
+    const Ran ran = Stats(c.options);
+    EXPECT_EQ(ran.status, 0);
+    EXPECT_EQ(ran.out, c.expected);
+    EXPECT_EQ(ran.err, said);
+  }
+  EXPECT_TRUE(std::filesystem::exists(folder_.File("chart.png")));
+}
+
+// A day's thinking time widens its column: every field stands apart, and the rows stay as long
+// as the heading.
+TEST_F(StatsTool, TheTableWidensAColumnForItsWidestFigure) {
+  RawDb(path_, SQLITE_OPEN_READWRITE)
+      .Exec(
+          "INSERT INTO problems SELECT id + 100, '2026-12-20T10:00:00Z', 7, 1, '2345567',"
+          " '2345567', '258', '258', 1, 8640000, 0, 0, 1, 0 FROM problems WHERE id <= 3;");
+  const Ran ran = Stats({"--until=2026-12-20"});
+  ASSERT_EQ(ran.status, 0) << ran.err;
+  std::istringstream lines(ran.out);
+  std::vector<std::string> table;
+  for (std::string line; std::getline(lines, line) && !line.starts_with("Times are");) {
+    if (line.starts_with("tiles ") || !table.empty()) table.push_back(line);
+  }
+  ASSERT_EQ(table.size(), 4u) << ran.out;
+  EXPECT_THAT(table[2], HasSubstr(" 86400.0 "));
+  for (const std::string& line : table) {
+    SCOPED_TRACE(line);
+    EXPECT_EQ(line.size(), table[0].size());
+    std::istringstream words(line);
+    std::vector<std::string> fields{std::istream_iterator<std::string>(words),
+                                    std::istream_iterator<std::string>()};
+    EXPECT_EQ(fields.size(), 13u);
+  }
+}
+
+// Reading leaves nothing beside the file: with no program keeping it, it is read as it stands;
+// while one keeps it, its rows in the write-ahead log are read too.
+TEST_F(StatsTool, ReadingLeavesNoFilesBesideTheHistoryAndReadsTheRowsOfARunningProgram) {
+  const auto files = [this] {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder_.path())) {
+      names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  for (const std::vector<std::string>& options :
+       {std::vector<std::string>{"--until=2026-12-20"}, {"--csv"}, {"--json"}}) {
+    SCOPED_TRACE(options.back());
+    const Ran ran = Stats(options);
+    EXPECT_EQ(ran.status, 0) << ran.err;
+    EXPECT_THAT(files(), ::testing::ElementsAre("history.sqlite3"));
+  }
+  std::string error;
+  std::unique_ptr<History> running = History::Open(path_, false, error);
+  ASSERT_NE(running, nullptr) << error;
+  HistoryRow row;
+  row.judgedAt = "2026-12-20T12:00:00Z";
+  row.tileCount = 4;
+  row.sorted = true;
+  row.shownHand = row.sortedHand = "1113";
+  row.waits = row.guess = "23";
+  row.correct = true;
+  ASSERT_TRUE(running->Keep(row));
+  const Ran csv = Stats({"--csv"});
+  EXPECT_THAT(csv.out, HasSubstr("\r\n" + std::to_string(row.id) + ",\"2026-12-20T12:00:00Z\","));
 }
 
 TEST_F(StatsTool, ImportPutsACsvsNewProblemsAmongTheKeptInTheOrderJudged) {
@@ -275,6 +424,12 @@ TEST_F(StatsTool, ImportPutsACsvsNewProblemsAmongTheKeptInTheOrderJudged) {
   EXPECT_EQ(Bytes(path_), before);
   EXPECT_EQ(Stats({"--import=" + csv, "--csv"}).status, 2);
   EXPECT_EQ(Stats({"--import=" + folder_.File("none.csv")}).status, 1);
+  WriteBytes(csv, "");
+  const Ran empty = Stats({"--import=" + csv});
+  EXPECT_EQ(empty.status, 1);
+  EXPECT_EQ(empty.err, "tenpaku-stats: cannot import " + csv +
+                           ": the file is empty (a history's CSV starts with a line naming its "
+                           "columns)\n");
 }
 
 TEST_F(StatsTool, PngDrawsTheChartInTheProgramsEightColours) {

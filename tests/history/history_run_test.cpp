@@ -213,7 +213,7 @@ constexpr const char* kMissedHands =
     " ('2026-12-01T10:04:00Z', 4, 1, '2345', '2345', '25', '2', 0, 500, 0, 0, 1),"
     " ('2026-12-01T10:05:00Z', 4, 1, '2345', '2345', '25', '25', 1, 500, 0, 0, 1),"
     " ('2026-12-01T10:06:00Z', 7, 1, '1123456', '1123456', '147', '1', 0, 500, 0, 0, 1),"
-    " ('2026-12-01T10:07:00Z', 4, 1, '5556', '5556', '4678', '46', 0, 500, 0, 0, 1),"
+    " ('2026-12-01T10:07:00Z', 4, 1, '5556', '5556', '467', '46', 0, 500, 0, 0, 1),"
     " ('2026-12-01T10:08:00Z', 4, 1, '6789', '6789', '69', '69', 1, 500, 0, 0, 1);";
 
 std::string ReviewMark(const Shot& shot) {
@@ -302,6 +302,39 @@ TEST(HistoryRun, TheProblemScreenShowsTheRunningAccuracyOfItsSize) {
   EXPECT_EQ(outcome["right"].Colours(kTallyRow + 1).substr(62), "5555.777755.755...");
 }
 
+// A problem judged while another program holds the file is not kept: the screen counts it under
+// the running accuracy, which counts only what was kept; the next problem is kept again, and the
+// program ends with the status that says some were not.
+TEST(HistoryRun, AProblemThatCannotBeKeptIsCountedOnTheScreenAndInTheExitStatus) {
+  TempFolder folder;
+  const std::string path = folder.File("h.sqlite3");
+  MakeFile(path, Fixture("history-v1.sql") + kMissedHands);
+  RawDb holder(path, SQLITE_OPEN_READWRITE);
+  Player player{4, {}};
+  std::vector<drive::Step> steps = Script(StartRun(4) + "wait=3");
+  steps.push_back(Call([&holder](Machine&) { holder.Exec("BEGIN IMMEDIATE"); }));
+  Append(steps, player.Right("a"));
+  Append(steps, Script("wait=1 SPACE wait=0.5 snap=unkept SPACE wait=1"));
+  steps.push_back(Call([&holder](Machine&) { holder.Exec("ROLLBACK"); }));
+  Append(steps, player.Right("b"));
+  Append(steps, Script("wait=1 SPACE wait=0.5 snap=kept SPACE ESC wait=3 ESC"));
+  ::testing::internal::CaptureStderr();
+  const Outcome outcome = RunSteps(std::move(steps), "", 43200, {}, Answer(path));
+  ::testing::internal::GetCapturedStderr();
+  const auto row = [](const Shot& shot, int r) {
+    return AsShown(RowText(shot.text, r, 50, kTextColumns));
+  };
+  EXPECT_EQ(row(outcome["unkept"], kTallyRow + 1), "             通算 50.0％ 8問");
+  EXPECT_EQ(row(outcome["kept"], kTallyRow + 1), "             通算 55.6％ 9問");
+  // Under the review mark, at the left.
+  for (const char* shot : {"unkept", "kept"}) {
+    EXPECT_EQ(AsShown(RowText(outcome[shot].text, kTallyRow + 1, 1, 30)), "  記録できず 1問");
+  }
+  EXPECT_EQ(outcome["kept"].Colours(kTallyRow + 1).substr(2, 15), "4444444444.744.");
+  EXPECT_EQ(outcome.status, kUnkeptStatus);
+  EXPECT_EQ(RawDb(path).Value("SELECT count(*) FROM problems WHERE tile_count = 4"), "9");
+}
+
 TEST(HistoryRun, TheMenuOfAnswerModeOpensTheStatisticsPagesLeafedWithTheArrows) {
   TempFolder folder;
   const std::string path = folder.File("h.sqlite3");
@@ -319,7 +352,7 @@ TEST(HistoryRun, TheMenuOfAnswerModeOpensTheStatisticsPagesLeafedWithTheArrows) 
   EXPECT_THAT(AsShown(outcome["table"].Row(8)),
               ::testing::StartsWith("   4枚       8  50.0%    5.0    5.0"));
   EXPECT_EQ(AsShown(outcome["missed"].Row(7)),
-            "   4枚  五五五 六                           四 六 七 八                     1/1");
+            "   4枚  五五五 六                           四 六 七                        1/1");
   EXPECT_EQ(outcome["beyond"].Rows(), outcome["missed"].Rows());
   EXPECT_EQ(outcome["back"].Rows(), outcome["menu"].Rows());
 

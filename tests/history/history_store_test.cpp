@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
@@ -29,8 +30,8 @@ HistoryRow SampleRow() {
   row.sorted = false;
   row.shownHand = "9123456789";
   row.sortedHand = "1234567899";
-  row.waits = "147";
-  row.guess = "14";
+  row.waits = "369";
+  row.guess = "36";
   row.correct = false;
   row.thinkingHundredths = 1234;
   row.hintUsed = true;
@@ -55,6 +56,7 @@ TEST(HistoryStore, KeepsEveryFieldOfARowAndCommitsItBeforeReturning) {
   history->Keep(row);
   HistoryRow second = SampleRow();
   second.judgedAt.clear();  // the history's own time
+  second.guess = second.waits;
   second.correct = true;
   history->Keep(second);
   EXPECT_EQ(row.id, 1);
@@ -63,8 +65,8 @@ TEST(HistoryStore, KeepsEveryFieldOfARowAndCommitsItBeforeReturning) {
   // Another connection sees both while the history is still open: each was committed.
   RawDb raw(path);
   EXPECT_THAT(raw.Query("SELECT * FROM problems ORDER BY id").at(0),
-              ElementsAre("1", "2026-12-20T08:15:00Z", "10", "0", "9123456789", "1234567899", "147",
-                          "14", "0", "1234", "1", "1", "3", "1"));
+              ElementsAre("1", "2026-12-20T08:15:00Z", "10", "0", "9123456789", "1234567899", "369",
+                          "36", "0", "1234", "1", "1", "3", "1"));
   EXPECT_EQ(raw.Value("SELECT correct FROM problems WHERE id = 2"), "1");
   EXPECT_THAT(raw.Value("SELECT judged_at FROM problems WHERE id = 2"),
               ::testing::MatchesRegex(
@@ -167,6 +169,69 @@ TEST(HistoryStore, ARewriteLosesNoRowThatAnotherProgramKeepsMeanwhile) {
             std::to_string(kRows));
 }
 
+// The rows are read and changed without holding the writer: a running program keeps a problem
+// then at once, and its row follows the rewritten ones.
+TEST(HistoryStore, ARewriteChangesTheRowsWhileAnotherProgramKeepsAndPutsTheirRowsAfter) {
+  TempFolder folder;
+  const std::string path = folder.File("h.sqlite3");
+  std::unique_ptr<History> running = OpenOrFail(path);
+  for (int i = 0; i < 3; ++i) {
+    HistoryRow row = SampleRow();
+    row.thinkingHundredths = 100 + i;
+    ASSERT_TRUE(running->Keep(row));
+  }
+  std::unique_ptr<History> importing = OpenOrFail(path);
+  std::string error;
+  bool keptMeanwhile = false;
+  EXPECT_TRUE(RewriteHistory(
+      *importing,
+      [&](std::vector<HistoryRow>& rows) {
+        HistoryRow row = SampleRow();
+        row.thinkingHundredths = 999;
+        keptMeanwhile = running->Keep(row);
+        std::reverse(rows.begin(), rows.end());
+        for (std::size_t i = 0; i < rows.size(); ++i) rows[i].id = static_cast<std::int64_t>(i + 1);
+        return true;
+      },
+      error))
+      << error;
+  EXPECT_TRUE(keptMeanwhile);
+  using Row = std::vector<std::string>;
+  EXPECT_THAT(RawDb(path).Query("SELECT id, thinking_hundredths FROM problems ORDER BY id"),
+              ElementsAre(Row{"1", "102"}, Row{"2", "101"}, Row{"3", "100"}, Row{"4", "999"}));
+  EXPECT_THAT(RawDb(path).Query("SELECT name FROM sqlite_master WHERE type = 'table'"),
+              ElementsAre(Row{"problems"}));
+  HistoryRow next = SampleRow();
+  EXPECT_TRUE(running->Keep(next));
+  EXPECT_EQ(next.id, 5);
+}
+
+// A history no program keeps is read as it stands; one that a program began keeping and wrote
+// into meanwhile says so.
+TEST(HistoryStore, AReaderOfAFileNoProgramKeepsKnowsWhenItChangedMeanwhile) {
+  TempFolder folder;
+  const std::string path = folder.File("h?#%.sqlite3");  // a name a URI escapes
+  {
+    std::unique_ptr<History> history = OpenOrFail(path);
+    HistoryRow row = SampleRow();
+    ASSERT_TRUE(history->Keep(row));
+  }
+  std::string error;
+  std::unique_ptr<History> reader = History::OpenForReading(path, error);
+  ASSERT_NE(reader, nullptr) << error;
+  std::vector<HistoryRow> rows;
+  ASSERT_TRUE(reader->ReadRows(rows, error)) << error;
+  EXPECT_EQ(rows.size(), 1u);
+  EXPECT_TRUE(HistoryStoodStill(*reader));
+  EXPECT_FALSE(std::filesystem::exists(path + "-shm"));
+  {
+    std::unique_ptr<History> history = OpenOrFail(path);
+    HistoryRow row = SampleRow();
+    ASSERT_TRUE(history->Keep(row));
+  }  // closing it moves its log into the file
+  EXPECT_FALSE(HistoryStoodStill(*reader));
+}
+
 // Through a long run SQLite moves the write-ahead log into the file each time it reaches about
 // 1,000 pages and writes it again from its start: the log stays that long, and the rows reach
 // the file while the history is open.
@@ -250,7 +315,7 @@ TEST(HistoryStore, MigratesAFileOfTheFirstVersionInPlace) {
                         "WHERE id IN (2, 3, 4) ORDER BY id"),
               ElementsAre(ElementsAre("2", "25", "1890", "1", "0"),
                           ElementsAre("3", "123456789", "4210", "3", "0"),
-                          ElementsAre("4", "14", "1234", "3", "1")));
+                          ElementsAre("4", "36", "1234", "3", "1")));
 }
 
 TEST(HistoryStore, AFileOfAnotherProgramOrOfANewerVersionIsLeftAsItWas) {
@@ -329,29 +394,36 @@ TEST(HistoryStore, MakesTheFoldersOfTheDefaultPlace) {
   EXPECT_EQ(made.st_mode & 0777, 0700u);
 }
 
-TEST(HistoryStore, AFailureWhileKeepingIsSaidOnceAndNothingMoreIsWritten) {
+// A problem that cannot be kept is given up, and the next one is tried again: a run of failures
+// is said once, and the return to keeping too.
+TEST(HistoryStore, AFailureWhileKeepingIsSaidOnceAndTheNextProblemIsTriedAgain) {
   TempFolder folder;
   const std::string path = folder.File("h.sqlite3");
   std::unique_ptr<History> history = OpenOrFail(path);
   HistoryRow row = SampleRow();
-  history->Keep(row);
+  EXPECT_TRUE(history->Keep(row));
   {
     RawDb other(path, SQLITE_OPEN_READWRITE);
     other.Exec("BEGIN IMMEDIATE");
     ::testing::internal::CaptureStderr();
     HistoryRow blocked = SampleRow();
-    history->Keep(blocked);
-    history->Keep(blocked);
+    EXPECT_FALSE(history->Keep(blocked));
+    EXPECT_FALSE(history->Keep(blocked));
     const std::string said = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(said, "tenpaku: history " + path +
                         ": cannot keep the problem just judged: it is locked by another program "
-                        "(is another tenpaku running?); the rest of this run keeps nothing\n");
-    EXPECT_FALSE(history->Keeping());
+                        "(is another tenpaku running?); each later one is tried again\n");
+    EXPECT_TRUE(history->Keeping());
+    EXPECT_EQ(history->Unkept(), 2);
     other.Exec("ROLLBACK");
   }
+  ::testing::internal::CaptureStderr();
   HistoryRow later = SampleRow();
-  history->Keep(later);
-  EXPECT_EQ(RawDb(path).Value("SELECT count(*) FROM problems"), "1");
+  EXPECT_TRUE(history->Keep(later));
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "tenpaku: history " + path + ": keeping again, after 2 problems not kept\n");
+  EXPECT_EQ(RawDb(path).Value("SELECT count(*) FROM problems"), "2");
+  EXPECT_EQ(history->Unkept(), 2);
 }
 
 TEST(HistoryPlace, FollowsXdgDataHomeThenHome) {

@@ -1,15 +1,25 @@
 // The statistics pages in English as the player reads them: plain half-width text but for the
 // arrows of the key caps, every line within its 80 columns with all seven tile counts, the
 // legend's swatches drawn in the colours of their lines.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <time.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <iterator>
 #include <memory>
+#include <optional>
+#include <random>
 #include <string>
+#include <vector>
 
+#include "hands/hand_modes.h"
+#include "hands/ready_hand.h"
 #include "machine/headless.h"
+#include "machine/sjis.h"
 #include "progress/history.h"
 #include "progress/progress_chart.h"
 #include "progress/statistics_screen.h"
@@ -20,6 +30,33 @@ namespace history_test {
 namespace {
 
 constexpr int kTileCounts[] = {4, 5, 7, 8, 10, 11, 13};
+
+// The first `count` ready hands of `tiles` tiles in ascending order of their digits: the digits
+// and the waits of each.
+struct Ready {
+  std::string digits, waits;
+};
+std::vector<Ready> FirstReadyHands(int tiles, std::size_t count) {
+  std::vector<Ready> found;
+  std::string hand;
+  const std::function<void(char)> extend = [&](char from) {
+    if (found.size() == count) return;
+    if (static_cast<int>(hand.size()) == tiles) {
+      if (const std::optional<ReadyHand> ready = ReadReadyHand(hand, tiles)) {
+        found.push_back({hand, ready->waits});
+      }
+      return;
+    }
+    for (char d = from; d <= '9'; ++d) {
+      if (std::count(hand.begin(), hand.end(), d) == 4) continue;
+      hand.push_back(d);
+      extend(d);
+      hand.pop_back();
+    }
+  };
+  extend('1');
+  return found;
+}
 
 // Local days are those of UTC here.
 class StatisticsPages : public ::testing::Test {
@@ -35,21 +72,22 @@ class StatisticsPages : public ::testing::Test {
     std::string error;
     std::unique_ptr<History> history = History::Open(folder_.File("full.sqlite3"), false, error);
     EXPECT_NE(history, nullptr) << error;
-    const std::string digits = "1112345678999";
     for (int day = 1; day <= 7; ++day) {
       for (const int tiles : kTileCounts) {
+        // The same hand got right each day, and a missed hand of its own each day.
+        const std::vector<Ready> hands = FirstReadyHands(tiles, 8);
         for (const bool correct : {false, true}) {
+          const Ready& hand = hands.at(correct ? 0 : static_cast<std::size_t>(day));
           HistoryRow row;
           char when[32];
           std::snprintf(when, sizeof when, "2026-12-%02dT10:%02d:00Z", day, tiles);
           row.judgedAt = when;
           row.tileCount = tiles;
-          row.sortedHand = digits.substr(0, static_cast<std::size_t>(tiles));
-          // A missed hand of its own each day, its first number raised by the day.
-          if (!correct) row.sortedHand[0] = static_cast<char>('1' + day);
+          row.sortedHand = hand.digits;
           row.shownHand = row.sortedHand;
-          row.waits = "14";
-          row.guess = correct ? "14" : "1";
+          row.sorted = true;
+          row.waits = hand.waits;
+          row.guess = correct ? hand.waits : hand.waits.substr(1);
           row.correct = correct;
           row.thinkingHundredths = 400 + 100 * tiles;
           history->Keep(row);
@@ -141,6 +179,91 @@ TEST_F(StatisticsPages, EnglishLinesWithEveryTileCountStayWithinTheirRows) {
   // The tile counts centred under their heading.
   EXPECT_EQ(ShownText(missed.m.machine, 5, 1, 8), "  Tiles");
   EXPECT_EQ(ShownText(missed.m.machine, 7, 1, 8), "   13");
+}
+
+// Histories that another program wrote, each row of fields drawn from the program's own values
+// and from values it never writes: every page draws in both languages, and tenpaku-stats --png
+// too, without ending the program; the rows of the wrong form are left out.
+TEST_F(StatisticsPages, EveryPageDrawsAHostileHistoryWithoutEndingTheProgram) {
+  std::mt19937 random(5);
+  const auto pick = [&random](const auto& values) { return values[random() % std::size(values)]; };
+  const std::string days[] = {"2026-12-01T10:00:00Z", "2026-12-07T23:59:59Z",
+                              "1970-01-01T00:00:00Z", "2026-02-30T10:00:00Z",
+                              "9999-12-31T23:59:59Z", "",
+                              "2026-12-0710:00:00Z",  "2000-06-15T12:00:60Z"};
+  const int tileCounts[] = {4, 5, 7, 8, 10, 11, 13, 0, -1, 9, 14, 2147483647};
+  const int times[] = {0, 1, 100, 99999, 8640000, 8640001, 2147483647, -1, -2147483647};
+  const std::string texts[] = {"",         "=cmd|' /C calc'!A0", "1111111111111111111111111111",
+                               "x\ny",     "\xE6\x9E\x9A",       "0",
+                               "123456789"};
+  for (int file = 0; file < 40; ++file) {
+    SCOPED_TRACE(file);
+    std::string error;
+    const std::string path = folder_.File("hostile" + std::to_string(file) + ".sqlite3");
+    std::unique_ptr<History> history = History::Open(path, false, error);
+    ASSERT_NE(history, nullptr) << error;
+    for (int i = 0; i < 60; ++i) {
+      HistoryRow row;
+      row.judgedAt = pick(days);
+      row.tileCount = pick(tileCounts);
+      const bool ready = HandModeOf(row.tileCount).has_value() && random() % 2 == 0;
+      if (ready) {
+        const std::vector<Ready> hands = FirstReadyHands(row.tileCount, 8);
+        const Ready& hand = hands[random() % hands.size()];
+        row.sortedHand = row.shownHand = hand.digits;
+        row.waits = hand.waits;
+        row.sorted = true;
+      } else {
+        row.sortedHand = pick(texts);
+        row.shownHand = pick(texts);
+        row.waits = pick(texts);
+      }
+      row.guess = random() % 2 == 0 ? row.waits : pick(texts);
+      row.correct = random() % 3 != 0;
+      row.thinkingHundredths = pick(times);
+      row.hintUsed = random() % 2 == 0;
+      row.replay = random() % 5 == 0;
+      row.minWaits = static_cast<int>(random() % 12) - 1;
+      history->Keep(row);
+    }
+    for (const Language language : {Language::kJapanese, Language::kEnglish}) {
+      for (int page = 0; page < 3; ++page) {
+        SCOPED_TRACE(page);
+        HeadlessMachine m;
+        ::testing::internal::CaptureStderr();
+        EXPECT_NO_THROW(
+            DrawStatisticsPage(ProgressTextsOf(language), history.get(), page, DayOf(2026, 12, 7)));
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_THAT(said, ::testing::Not(::testing::HasSubstr("ERR=")));
+      }
+    }
+  }
+}
+
+// Text put near the edge of the screen is cut at column 80, never a character in two, and text
+// put outside it is left off.
+TEST(PutText, WhatWouldRunPastColumn80IsLeftOff) {
+  const std::string kanji = Sjis("枚");
+  const struct {
+    int column;
+    std::string text;
+    std::string row;  // columns 71 to 80 afterwards
+  } cases[] = {
+      {75, "123456", "    123456"},    {76, "123456", "     12345"},
+      {79, kanji, "        " + kanji}, {80, kanji, "          "},
+      {79, "1" + kanji, "        1 "}, {81, "1", "          "},
+      {0, "1", "          "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.column);
+    HeadlessMachine m;
+    PutText(5, c.column, c.text);
+    PutText(26, 1, "x");
+    PutText(1, 81, "x");
+    EXPECT_EQ(ShownText(m.machine, 5, 71, 80), AsShown(Utf8FromSjis(c.row)));
+    EXPECT_TRUE(RowBlank(m.machine, 6));
+    EXPECT_EQ(m.machine.cursorRow, c.column >= 1 && c.column <= 80 ? 5 : 1);
+  }
 }
 
 }  // namespace

@@ -1,19 +1,23 @@
-// history_figures [DIR]: the figures of answer mode's history, measured on files in DIR (a new
-// temporary folder by default, removed afterwards):
+// history_figures [DIR [BASELINE]]: the figures of answer mode's history, measured on files in
+// DIR (a new temporary folder by default, removed afterwards), and beside those of tenpaku-stats
+// the same of the tenpaku-stats BASELINE names (another build's):
 // - the time to keep one judged problem (one commit each), over 2,000 rows;
 // - the write-ahead log beside the file while a run keeps 20,000 problems: its size as they are
 //   kept, and the time of the keeps that moved it into the file (the checkpoints);
 // - the file's size per 1,000 rows, from a history of 100,000;
 // - opening that history for keeping (its check included), and reading the rows of one size
 //   with their figures and review hands, as a run of answer mode does when it starts;
-// - tenpaku-stats on it: the table, --csv, --json and --png, each as a whole process, and
-//   --import of its CSV.
+// - an import into a history of 500,000 rows while a drill keeps its problems;
+// - tenpaku-stats on it: the table, --csv, --json and --png, each as a whole process with the
+//   most memory it held, and --import of its CSV.
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -23,10 +27,14 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "hands/ready_hand.h"
 #include "progress/history.h"
+#include "progress/history_csv.h"
+#include "progress/history_sqlite.h"
 #include "progress/progress.h"
 
 extern char** environ;
@@ -78,11 +86,17 @@ HistoryRow SampleRow(std::mt19937& random, int index, int days) {
   return row;
 }
 
-// Seconds of a whole tenpaku-stats process with these arguments, its output to `out`; -1 when it
-// failed.
-double StatsSeconds(const std::vector<std::string>& arguments, const char* out = "/dev/null") {
+// A whole tenpaku-stats process: its seconds and the most memory it held (resident, MiB);
+// seconds -1 when it failed.
+struct StatsRun {
+  double seconds = -1;
+  double peakMiB = 0;
+};
+
+// `program` (TENPAKU_STATS unless another is named) with these arguments, its output to `out`.
+StatsRun RunStats(const std::vector<std::string>& arguments, const char* out = "/dev/null",
+                  std::string program = TENPAKU_STATS) {
   std::vector<char*> argv;
-  std::string program = TENPAKU_STATS;
   argv.push_back(program.data());
   std::vector<std::string> copies = arguments;
   for (std::string& a : copies) argv.push_back(a.data());
@@ -92,12 +106,37 @@ double StatsSeconds(const std::vector<std::string>& arguments, const char* out =
   posix_spawn_file_actions_addopen(&actions, 1, out, O_WRONLY | O_CREAT | O_TRUNC, 0600);
   const Clock::time_point start = Clock::now();
   pid_t pid = 0;
-  if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) != 0) return -1;
+  StatsRun run;
+  if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) != 0) return run;
   int status = 0;
-  waitpid(pid, &status, 0);
+  rusage usage{};
+  wait4(pid, &status, 0, &usage);
   const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
   posix_spawn_file_actions_destroy(&actions);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? seconds : -1;
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 0) run.seconds = seconds;
+  run.peakMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;  // ru_maxrss is in KiB
+  return run;
+}
+
+double StatsSeconds(const std::vector<std::string>& arguments, const char* out = "/dev/null") {
+  return RunStats(arguments, out).seconds;
+}
+
+// The table, --csv, --json and --png of `program` on a history: time and peak memory of each.
+void PrintStatsRuns(const std::string& program, const std::string& history,
+                    const std::string& png) {
+  const std::vector<std::pair<const char*, std::vector<std::string>>> outputs{
+      {"table", {"--history=" + history}},
+      {"--csv", {"--history=" + history, "--csv"}},
+      {"--json", {"--history=" + history, "--json"}},
+      {"--png", {"--history=" + history, "--png=" + png}},
+  };
+  for (const auto& [name, arguments] : outputs) {
+    const StatsRun run = RunStats(arguments, "/dev/null", program);
+    std::printf("%s %s %.3f s %.1f MiB", name == outputs.front().first ? "" : ",", name,
+                run.seconds, run.peakMiB);
+  }
+  std::printf("\n");
 }
 
 }  // namespace
@@ -214,12 +253,13 @@ int main(int argc, char** argv) {
         open, rows.size(), figures.problems, due, read);
   }
   const std::string png = (folder / "chart.png").string();
-  std::printf(
-      "tenpaku-stats on 100,000 rows: table %.3f s, --csv %.3f s, --json %.3f s, --png "
-      "%.3f s\n",
-      StatsSeconds({"--history=" + big}), StatsSeconds({"--history=" + big, "--csv"}),
-      StatsSeconds({"--history=" + big, "--json"}),
-      StatsSeconds({"--history=" + big, "--png=" + png}));
+  // Each reads the rows as they stream from the file, holding only the figures.
+  std::printf("tenpaku-stats on 100,000 rows (time, peak resident memory):");
+  PrintStatsRuns(TENPAKU_STATS, big, png);
+  if (argc >= 3) {
+    std::printf("  the same of %s:", argv[2]);
+    PrintStatsRuns(argv[2], big, png);
+  }
   // Its CSV brought into a new history, and into that history again (every row kept already).
   const std::string csv = (folder / "big.csv").string();
   const std::string copy = (folder / "copy.sqlite3").string();
@@ -231,6 +271,65 @@ int main(int argc, char** argv) {
         "tenpaku-stats --import of those 100,000 rows: into a new history %.3f s, again "
         "(all kept already) %.3f s\n",
         into, again);
+  }
+  // An import into a history of 500,000 rows while a running drill keeps a problem every 50 ms:
+  // the import writes in batches, so that no commit of the drill waits long.
+  {
+    const std::string path = (folder / "large.sqlite3").string();
+    fs::remove(path);
+    std::unique_ptr<History> importing = History::Open(path, false, error);
+    std::unique_ptr<History> running = History::Open(path, false, error);
+    if (!importing || !running) {
+      std::fprintf(stderr, "history_figures: %s: %s\n", path.c_str(), error.c_str());
+      return 1;
+    }
+    std::vector<HistoryRow> large;
+    for (int i = 0; i < 500000; ++i) large.push_back(SampleRow(random, i % 100000, 300));
+    const bool made = RewriteHistory(
+        *importing,
+        [&large](std::vector<HistoryRow>& rows) {
+          rows = std::move(large);
+          for (std::size_t i = 0; i < rows.size(); ++i)
+            rows[i].id = static_cast<std::int64_t>(i + 1);
+          return true;
+        },
+        error);
+    std::vector<HistoryRow> imported;
+    for (int i = 0; i < 1000; ++i) imported.push_back(SampleRow(random, i, 1));
+    std::atomic<bool> done = false;
+    int kept = 0;
+    int unkept = 0;
+    double longest = 0;
+    std::thread drill([&] {
+      while (!done) {
+        HistoryRow row = SampleRow(random, 0, 1);
+        row.judgedAt.clear();
+        const Clock::time_point start = Clock::now();
+        (running->Keep(row) ? kept : unkept) += 1;
+        longest = std::max(longest, Micros(Clock::now() - start) / 1000.0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      }
+    });
+    const Clock::time_point start = Clock::now();
+    std::size_t added = 0;
+    const bool merged = made && RewriteHistory(
+                                    *importing,
+                                    [&](std::vector<HistoryRow>& rows) {
+                                      rows = MergeHistories(rows, imported, added);
+                                      return added > 0;
+                                    },
+                                    error);
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    done = true;
+    drill.join();
+    if (!merged) {
+      std::fprintf(stderr, "history_figures: %s: %s\n", path.c_str(), error.c_str());
+      return 1;
+    }
+    std::printf(
+        "import of 1,000 rows into 500,000: %.2f s; a drill keeping meanwhile: %d kept, %d not "
+        "kept, longest keep %.1f ms (it waits up to 2,000 ms)\n",
+        seconds, kept, unkept, longest);
   }
   if (ownFolder) fs::remove_all(folder);
   return 0;

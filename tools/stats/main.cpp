@@ -2,15 +2,17 @@
 // share right, median and mean thinking time, over everything, the last seven days and the days
 // before) and the hands most often missed; every row as CSV; the figures as JSON; the progress
 // chart as a PNG drawn by the program's own console.
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <iterator>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,65 +38,129 @@ std::string Fixed(double value, int decimals) {
   return text;
 }
 
-std::string RightAligned(const std::string& text, std::size_t width) {
-  return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
+// The columns UTF-8 text takes in a terminal: the table's Japanese characters take two each.
+std::size_t Columns(const std::string& text) {
+  std::size_t columns = 0;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x80) {
+      ++columns;
+    } else if (byte >= 0xC0) {
+      columns += 2;
+    }
+  }
+  return columns;
 }
 
-// One group of the table: problems, share right, median and mean, 29 columns.
-std::string FiguresColumns(const Figures& f) {
-  if (f.problems == 0) {
-    return RightAligned("0", 8) + RightAligned("-", 7) + RightAligned("-", 7) +
-           RightAligned("-", 7);
+std::string RightAligned(const std::string& text, std::size_t width) {
+  const std::size_t columns = Columns(text);
+  return columns >= width ? text : std::string(width - columns, ' ') + text;
+}
+
+std::string LeftAligned(std::string text, std::size_t width) {
+  const std::size_t columns = Columns(text);
+  if (columns < width) text.append(width - columns, ' ');
+  return text;
+}
+
+// The four fields of one group of the table: problems, share right, median and mean.
+using GroupFields = std::array<std::string, 4>;
+
+GroupFields FieldsOf(const Figures& f) {
+  if (f.problems == 0) return {"0", "-", "-", "-"};
+  return {std::to_string(f.problems), Fixed(f.PercentRight(), 1) + "%",
+          SecondsText(f.medianSeconds), SecondsText(f.meanSeconds)};
+}
+
+// The widths of a group's fields: problems 8, the others 7, each widened so that a field keeps
+// a blank before it whatever the figures (a median of hours, say).
+std::array<std::size_t, 4> GroupWidths(const std::vector<GroupFields>& rows) {
+  std::array<std::size_t, 4> widths{8, 7, 7, 7};
+  for (const GroupFields& fields : rows) {
+    for (std::size_t f = 0; f < fields.size(); ++f) {
+      widths[f] = std::max(widths[f], fields[f].size() + (f == 0 ? 0 : 1));
+    }
   }
-  return RightAligned(std::to_string(f.problems), 8) +
-         RightAligned(Fixed(f.PercentRight(), 1) + "%", 7) +
-         RightAligned(SecondsText(f.medianSeconds), 7) +
-         RightAligned(SecondsText(f.meanSeconds), 7);
+  return widths;
+}
+
+std::string Centred(const std::string& text, std::size_t width) {
+  const std::size_t columns = Columns(text);
+  const std::size_t left = columns >= width ? 0 : (width - columns + 1) / 2;
+  return LeftAligned(std::string(left, ' ') + text, width);
+}
+
+// The table of the tile counts: the groups of all problems, the last 7 days and the days before.
+void PrintSizes(std::ostream& out, const std::vector<SizeSummary>& sizes,
+                const StatsTableTexts& texts) {
+  constexpr Figures SizeSummary::*kGroups[] = {&SizeSummary::all, &SizeSummary::recent,
+                                               &SizeSummary::before};
+  const std::string kTitles[] = {texts.allTitle, texts.recentTitle, texts.beforeTitle};
+  const std::string kHeads[] = {texts.problemsHead, texts.rightHead, texts.medianHead,
+                                texts.meanHead};
+  std::array<std::vector<GroupFields>, 3> fields;
+  std::array<std::array<std::size_t, 4>, 3> widths;
+  for (std::size_t g = 0; g < 3; ++g) {
+    for (const SizeSummary& size : sizes) fields[g].push_back(FieldsOf(size.*kGroups[g]));
+    widths[g] = GroupWidths(fields[g]);
+  }
+  const auto line = [&](auto&& text) {
+    std::string row;
+    for (std::size_t g = 0; g < 3; ++g) {
+      if (g > 0) row += "  ";
+      for (std::size_t f = 0; f < 4; ++f) row += RightAligned(text(g, f), widths[g][f]);
+    }
+    return row;
+  };
+  std::string titles = "      ";
+  for (std::size_t g = 0; g < 3; ++g) {
+    std::size_t width = 0;
+    for (const std::size_t w : widths[g]) width += w;
+    titles += (g > 0 ? "  " : "") + Centred(kTitles[g], width);
+  }
+  titles.erase(titles.find_last_not_of(' ') + 1);
+  out << titles << "\n";
+  out << LeftAligned(texts.tilesHead, 6)
+      << line([&](std::size_t, std::size_t f) { return kHeads[f]; }) << "\n";
+  for (std::size_t i = 0; i < sizes.size(); ++i) {
+    out << RightAligned(std::to_string(sizes[i].tileCount), 5) << " "
+        << line([&](std::size_t g, std::size_t f) { return fields[g][i][f]; }) << "\n";
+  }
 }
 
 void PrintTable(std::ostream& out, const std::string& path, const Summary& summary,
-                const SummaryRange& range) {
-  out << "History: " << path << "\n";
+                const SummaryRange& range, const StatsTableTexts& texts) {
+  out << texts.history << path << "\n";
   const int problems = summary.Problems();
   if (problems == 0) {
-    out << "No judged problems" << (range.since || range.until ? " in these days" : "") << ".\n";
+    out << (range.since || range.until ? texts.noProblemsInDays : texts.noProblems) << "\n";
     return;
   }
-  out << problems << (problems == 1 ? " problem" : " problems") << " judged from "
-      << DayText(*summary.firstDay) << " to " << DayText(*summary.lastDay);
+  out << problems << (problems == 1 ? texts.problemWord : texts.problemsWord);
+  if (summary.firstDay && summary.lastDay) {
+    out << texts.judgedFrom << DayText(*summary.firstDay) << texts.judgedTo
+        << DayText(*summary.lastDay);
+  }
   if (summary.replays > 0) {
-    out << " (and " << summary.replays << (summary.replays == 1 ? " replay" : " replays")
-        << ", not counted)";
+    out << texts.replaysBefore << summary.replays
+        << (summary.replays == 1 ? texts.replayWord : texts.replaysWord) << texts.replaysAfter;
   }
-  out << "; the last 7 days are " << DayText(range.EndDay() - 6) << " to "
-      << DayText(range.EndDay()) << ".\n\n";
-  const std::string head = "problems  right median   mean";
-  out << "      "
-      << "             all             "
-      << "  "
-      << "         last 7 days         "
-      << "  "
-      << "            before\n";
-  out << "tiles " << head << "  " << head << "  " << head << "\n";
-  for (const SizeSummary& size : summary.sizes) {
-    out << RightAligned(std::to_string(size.tileCount), 5) << " " << FiguresColumns(size.all)
-        << "  " << FiguresColumns(size.recent) << "  " << FiguresColumns(size.before) << "\n";
-  }
-  out << "Times are seconds from the problem shown to the Space that judged it.\n";
+  out << texts.lastDays << DayText(range.EndDay() - 6) << texts.judgedTo << DayText(range.EndDay())
+      << texts.end << "\n\n";
+  PrintSizes(out, summary.sizes, texts);
+  out << texts.timeNote << "\n";
 
-  out << "\nHands most often missed:\n";
+  out << "\n" << texts.missedTitle << "\n";
   if (summary.missed.empty()) {
-    out << "  none\n";
+    out << texts.noMissed << "\n";
   } else {
-    out << "tiles  hand           waits      missed/seen\n";
+    out << LeftAligned(texts.tilesHead, 7) << LeftAligned(texts.handHead, 15)
+        << LeftAligned(texts.waitsHead, 11) << texts.countsHead << "\n";
     for (std::size_t i = 0; i < summary.missed.size() && i < kMissedShown; ++i) {
       const MissedShape& shape = summary.missed[i];
-      std::string hand = shape.sortedHand;
-      hand.resize(std::max<std::size_t>(hand.size(), 13), ' ');
-      std::string waits = shape.waits;
-      waits.resize(std::max<std::size_t>(waits.size(), 9), ' ');
-      out << RightAligned(std::to_string(shape.tileCount), 5) << "  " << hand << "  " << waits
-          << "  " << shape.missed << "/" << shape.seen << "\n";
+      out << RightAligned(std::to_string(shape.tileCount), 5) << "  "
+          << LeftAligned(shape.sortedHand, 13) << "  " << LeftAligned(shape.waits, 9) << "  "
+          << shape.missed << "/" << shape.seen << "\n";
     }
   }
 
@@ -102,11 +168,11 @@ void PrintTable(std::ostream& out, const std::string& path, const Summary& summa
   for (const SizeSummary& size : summary.sizes) {
     const std::size_t hands = size.dueForReview;
     if (hands == 0) continue;
-    if (!due.empty()) due += ", ";
-    due += std::to_string(size.tileCount) + " tiles: " + std::to_string(hands) +
-           (hands == 1 ? " hand" : " hands");
+    if (!due.empty()) due += texts.dueBetween;
+    due += std::to_string(size.tileCount) + texts.dueSizeWord + std::to_string(hands) +
+           (hands == 1 ? texts.handWord : texts.handsWord);
   }
-  out << "\nDue for review (tenpaku --answer --review): " << (due.empty() ? "none" : due) << "\n";
+  out << "\n" << texts.dueLabel << (due.empty() ? texts.noneDue : due) << "\n";
 }
 
 std::string JsonFigures(const Figures& f) {
@@ -156,7 +222,12 @@ void PrintJson(std::ostream& out, const std::string& path, const Summary& summar
 #ifdef TENPAKU_STATS_PNG
 bool WriteChart(const std::string& path, const Summary& summary, Language language) {
   HeadlessMachine m;
-  DrawProgressChart(summary, ProgressTextsOf(language));
+  try {
+    DrawProgressChart(summary, ProgressTextsOf(language));
+  } catch (const ProgramEnd&) {
+    // The machine refused a figure it cannot draw (ERR=5, said on standard error): no picture.
+    return false;
+  }
   Picture picture;
   ComposePicture(m.machine, picture);
   return WritePng(path, picture);
@@ -175,9 +246,9 @@ std::optional<std::string> ReadFile(const std::string& path, std::string& bytes)
            " MiB, which no history's CSV is";
   }
   std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  if (!in || !(text << in.rdbuf()) || in.bad()) return std::string(std::strerror(errno));
-  bytes = std::move(text).str();
+  if (!in) return std::string(std::strerror(errno));
+  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  if (in.bad()) return std::string(std::strerror(errno));
   return std::nullopt;
 }
 
@@ -204,8 +275,7 @@ int Import(const StatsOptions& options, const std::string& historyFile) {
     return added > 0;
   };
   if (!history || !RewriteHistory(*history, merge, error)) {
-    std::cerr << "tenpaku-stats: cannot keep the history " << historyFile << ": " << error
-              << "\n";
+    std::cerr << "tenpaku-stats: cannot keep the history " << historyFile << ": " << error << "\n";
     return 1;
   }
   std::cout << "imported " << added << (added == 1 ? " problem" : " problems") << " into "
@@ -218,7 +288,8 @@ int Import(const StatsOptions& options, const std::string& historyFile) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const ParsedOptions parsed = ParseOptions(kStats, std::vector<std::string>(argv + 1, argv + argc));
+  const ParsedOptions parsed =
+      ParseOptions(kStats, std::vector<std::string>(argv + 1, argv + argc));
   if (!parsed.error.empty()) {
     std::cerr << "tenpaku-stats: " << parsed.error << "\n" << StatsUsageText();
     return 2;
@@ -244,40 +315,67 @@ int main(int argc, char** argv) {
 
   if (!options.import.empty()) return Import(options, historyFile);
 
-  std::string error;
-  const std::unique_ptr<History> history = History::OpenForReading(historyFile, error);
-  std::vector<HistoryRow> rows;
-  if (!history || !history->ReadRows(rows, error)) {
-    std::cerr << "tenpaku-stats: cannot read the history " << historyFile << ": " << error
-              << "\n";
-    return 1;
-  }
   SummaryRange range;
   range.since = options.since;
   range.until = options.until;
   range.today = LocalToday();
-  const Summary summary = options.csv && options.png.empty() ? Summary{} : Summarise(rows, range);
+  const bool table = !options.csv && !options.json && options.png.empty();
 
-  // The review counts stand as the whole history leaves them, whatever the range.
-  std::ostringstream out;
-  if (options.csv) {
-    std::vector<HistoryRow> inRange;
-    for (const HistoryRow& row : rows) {
-      if (InRange(row, range)) inRange.push_back(row);
-    }
-    out << HistoryCsv(inRange);
-  } else if (options.json) {
-    PrintJson(out, historyFile, summary, range);
-  } else if (options.png.empty()) {
-    PrintTable(out, historyFile, summary, range);
+  // No history yet: the table says so, and every other output is that of no rows.
+  std::error_code none;
+  const bool exists = std::filesystem::exists(historyFile, none);
+  if (!exists && table) {
+    const StatsTableTexts& texts = StatsTableTextsOf(language);
+    std::cout << texts.history << historyFile << "\n" << texts.noHistoryYet << "\n";
+    return std::cout.flush() ? 0 : 1;
   }
-#ifdef TENPAKU_STATS_PNG
-  if (!options.png.empty() && !WriteChart(options.png, summary, language)) {
-    std::cerr << "tenpaku-stats: cannot write " << options.png << "\n";
+  std::string error;
+  std::unique_ptr<History> history;
+  if (exists && !(history = History::OpenForReading(historyFile, error))) {
+    std::cerr << "tenpaku-stats: cannot read the history " << historyFile << ": " << error << "\n";
     return 1;
   }
+
+  // The rows stream from the file: the CSV a line at a time, the figures gathered as they come.
+  Summariser summariser(range);
+  std::function<void(const HistoryRow&)> visit = [&summariser](const HistoryRow& row) {
+    summariser.Add(row);
+  };
+  if (options.csv) {
+    std::cout << HistoryCsvHeader();
+    visit = [&range](const HistoryRow& row) {
+      if (InRange(row, range)) std::cout << HistoryCsvLine(row);
+    };
+  }
+  std::size_t skipped = 0;
+  if (history && !VisitHistoryRows(*history, visit, skipped, error)) {
+    std::cerr << "tenpaku-stats: cannot read the history " << historyFile << ": " << error << "\n";
+    return 1;
+  }
+  if (history && !HistoryStoodStill(*history)) {
+    std::cerr << "tenpaku-stats: the history " << historyFile
+              << " changed while it was read (a tenpaku began keeping it); run this again\n";
+    return 1;
+  }
+  if (skipped > 0) {
+    std::cerr << "tenpaku-stats: history " << historyFile << ": " << skipped
+              << (skipped == 1 ? " row" : " rows") << " of the wrong form left out\n";
+  }
+  if (!options.csv) {
+    // The review counts stand as the whole history leaves them, whatever the range.
+    const Summary summary = summariser.Done();
+    if (options.json) {
+      PrintJson(std::cout, historyFile, summary, range);
+    } else if (table) {
+      PrintTable(std::cout, historyFile, summary, range, StatsTableTextsOf(language));
+    }
+#ifdef TENPAKU_STATS_PNG
+    if (!options.png.empty() && !WriteChart(options.png, summary, language)) {
+      std::cerr << "tenpaku-stats: cannot write " << options.png << "\n";
+      return 1;
+    }
 #endif
-  std::cout << out.str();
+  }
   std::cout.flush();
   if (!std::cout) {
     std::cerr << "tenpaku-stats: cannot write the output\n";
