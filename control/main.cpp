@@ -36,6 +36,7 @@ int main() {
 #include "control/program.h"
 #include "front_ends/seam/host_options.h"
 #include "front_ends/seam/icon.h"
+#include "front_ends/seam/settings_place.h"
 #include "front_ends/terminal/terminal_front_end.h"
 #include "front_ends/window/window_app.h"
 #include "machine/sjis.h"
@@ -69,7 +70,10 @@ constexpr FrontEndRow kFrontEnds[] = {
 // The options, parsed once; then the front end they pick: the window, or the terminal when asked
 // for or when there is no desktop but a terminal.
 int main(int argc, char** argv) {
-  const ParsedOptions parsed = ParseHostOptions(std::vector<std::string>(argv + 1, argv + argc));
+  // The settings the player kept are read under the options given.
+  const StartOptions start =
+      ParseOverSettings(kTenpaku, std::vector<std::string>(argv + 1, argv + argc), true);
+  const ParsedOptions& parsed = start.parsed;
   if (!parsed.error.empty()) {
     std::fprintf(stderr, "tenpaku: %s\n\n%s", parsed.error.c_str(), UsageText().c_str());
     return 2;
@@ -91,7 +95,8 @@ int main(int argc, char** argv) {
   // The player's own history by default, in the window as in the terminal.
   ProgramOptions programOptions = options.program;
   programOptions.userHistoryByDefault = true;
-  const auto program = [&programOptions] { ProgramMain(programOptions); };
+  const SettingsKeeper keep = FileSettingsKeeper(start.settingsPath, start.kept);
+  const auto program = [&programOptions, &keep] { ProgramMain(programOptions, keep); };
   for (const FrontEndRow& front : kFrontEnds) {
     if (front.picked == nullptr || options.*front.picked) return front.run(options, program);
   }

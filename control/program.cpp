@@ -30,11 +30,22 @@ RunSettings RunSettingsOf(const ProgramOptions& options, History* history) {
           history};
 }
 
-void ProgramMain(const ProgramOptions& options) {
-  // Closed when the program ends, also through the host's End: ProgramEnd unwinds through here.
-  const std::unique_ptr<History> history = OpenRunHistory(options);
-  const ProgramContext program{options, TextsIn(options.language),
-                               ProgressTextsOf(options.language), history.get()};
+ProgramContext ContextOf(const ProgramState& state) {
+  const Language language = state.options.language;
+  return {state.options, TextsIn(language), ProgressTextsOf(language), state.history.get()};
+}
+
+void OpenHistoryOnce(ProgramState& state) {
+  if (state.historyOpened || !state.options.answer) return;
+  state.history = OpenRunHistory(state.options);
+  state.historyOpened = true;
+}
+
+void ProgramMain(const ProgramOptions& options, SettingsKeeper keep) {
+  // The history is closed when the program ends, also through the host's End: ProgramEnd unwinds
+  // through here.
+  ProgramState state{options, nullptr, false, std::move(keep)};
+  OpenHistoryOnce(state);
   const std::string& titleLine = TitleLine();
   const std::string& creditLine = CreditLine();
   // The hand arrays live as long as the program: every training run borrows them, and the
@@ -44,6 +55,6 @@ void ProgramMain(const ProgramOptions& options) {
   ClearScreen();
   PlayTone(131, 1000);
   ShowOpening(titleLine, creditLine);
-  DrawMenu(program, titleLine, creditLine);
-  RunMenu(program, menu, hands, titleLine, creditLine);
+  DrawMenu(ContextOf(state), titleLine, creditLine);
+  RunMenu(state, menu, hands, titleLine, creditLine);
 }

@@ -134,6 +134,18 @@ constexpr std::array<PageSource, kHelpPageCount> kEnglishPages = {{
       "  problems a sitting. The timer chimes each time you finish 50 problems."}},
 }};
 
+// Each language by its own name, the same on the pages of both.
+std::vector<std::string> LanguageNames() {
+  return {Sjis("日本語"), "English"};
+}
+
+// The floors of waits 1 to 9, each followed by `after`.
+std::vector<std::string> WaitCounts(const std::string& after) {
+  std::vector<std::string> counts;
+  for (int n = 1; n <= 9; ++n) counts.push_back(std::to_string(n) + after);
+  return counts;
+}
+
 ScreenTexts Japanese() {
   ScreenTexts t;
   t.menuHeading = Sjis("［メニュ－］");
@@ -187,6 +199,18 @@ ScreenTexts Japanese() {
       .tallyLabel = Sjis("成績 "),
       .tallyBetween = Sjis("／"),
       .floorAfter = Sjis("面待ち以上"),
+  };
+  t.settings = {
+      .heading = {35, Sjis("［設定］")},
+      .labels = {Sjis("言語"), Sjis("解答入力"), Sjis("最低待ち数"), Sjis("間違えた手の復習"),
+                 Sjis("牌の数字"), Sjis("牌の色")},
+      .values = {LanguageNames(),
+                 {Sjis("オフ"), Sjis("オン")},
+                 WaitCounts(Sjis("面待ち以上")),
+                 {Sjis("オン"), Sjis("オフ")},
+                 {Sjis("漢数字"), Sjis("算用数字")},
+                 {Sjis("単色"), Sjis("カラー")}},
+      .legend = Sjis("↑↓  選択      ←→  変更      ESC  メニュ－"),
   };
   // The guess writes its numbers as the answer row does.
   for (int n = 1; n <= 9; ++n) {
@@ -258,6 +282,18 @@ ScreenTexts English() {
   for (int n = 1; n <= 9; ++n) {
     t.answer.numerals[static_cast<std::size_t>(n - 1)] = std::to_string(n) + " ";
   }
+  t.settings = {
+      .heading = {33, "[ SETTINGS ]"},
+      .labels = {"Language", "Answer mode", "Floor of waits", "Review of missed hands",
+                 "Tile numerals", "Tile colours"},
+      .values = {LanguageNames(),
+                 {"Off", "On"},
+                 WaitCounts(" or more"),
+                 {"On", "Off"},
+                 {"Kanji", "1-9"},
+                 {"Plain", "Colour"}},
+      .legend = Sjis("↑↓  Choose      ←→  Change      ESC  Menu"),
+  };
   return t;
 }
 

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "hands/hand_modes.h"
 
@@ -41,6 +42,16 @@ struct AnswerTexts {
   std::string tallyLabel;    // before the tally, right and judged with tallyBetween between
   std::string tallyBetween;  // between its two counts
   std::string floorAfter;    // after the number of the floor in force
+};
+
+// The settings page: its heading on row 7, a label from column 14 and the chosen value of each
+// of its rows, and the legend of its keys.
+inline constexpr int kSettingsRows = 6;
+struct SettingsTexts {
+  PlacedText heading;
+  std::array<std::string, kSettingsRows> labels;
+  std::array<std::vector<std::string>, kSettingsRows> values;  // each row's values, in order
+  std::string legend;
 };
 
 struct ScreenTexts {
@@ -95,6 +106,7 @@ struct ScreenTexts {
   std::string timerHeading;
 
   AnswerTexts answer;
+  SettingsTexts settings;
 };
 
 const ScreenTexts& TextsIn(Language language);

@@ -102,6 +102,12 @@ std::string SetNoHistory(HostOptions& options, std::string_view name, Value valu
   return {};
 }
 
+std::string SetSettings(HostOptions& options, std::string_view, Value file) {
+  if (file->empty()) return "--settings wants the name of a file";
+  options.settingsFile = *file;
+  return {};
+}
+
 std::string SetOut(HostOptions& options, std::string_view, Value directory) {
   options.drive.out = *directory;
   return {};
@@ -184,6 +190,16 @@ const std::array kOptions{
               &Flag<+[](HostOptions& o) -> bool& { return o.program.review; }>,
               "(with --answer) each run starts with the hands of its size missed\n"
               "and not since got right twice in a row, the latest first"},
+    OptionRow{"--digits", "", "", kTenpaku | kDrive,
+              &Flag<+[](HostOptions& o) -> bool& { return o.program.digits; }>,
+              "the tiles' numerals as the digits 1..9 instead of kanji"},
+    OptionRow{"--settings", "", "FILE", kTenpaku, &SetSettings,
+              "where the settings page (F1 on the menu) keeps the settings\n"
+              "(default $XDG_CONFIG_HOME/tenpaku/settings.ini); an option\n"
+              "given wins for its run and is not kept"},
+    OptionRow{"--settings", "", "FILE", kDrive, &SetSettings,
+              "read the settings from FILE, keep the settings page's there\n"
+              "(default: none; an option given wins for its run)"},
     OptionRow{"--history", "", "FILE", kStats, &SetHistory,
               "the history to read (default $XDG_DATA_HOME/tenpaku/history.sqlite3,\n"
               "~/.local/share/tenpaku/history.sqlite3 when XDG_DATA_HOME is unset)"},
@@ -246,11 +262,14 @@ bool LooksLikeOption(std::string_view argument) {
 }
 
 // The options that only make sense together, once all are parsed: "" or the error.
-std::string CheckTogether(Programs program, const HostOptions& options) {
+// What `start` held already was chosen before, with the settings: only what the arguments
+// changed is checked.
+std::string CheckTogether(Programs program, const HostOptions& options, const HostOptions& start) {
   if (options.help) return {};
   if (program == kDrive && options.drive.out.empty()) return "--out DIR is required";
   if (program != kStats) {
     const ProgramOptions& chosen = options.program;
+    if (chosen.review == start.program.review) return {};
     if (chosen.review && !chosen.answer) return "--review works in answer mode: add --answer";
     if (chosen.review && chosen.noHistory) {
       return "--review needs the history that --no-history leaves out";
@@ -338,7 +357,13 @@ std::vector<std::string> ArgsOfQuery(std::string_view query) {
 }
 
 ParsedOptions ParseOptions(Programs program, const std::vector<std::string>& args) {
+  return ParseOptions(program, args, HostOptions{});
+}
+
+ParsedOptions ParseOptions(Programs program, const std::vector<std::string>& args,
+                           const HostOptions& start) {
   ParsedOptions parsed;
+  parsed.options = start;
   HostOptions& options = parsed.options;
   std::vector<std::string> commandArgs;
   bool optionsEnded = false;
@@ -378,9 +403,10 @@ ParsedOptions ParseOptions(Programs program, const std::vector<std::string>& arg
       return fail(std::move(error));
     }
   }
-  if (std::string error = CheckTogether(program, options); !error.empty()) {
+  if (std::string error = CheckTogether(program, options, start); !error.empty()) {
     return fail(std::move(error));
   }
+  if (!commandArgs.empty()) options.commandLine.clear();
   for (std::size_t i = 0; i < commandArgs.size(); ++i) {
     if (i > 0) options.commandLine += ' ';
     options.commandLine += commandArgs[i];
