@@ -19,7 +19,6 @@ struct PlacedText {
   std::string text;
 };
 
-inline constexpr int kHelpPageCount = 4;
 inline constexpr int kHelpBodyLines = 10;
 
 struct HelpPageText {
@@ -70,10 +69,11 @@ struct ScreenTexts {
   std::string sortedWord;
   std::string unsortedWord;
 
-  // The help pages: the legend on row 3 from columns 48 and 66, and the pages.
+  // The help pages: the legend on row 3 from columns 48 and 66, and the pages (four in
+  // Japanese; English adds a page of the keys of answer mode and of the settings).
   std::string helpPaging;
   std::string helpLeave;
-  std::array<HelpPageText, kHelpPageCount> helpPages;
+  std::vector<HelpPageText> helpPages;
 
   // The problem screen. The question on row 11 and the tile count on row 13 stand inside the
   // large arrow: the count is printed as a number from tileCountColumn, then tileWord from
