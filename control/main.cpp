@@ -52,9 +52,10 @@ struct FrontEndRow {
 
 int RunInWindow(const HostOptions& options, const std::function<void()>& program) {
   WindowLook look;
-  // The title line without its closing blank, and the first tile of the problem screen.
+  // The title line without its closing blank and with the key of the settings page, and the
+  // first tile of the problem screen.
   const std::string title = Utf8FromSjis(TitleLine());
-  look.title = title.substr(0, title.find_last_not_of(' ') + 1);
+  look.title = title.substr(0, title.find_last_not_of(' ') + 1) + " \u2014 F1: settings";
   const IconTile tile = DrawIconTile(kIconSize);
   look.iconRgba = IconRgba(*tile.picture, tile.cropX, tile.cropY);
   return RunWindow(options, program, nullptr, look);

@@ -193,6 +193,7 @@ void RunMenu(ProgramState& state, MenuState& menu, HandState& hands,
     } else if (key == kKeyF1) {
       ChangeSettings(state, titleLine, creditLine);
       RedrawMenu(ContextOf(state), menu, titleLine, creditLine);
+      ShowHistoryNote(state);
     } else if (key == kKeyEsc) {
       CloseProgram();
     } else if (key == kKeyReturn) {

@@ -11,6 +11,14 @@
 #include "screens/menu_screen.h"
 #include "screens/opening.h"
 
+namespace {
+
+// The menu's row under the legends, where a note stands once: the last row of the scrolling
+// window, so its text ends without a line feed.
+constexpr int kHistoryNoteRow = 24;
+
+}  // namespace
+
 const std::string& TitleLine() {
   static const std::string title = Sjis("麻雀待牌鍛錬『テ ン 白』") + std::string(kVersion) + " ";
   return title;
@@ -37,14 +45,22 @@ ProgramContext ContextOf(const ProgramState& state) {
 
 void OpenHistoryOnce(ProgramState& state) {
   if (state.historyOpened || !state.options.answer) return;
-  state.history = OpenRunHistory(state.options);
+  state.history = OpenRunHistory(state.options, state.historyNoteDue);
   state.historyOpened = true;
+}
+
+void ShowHistoryNote(ProgramState& state) {
+  if (!state.historyNoteDue) return;
+  state.historyNoteDue = false;
+  SetTextColour(kWhite);
+  MoveCursor(kHistoryNoteRow, 7);
+  PrintText(ContextOf(state).texts.historyNote, false);
 }
 
 void ProgramMain(const ProgramOptions& options, SettingsKeeper keep) {
   // The history is closed when the program ends, also through the host's End: ProgramEnd unwinds
   // through here.
-  ProgramState state{options, nullptr, false, std::move(keep)};
+  ProgramState state{options, nullptr, false, false, std::move(keep)};
   OpenHistoryOnce(state);
   const std::string& titleLine = TitleLine();
   const std::string& creditLine = CreditLine();
@@ -56,5 +72,6 @@ void ProgramMain(const ProgramOptions& options, SettingsKeeper keep) {
   PlayTone(131, 1000);
   ShowOpening(titleLine, creditLine);
   DrawMenu(ContextOf(state), titleLine, creditLine);
+  ShowHistoryNote(state);
   RunMenu(state, menu, hands, titleLine, creditLine);
 }

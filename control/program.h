@@ -32,6 +32,7 @@ struct ProgramState {
   ProgramOptions options;
   std::unique_ptr<History> history;
   bool historyOpened = false;
+  bool historyNoteDue = false;  // it could not be opened, which the menu has not said yet
   SettingsKeeper keep;
 };
 
@@ -39,6 +40,8 @@ struct ProgramState {
 ProgramContext ContextOf(const ProgramState& state);
 // Opens the history once answer mode is on, the first time only.
 void OpenHistoryOnce(ProgramState& state);
+// When the history could not be opened, says on the menu once that this run keeps none.
+void ShowHistoryNote(ProgramState& state);
 
 // What a training run takes of the program's options and history.
 RunSettings RunSettingsOf(const ProgramOptions& options, History* history);

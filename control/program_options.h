@@ -31,5 +31,5 @@ struct ProgramOptions {
 std::optional<HistoryPlace> HistoryPlaceOf(const ProgramOptions& options);
 
 // Opens the history of a run in answer mode: nullptr without --answer or without a place, and
-// when it cannot be kept, which it says in one line on standard error.
-std::unique_ptr<History> OpenRunHistory(const ProgramOptions& options);
+// when it cannot be kept, which it says in one line on standard error and sets `notKept` for.
+std::unique_ptr<History> OpenRunHistory(const ProgramOptions& options, bool& notKept);

@@ -224,6 +224,7 @@ ScreenTexts Japanese() {
                  {Sjis("単色"), Sjis("カラー")}},
       .legend = Sjis("↑↓  選択      ←→  変更      ESC  メニュ－"),
   };
+  t.historyNote = Sjis("履歴を保存できないため、今回の成績は記録されません");
   // The guess writes its numbers as the answer row does.
   for (int n = 1; n <= 9; ++n) {
     t.answer.numerals[static_cast<std::size_t>(n - 1)] =
@@ -306,6 +307,7 @@ ScreenTexts English() {
                  {"Plain", "Colour"}},
       .legend = Sjis("↑↓  Choose      ←→  Change      ESC  Menu"),
   };
+  t.historyNote = "The history cannot be kept: this run keeps no records";
   return t;
 }
 

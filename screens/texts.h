@@ -107,6 +107,7 @@ struct ScreenTexts {
 
   AnswerTexts answer;
   SettingsTexts settings;
+  std::string historyNote;  // on the menu once, when answer mode's history cannot be kept
 };
 
 const ScreenTexts& TextsIn(Language language);

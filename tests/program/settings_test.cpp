@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -374,6 +375,46 @@ TEST_F(SettingsProcess, WithoutSettingsTheDriverNeitherReadsNorWritesAny) {
   EXPECT_FALSE(fs::exists(file_));
   ASSERT_EQ(Drive("wait=3 snap=menu", {}, false), 0);
   EXPECT_EQ(SnapRow("menu", 7), "［メニュ－］");
+}
+
+// A history that cannot be opened (its folder is a file) is said on the menu once, also when
+// the settings page turns answer mode on; the stderr line says why.
+TEST(HistoryNote, TheMenuSaysOnceThatTheRunKeepsNoHistory) {
+  const fs::path blocker = fs::temp_directory_path() / ("tenpaku-note-" + std::to_string(getpid()));
+  std::ofstream(blocker) << "not a folder";
+  ProgramOptions broken;
+  broken.historyFile = (blocker / "history.sqlite3").string();
+  ProgramOptions answer = broken;
+  answer.answer = true;
+  ProgramOptions english = answer;
+  english.language = Language::kEnglish;
+  struct Case {
+    const char* what;
+    ProgramOptions options;
+    const char* script;
+    const char* note;  // on row 24 of snap "first"; never on "again"
+  };
+  const std::vector<Case> cases = {
+      {"answer mode", answer, "wait=3 snap=first HELP ESC snap=again",
+       "履歴を保存できないため、今回の成績は記録されません"},
+      {"in English", english, "wait=3 snap=first HELP ESC snap=again",
+       "The history cannot be kept: this run keeps no records"},
+      {"answer mode from the settings page", broken,
+       "wait=3 F1 DOWN RIGHT ESC snap=first F1 ESC snap=again",
+       "履歴を保存できないため、今回の成績は記録されません"},
+      {"without answer mode", broken, "wait=3 snap=first F1 ESC snap=again", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Outcome outcome = RunScript(c.script, "", 43200, {}, c.options);
+    EXPECT_EQ(Trim(outcome["first"].Row(24)), c.note);
+    // The note stands beside the menu, which it leaves as it was.
+    std::vector<std::string> rows = outcome["first"].Rows();
+    rows[23] = outcome["again"].Row(24);
+    EXPECT_EQ(rows, outcome["again"].Rows());
+    EXPECT_EQ(Trim(outcome["again"].Row(24)), "");
+  }
+  fs::remove(blocker);
 }
 
 }  // namespace
