@@ -16,7 +16,9 @@ ProgramOptions PageProgramOptions(const HostOptions& options) {
 
 int main() {
   PageProgram program;
-  program.run = [](const HostOptions& options) { ProgramMain(PageProgramOptions(options)); };
+  program.run = [](const HostOptions& options, const SettingsKeeper& keep) {
+    ProgramMain(PageProgramOptions(options), keep);
+  };
   program.history = [](const HostOptions& options) -> std::optional<PageHistory> {
     const std::optional<HistoryPlace> place = HistoryPlaceOf(PageProgramOptions(options));
     if (!place) return std::nullopt;

@@ -98,24 +98,32 @@ StartOptions ParseOverSettings(Programs program, const std::vector<std::string>&
     std::fprintf(stderr, "tenpaku: settings %s: %s; the defaults stand until settings change\n",
                  MessageText(start.settingsPath, kPathLimit).c_str(), error.c_str());
   }
-  HostOptions under;
-  ApplySettings(start.kept, under.program);
-  if (start.kept.colour) under.commandLine = "-C";
-  start.parsed = ParseOptions(program, args, under);
+  start.parsed = ParseOptions(program, args, OptionsUnder(start.kept));
   return start;
+}
+
+HostOptions OptionsUnder(const Settings& settings) {
+  HostOptions under;
+  ApplySettings(settings, under.program);
+  if (settings.colour) under.commandLine = "-C";
+  return under;
+}
+
+SettingsKeeper KeeperOf(const Settings& kept, std::function<bool(const Settings&)> write) {
+  auto held = std::make_shared<Settings>(kept);
+  return [held, write = std::move(write)](const Settings& before, const Settings& after) {
+    const Settings next = KeptAfter(*held, before, after);
+    if (next != *held && write(next)) *held = next;
+  };
 }
 
 SettingsKeeper FileSettingsKeeper(const std::string& path, const Settings& kept) {
   if (path.empty()) return {};
-  auto held = std::make_shared<Settings>(kept);
-  return [path, held](const Settings& before, const Settings& after) {
-    const Settings next = KeptAfter(*held, before, after);
-    if (next == *held) return;
-    if (const std::string error = WriteSettingsFile(path, next); !error.empty()) {
-      std::fprintf(stderr, "tenpaku: settings %s: %s\n", MessageText(path, kPathLimit).c_str(),
-                   error.c_str());
-      return;
-    }
-    *held = next;
-  };
+  return KeeperOf(kept, [path](const Settings& settings) {
+    const std::string error = WriteSettingsFile(path, settings);
+    if (error.empty()) return true;
+    std::fprintf(stderr, "tenpaku: settings %s: %s\n", MessageText(path, kPathLimit).c_str(),
+                 error.c_str());
+    return false;
+  });
 }

@@ -33,6 +33,13 @@ struct StartOptions {
 StartOptions ParseOverSettings(Programs program, const std::vector<std::string>& args,
                                bool userSettingsByDefault);
 
-// Keeps what the settings page changes in `path`, from `kept` on, writing only when the kept
-// settings change; a failed write says so in one line on standard error. Empty for no path.
+// The options that the settings give before any argument: their program options, and -C as the
+// command line for colour tiles.
+HostOptions OptionsUnder(const Settings& settings);
+
+// Keeps what the settings page changes, from `kept` on: hands the kept settings to `write` only
+// when they change, and takes them as kept when it returns true.
+SettingsKeeper KeeperOf(const Settings& kept, std::function<bool(const Settings&)> write);
+// KeeperOf writing the file `path`; a failed write says so in one line on standard error.
+// Empty for no path.
 SettingsKeeper FileSettingsKeeper(const std::string& path, const Settings& kept);
