@@ -5,10 +5,12 @@
 
 namespace {
 
-// The program's options in the page: the player's own history by default, as on the desktop.
+// The program's options in the page: the player's own history by default, as on the desktop;
+// a history that cannot be kept is said in the page's own note.
 ProgramOptions PageProgramOptions(const HostOptions& options) {
   ProgramOptions program = options.program;
   program.userHistoryByDefault = true;
+  program.historyNoteOnScreen = false;
   return program;
 }
 

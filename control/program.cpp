@@ -45,7 +45,9 @@ ProgramContext ContextOf(const ProgramState& state) {
 
 void OpenHistoryOnce(ProgramState& state) {
   if (state.historyOpened || !state.options.answer) return;
-  state.history = OpenRunHistory(state.options, state.historyNoteDue);
+  bool notKept = false;
+  state.history = OpenRunHistory(state.options, notKept);
+  state.historyNoteDue = notKept && state.options.historyNoteOnScreen;
   state.historyOpened = true;
 }
 

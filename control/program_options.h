@@ -23,6 +23,9 @@ struct ProgramOptions {
   // Whether answer mode keeps its history in the user's own file when no --history names one
   // (tenpaku in its window, terminal or page) or keeps none (the driver): main() says, no option.
   bool userHistoryByDefault = false;
+  // Whether the menu says once that a history that could not be opened is not kept; the page
+  // shows the line of standard error itself, and main() says so there.
+  bool historyNoteOnScreen = true;
   friend bool operator==(const ProgramOptions&, const ProgramOptions&) = default;
 };
 

@@ -12,12 +12,13 @@
 #include "control/program_options.h"
 #include "screens/texts.h"
 
+// Each at the default of its option, so that the defaults are the program without options.
 struct Settings {
-  Language language = Language::kJapanese;
-  bool answer = false;
-  int minWaits = 1;
-  bool review = false;
-  bool digits = false;
+  Language language = ProgramOptions{}.language;
+  bool answer = ProgramOptions{}.answer;
+  int minWaits = ProgramOptions{}.minWaits;
+  bool review = ProgramOptions{}.review;
+  bool digits = ProgramOptions{}.digits;
   bool colour = false;  // the tiles in colour, as -C on the program's command line draws them
   friend bool operator==(const Settings&, const Settings&) = default;
 };

@@ -467,7 +467,9 @@ std::string UsageText() {
          "\n"
          "Keys (PC key: key of the program):\n" +
          KeyHelpLines() +
-         "  F11, Alt+Enter full screen on and off (the window's own)\n";
+         "  F11, Alt+Enter full screen on and off (the window's own)\n"
+         "On the menu, F1 opens the settings page: the language, answer mode, the floor of\n"
+         "waits, the review and the tiles' numerals and colours, kept for the next start.\n";
 }
 
 std::string DriveUsageText() {
