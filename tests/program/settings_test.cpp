@@ -180,6 +180,19 @@ TEST(SettingsPage, TheMenuAndTheRunsTakeTheSettingsAtOnce) {
   EXPECT_EQ(run.changes[0].second.minWaits, 3);
 }
 
+// -C on the command line shows as colour tiles on the page, and the page takes them away.
+TEST(SettingsPage, TheColourOfTheCommandLineShowsAndGoes) {
+  KeptRun run;
+  const Outcome outcome = run.Run(
+      "wait=3 snap=before F1 DOWN DOWN DOWN DOWN DOWN snap=page LEFT ESC snap=menu", {}, "-C");
+  EXPECT_EQ(ShownValue(outcome["page"], 5), "カラー");
+  EXPECT_NE(outcome["before"].Colour(4, 39), '7');
+  EXPECT_EQ(outcome["menu"].Colour(4, 39), '7');
+  ASSERT_EQ(run.changes.size(), 1u);
+  EXPECT_TRUE(run.changes[0].first.colour);
+  EXPECT_FALSE(run.changes[0].second.colour);
+}
+
 TEST(SettingsFile, EveryValueOfEveryRowReadsBackAsWritten) {
   for (const SettingRow& row : SettingRows()) {
     for (int value = 0; value < static_cast<int>(row.words.size()); ++value) {
