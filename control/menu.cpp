@@ -94,8 +94,8 @@ void StartTrainingRun(const ProgramContext& program, MenuState& menu, HandState&
 
 // The menu drawn again after a page that cleared it. The cleared menu has lost the count
 // highlight, which the redraw leaves alone while the cursor is on the sort row.
-void RedrawMenu(const ProgramContext& program, const MenuState& menu,
-                const std::string& titleLine, const std::string& creditLine) {
+void RedrawMenu(const ProgramContext& program, const MenuState& menu, const std::string& titleLine,
+                const std::string& creditLine) {
   ClearScreen();
   DrawMenu(program, titleLine, creditLine);
   if (menu.MenuRow == 1) DrawCountHighlight(program.texts, menu.TileCountIndex);
@@ -156,8 +156,8 @@ void CloseProgram() {
   EndProgram();
 }
 
-void RunMenu(ProgramState& state, MenuState& menu, HandState& hands,
-             const std::string& titleLine, const std::string& creditLine) {
+void RunMenu(ProgramState& state, MenuState& menu, HandState& hands, const std::string& titleLine,
+             const std::string& creditLine) {
   static const std::string kKeyF1 = KeyOfToken("F1").value_or("");
   for (;;) {
     const ProgramContext program = ContextOf(state);

@@ -46,8 +46,8 @@ std::span<const SettingRow> SettingRows() {
 }
 
 Settings SettingsOf(const ProgramOptions& options, bool colour) {
-  return {options.language, options.answer, options.minWaits, options.review, options.digits,
-          colour};
+  return {options.language, options.answer, options.minWaits,
+          options.review,   options.digits, colour};
 }
 
 void ApplySettings(const Settings& settings, ProgramOptions& options) {

@@ -32,8 +32,8 @@ struct SettingRow {
   void (*set)(Settings&, int value);
 };
 
-// The kSettingsRows rows in the page's order: language, answer mode, floor of waits, review, tile numerals,
-// tile colours.
+// The kSettingsRows rows in the page's order: language, answer mode, floor of waits, review, tile
+// numerals, tile colours.
 std::span<const SettingRow> SettingRows();
 
 // The settings that these options and tile colours make, and the options they set.

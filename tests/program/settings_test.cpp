@@ -1,5 +1,7 @@
 // The settings page (F1 on the menu), the settings file and how a start reads it: in-process for
 // what the page shows and sounds, through tenpaku-drive --settings for what is kept.
+#include "control/settings.h"
+
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/wait.h>
@@ -8,14 +10,13 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <optional>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "control/program.h"
-#include "control/settings.h"
 #include "front_ends/seam/host_options.h"
 #include "screens/screen_layout.h"
 #include "screens/settings_screen.h"
@@ -76,11 +77,11 @@ struct KeptRun {
 
 TEST(SettingsPage, F1ShowsTheProgramsSettingsAndEscapeReturnsToTheSameMenuKeepingNothing) {
   KeptRun run;
-  const Outcome outcome =
-      run.Run("wait=3 DOWN HELP ESC snap=menu F1 snap=page ESC snap=back");
+  const Outcome outcome = run.Run("wait=3 DOWN HELP ESC snap=menu F1 snap=page ESC snap=back");
   const Shot& page = outcome["page"];
   EXPECT_EQ(Trim(page.Row(7)), "［設定］");
-  const std::vector<std::string> shown = {"日本語", "オフ", "1面待ち以上", "オフ", "漢数字", "単色"};
+  const std::vector<std::string> shown = {"日本語", "オフ",   "1面待ち以上",
+                                          "オフ",   "漢数字", "単色"};
   for (int row = 0; row < kSettingsRows; ++row) {
     EXPECT_EQ(ShownValue(page, row), shown[static_cast<std::size_t>(row)]) << row;
     // The cursor arrow stands before the first row only.
@@ -229,10 +230,13 @@ TEST(SettingsFile, ReadsWhatItKnowsAndRefusesTheRest) {
       {"another program's file", "[General]\nlanguage=en\n", std::nullopt, "not a settings file"},
       {"empty", "", std::nullopt, "empty"},
       {"an unknown key", "[tenpaku settings]\nvolume=9\n", std::nullopt, "line 2"},
-      {"a value out of range", "[tenpaku settings]\nlanguage=en\nmin-waits=0\n",
-       std::nullopt, "line 3"},
+      {"a value out of range", "[tenpaku settings]\nlanguage=en\nmin-waits=0\n", std::nullopt,
+       "line 3"},
       {"no equals sign", "[tenpaku settings]\nanswer\n", std::nullopt, "line 2"},
-      {"binary", "\x7f" "ELF\x02\x01", std::nullopt, "not a settings file"},
+      {"binary",
+       "\x7f"
+       "ELF\x02\x01",
+       std::nullopt, "not a settings file"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
