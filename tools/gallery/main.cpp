@@ -1,7 +1,7 @@
 // tenpaku-gallery OUTDIR: draws each screen on a headless machine, in both tile styles where
-// the style shows and in each language (the English help pages one more), and writes one PNG per screen into OUTDIR (the English
-// ones named with "-en"). The statistics pages show a fixture history made in a folder of its
-// own, in a build that keeps histories.
+// the style shows and in each language (the English help pages one more), and writes one PNG per
+// screen into OUTDIR (the English ones named with "-en"). The statistics pages show a fixture
+// history made in a folder of its own, in a build that keeps histories.
 #include <stdlib.h>
 
 #include <array>
@@ -208,8 +208,8 @@ int main(int argc, char** argv) {
     }
     // The settings page with answer mode on and a floor of three waits, the cursor on the floor.
     shot("settings", "", [](HeadlessMachine& m, Language language) {
-      for (const std::string_view key : {kKeyDown, kKeyRight, kKeyDown, kKeyRight, kKeyRight,
-                                         kKeyEsc}) {
+      for (const std::string_view key :
+           {kKeyDown, kKeyRight, kKeyDown, kKeyRight, kKeyRight, kKeyEsc}) {
         m.machine.PushKey(key);
       }
       Settings settings;
