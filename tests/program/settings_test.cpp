@@ -18,6 +18,7 @@
 
 #include "control/program.h"
 #include "front_ends/seam/host_options.h"
+#include "front_ends/seam/settings_place.h"
 #include "screens/screen_layout.h"
 #include "screens/settings_screen.h"
 #include "tests/program/harness.h"
@@ -432,6 +433,85 @@ TEST(HistoryNote, TheMenuSaysOnceThatTheRunKeepsNoHistory) {
     EXPECT_EQ(Trim(outcome["again"].Row(24)), "");
   }
   fs::remove(blocker);
+}
+
+// The environment's variable `name` set (or unset, for nullptr) while the object lives.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value != nullptr) {
+      setenv(name, value, 1);
+    } else {
+      unsetenv(name);
+    }
+  }
+  ~ScopedEnv() {
+    if (old_) {
+      setenv(name_.c_str(), old_->c_str(), 1);
+    } else {
+      unsetenv(name_.c_str());
+    }
+  }
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+ private:
+  std::string name_;
+  std::optional<std::string> old_;
+};
+
+TEST(SettingsPlace, TheUsersFileFollowsXdgConfigHomeThenHome) {
+  struct Case {
+    const char* config;
+    const char* home;
+    const char* path;
+  };
+  const std::vector<Case> cases = {
+      {"/c", "/h", "/c/tenpaku/settings.ini"},
+      {"relative", "/h", "/h/.config/tenpaku/settings.ini"},
+      {nullptr, "/h", "/h/.config/tenpaku/settings.ini"},
+      {nullptr, "", ""},
+      {nullptr, nullptr, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.config ? c.config : "-") + " " + (c.home ? c.home : "-"));
+    const ScopedEnv config("XDG_CONFIG_HOME", c.config);
+    const ScopedEnv home("HOME", c.home);
+    EXPECT_EQ(DefaultSettingsPath(), c.path);
+  }
+}
+
+// tenpaku reads the user's file under its options; the driver only the file --settings names.
+TEST(SettingsPlace, AStartReadsTheUsersFileOnlyWhereItShould) {
+  const fs::path folder = fs::temp_directory_path() / ("tenpaku-place-" + std::to_string(getpid()));
+  fs::create_directories(folder / "tenpaku");
+  std::ofstream(folder / "tenpaku" / "settings.ini") << "[tenpaku settings]\nlanguage=en\n";
+  const ScopedEnv config("XDG_CONFIG_HOME", folder.c_str());
+  struct Case {
+    const char* what;
+    Programs program;
+    std::vector<std::string> args;
+    bool userByDefault;
+    Language language;
+  };
+  const std::vector<Case> cases = {
+      {"tenpaku", kTenpaku, {}, true, Language::kEnglish},
+      {"tenpaku with --lang", kTenpaku, {"--lang=ja"}, true, Language::kJapanese},
+      {"the driver", kDrive, {"--out=x"}, false, Language::kJapanese},
+      {"the driver with --settings",
+       kDrive,
+       {"--out=x", "--settings=" + (folder / "tenpaku" / "settings.ini").string()},
+       false,
+       Language::kEnglish},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const StartOptions start = ParseOverSettings(c.program, c.args, c.userByDefault);
+    ASSERT_EQ(start.parsed.error, "");
+    EXPECT_EQ(start.parsed.options.program.language, c.language);
+  }
+  fs::remove_all(folder);
 }
 
 }  // namespace
