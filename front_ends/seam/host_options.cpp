@@ -456,7 +456,8 @@ std::string OptionHelp(Programs program) {
 
 std::string UsageText() {
   const std::string indent = "usage: tenpaku ";
-  return indent + SynopsisOf(kTenpaku, indent.size(), 80) + " [-C]\n" +
+  // The synopsis leaves room for the " [-C]" behind it.
+  return indent + SynopsisOf(kTenpaku, indent.size(), 80 - 5) + " [-C]\n" +
          "       tenpaku --help | --version\n"
          "\n"
          "A drill in reading the waits of one-suit mahjong hands.\n"
