@@ -5,10 +5,12 @@
 
 namespace {
 
-// The program's options in the page: the player's own history by default, as on the desktop.
+// The program's options in the page: the player's own history by default, as on the desktop;
+// a history that cannot be kept is said in the page's own note.
 ProgramOptions PageProgramOptions(const HostOptions& options) {
   ProgramOptions program = options.program;
   program.userHistoryByDefault = true;
+  program.historyNoteOnScreen = false;
   return program;
 }
 
@@ -16,7 +18,9 @@ ProgramOptions PageProgramOptions(const HostOptions& options) {
 
 int main() {
   PageProgram program;
-  program.run = [](const HostOptions& options) { ProgramMain(PageProgramOptions(options)); };
+  program.run = [](const HostOptions& options, const SettingsKeeper& keep) {
+    ProgramMain(PageProgramOptions(options), keep);
+  };
   program.history = [](const HostOptions& options) -> std::optional<PageHistory> {
     const std::optional<HistoryPlace> place = HistoryPlaceOf(PageProgramOptions(options));
     if (!place) return std::nullopt;
@@ -36,6 +40,7 @@ int main() {
 #include "control/program.h"
 #include "front_ends/seam/host_options.h"
 #include "front_ends/seam/icon.h"
+#include "front_ends/seam/settings_place.h"
 #include "front_ends/terminal/terminal_front_end.h"
 #include "front_ends/window/window_app.h"
 #include "machine/sjis.h"
@@ -51,9 +56,10 @@ struct FrontEndRow {
 
 int RunInWindow(const HostOptions& options, const std::function<void()>& program) {
   WindowLook look;
-  // The title line without its closing blank, and the first tile of the problem screen.
+  // The title line without its closing blank and with the key of the settings page, and the
+  // first tile of the problem screen.
   const std::string title = Utf8FromSjis(TitleLine());
-  look.title = title.substr(0, title.find_last_not_of(' ') + 1);
+  look.title = title.substr(0, title.find_last_not_of(' ') + 1) + " \u2014 F1: settings";
   const IconTile tile = DrawIconTile(kIconSize);
   look.iconRgba = IconRgba(*tile.picture, tile.cropX, tile.cropY);
   return RunWindow(options, program, nullptr, look);
@@ -69,7 +75,10 @@ constexpr FrontEndRow kFrontEnds[] = {
 // The options, parsed once; then the front end they pick: the window, or the terminal when asked
 // for or when there is no desktop but a terminal.
 int main(int argc, char** argv) {
-  const ParsedOptions parsed = ParseHostOptions(std::vector<std::string>(argv + 1, argv + argc));
+  // The settings the player kept are read under the options given.
+  const StartOptions start =
+      ParseOverSettings(kTenpaku, std::vector<std::string>(argv + 1, argv + argc), true);
+  const ParsedOptions& parsed = start.parsed;
   if (!parsed.error.empty()) {
     std::fprintf(stderr, "tenpaku: %s\n\n%s", parsed.error.c_str(), UsageText().c_str());
     return 2;
@@ -91,7 +100,8 @@ int main(int argc, char** argv) {
   // The player's own history by default, in the window as in the terminal.
   ProgramOptions programOptions = options.program;
   programOptions.userHistoryByDefault = true;
-  const auto program = [&programOptions] { ProgramMain(programOptions); };
+  const SettingsKeeper keep = FileSettingsKeeper(start.settingsPath, start.kept);
+  const auto program = [&programOptions, &keep] { ProgramMain(programOptions, keep); };
   for (const FrontEndRow& front : kFrontEnds) {
     if (front.picked == nullptr || options.*front.picked) return front.run(options, program);
   }

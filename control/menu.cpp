@@ -2,8 +2,10 @@
 
 #include <array>
 
+#include "control/settings_page.h"
 #include "hands/hand_modes.h"
 #include "machine/console.h"
+#include "machine/key_table.h"
 #include "machine/music.h"
 #include "machine/sjis.h"
 #include "progress/progress_texts.h"
@@ -90,6 +92,25 @@ void StartTrainingRun(const ProgramContext& program, MenuState& menu, HandState&
   menu.MenuRow = 0;
 }
 
+// The menu drawn again after a page that cleared it. The cleared menu has lost the count
+// highlight, which the redraw leaves alone while the cursor is on the sort row.
+void RedrawMenu(const ProgramContext& program, const MenuState& menu, const std::string& titleLine,
+                const std::string& creditLine) {
+  ClearScreen();
+  DrawMenu(program, titleLine, creditLine);
+  if (menu.MenuRow == 1) DrawCountHighlight(program.texts, menu.TileCountIndex);
+}
+
+// The settings page, then its settings in force and kept when they changed.
+void ChangeSettings(ProgramState& state, const std::string& titleLine,
+                    const std::string& creditLine) {
+  const Settings before = CurrentSettings(state.options);
+  const Settings after = RunSettingsPage(before, titleLine, creditLine);
+  ApplySettings(after, state.options);
+  OpenHistoryOnce(state);
+  if (after != before && state.keep) state.keep(before, after);
+}
+
 }  // namespace
 
 void DrawMenu(const ProgramContext& program, const std::string& titleLine,
@@ -135,9 +156,11 @@ void CloseProgram() {
   EndProgram();
 }
 
-void RunMenu(const ProgramContext& program, MenuState& menu, HandState& hands,
-             const std::string& titleLine, const std::string& creditLine) {
+void RunMenu(ProgramState& state, MenuState& menu, HandState& hands, const std::string& titleLine,
+             const std::string& creditLine) {
+  static const std::string kKeyF1 = KeyOfToken("F1").value_or("");
   for (;;) {
+    const ProgramContext program = ContextOf(state);
     RedrawMenuCursor(program.texts, menu);
     const std::string key = WaitForKey();
     if (key == kKeyUp) {
@@ -166,11 +189,11 @@ void RunMenu(const ProgramContext& program, MenuState& menu, HandState& hands,
       } else {
         ShowStatistics(program.progressTexts, program.history);
       }
-      ClearScreen();
-      DrawMenu(program, titleLine, creditLine);
-      // The cleared menu has lost the count highlight, which the redraw leaves alone while the
-      // cursor is on the sort row.
-      if (menu.MenuRow == 1) DrawCountHighlight(program.texts, menu.TileCountIndex);
+      RedrawMenu(program, menu, titleLine, creditLine);
+    } else if (key == kKeyF1) {
+      ChangeSettings(state, titleLine, creditLine);
+      RedrawMenu(ContextOf(state), menu, titleLine, creditLine);
+      ShowHistoryNote(state);
     } else if (key == kKeyEsc) {
       CloseProgram();
     } else if (key == kKeyReturn) {

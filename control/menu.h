@@ -32,8 +32,9 @@ void DrawMenu(const ProgramContext& program, const std::string& titleLine,
 // Recomputes TrainingMode, then draws the cursor arrow, the highlight boxes and the labels.
 void RedrawMenuCursor(const ScreenTexts& texts, MenuState& menu);
 
-// Runs the menu loop until ESC; never returns (the closing ends the program).
-[[noreturn]] void RunMenu(const ProgramContext& program, MenuState& menu, HandState& hands,
+// Runs the menu loop until ESC; never returns (the closing ends the program). F1 opens the
+// settings page, whose settings the menu and the runs take at once.
+[[noreturn]] void RunMenu(ProgramState& state, MenuState& menu, HandState& hands,
                           const std::string& titleLine, const std::string& creditLine);
 
 // The band climbing from the foot of the problem screen to the menu's place.

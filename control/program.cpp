@@ -12,6 +12,14 @@
 #include "screens/menu_screen.h"
 #include "screens/opening.h"
 
+namespace {
+
+// The menu's row under the legends, where a note stands once: the last row of the scrolling
+// window, so its text ends without a line feed.
+constexpr int kHistoryNoteRow = 24;
+
+}  // namespace
+
 const std::string& TitleLine() {
   static const std::string title = Sjis("麻雀待牌鍛錬『テ ン 白』") + std::string(kVersion) + " ";
   return title;
@@ -32,11 +40,32 @@ RunSettings RunSettingsOf(const ProgramOptions& options, History* history) {
           options.digits};
 }
 
-void ProgramMain(const ProgramOptions& options) {
-  // Closed when the program ends, also through the host's End: ProgramEnd unwinds through here.
-  const std::unique_ptr<History> history = OpenRunHistory(options);
-  const ProgramContext program{options, TextsIn(options.language),
-                               ProgressTextsOf(options.language), history.get()};
+ProgramContext ContextOf(const ProgramState& state) {
+  const Language language = state.options.language;
+  return {state.options, TextsIn(language, state.options.digits), ProgressTextsOf(language), state.history.get()};
+}
+
+void OpenHistoryOnce(ProgramState& state) {
+  if (state.historyOpened || !state.options.answer) return;
+  bool notKept = false;
+  state.history = OpenRunHistory(state.options, notKept);
+  state.historyNoteDue = notKept && state.options.historyNoteOnScreen;
+  state.historyOpened = true;
+}
+
+void ShowHistoryNote(ProgramState& state) {
+  if (!state.historyNoteDue) return;
+  state.historyNoteDue = false;
+  SetTextColour(kWhite);
+  MoveCursor(kHistoryNoteRow, 7);
+  PrintText(ContextOf(state).texts.historyNote, false);
+}
+
+void ProgramMain(const ProgramOptions& options, SettingsKeeper keep) {
+  // The history is closed when the program ends, also through the host's End: ProgramEnd unwinds
+  // through here.
+  ProgramState state{options, nullptr, false, false, std::move(keep)};
+  OpenHistoryOnce(state);
   const std::string& titleLine = TitleLine();
   const std::string& creditLine = CreditLine();
   // The hand arrays live as long as the program: every training run borrows them, and the
@@ -46,12 +75,15 @@ void ProgramMain(const ProgramOptions& options) {
   ClearScreen();
   PlayTone(131, 1000);
   ShowOpening(titleLine, creditLine);
-  DrawMenu(program, titleLine, creditLine);
+  DrawMenu(ContextOf(state), titleLine, creditLine);
+  ShowHistoryNote(state);
   try {
-    RunMenu(program, menu, hands, titleLine, creditLine);
+    RunMenu(state, menu, hands, titleLine, creditLine);
   } catch (const ProgramEnd& end) {
     // A run that judged problems it could not keep says so in its status too.
-    if (end.status == 0 && history && history->Unkept() > 0) throw ProgramEnd{kUnkeptStatus};
+    if (end.status == 0 && state.history && state.history->Unkept() > 0) {
+      throw ProgramEnd{kUnkeptStatus};
+    }
     throw;
   }
 }

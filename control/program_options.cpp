@@ -9,7 +9,7 @@ std::optional<HistoryPlace> HistoryPlaceOf(const ProgramOptions& options) {
   return HistoryPlace{DefaultHistoryPath(), true};
 }
 
-std::unique_ptr<History> OpenRunHistory(const ProgramOptions& options) {
+std::unique_ptr<History> OpenRunHistory(const ProgramOptions& options, bool& notKept) {
   if (!options.answer) return nullptr;
   const std::optional<HistoryPlace> place = HistoryPlaceOf(options);
   if (!place) return nullptr;
@@ -18,6 +18,7 @@ std::unique_ptr<History> OpenRunHistory(const ProgramOptions& options) {
         "tenpaku: no place for the history (neither XDG_DATA_HOME nor HOME is set); this "
         "run keeps no history\n",
         stderr);
+    notKept = true;
     return nullptr;
   }
   std::string error;
@@ -25,6 +26,7 @@ std::unique_ptr<History> OpenRunHistory(const ProgramOptions& options) {
   if (!history) {
     std::fprintf(stderr, "tenpaku: history %s: %s; this run keeps no history\n",
                  place->path.c_str(), error.c_str());
+    notKept = true;
   }
   return history;
 }

@@ -23,6 +23,9 @@ struct ProgramOptions {
   // Whether answer mode keeps its history in the user's own file when no --history names one
   // (tenpaku in its window, terminal or page) or keeps none (the driver): main() says, no option.
   bool userHistoryByDefault = false;
+  // Whether the menu says once that a history that could not be opened is not kept; the page
+  // shows the line of standard error itself, and main() says so there.
+  bool historyNoteOnScreen = true;
   friend bool operator==(const ProgramOptions&, const ProgramOptions&) = default;
 };
 
@@ -31,5 +34,5 @@ struct ProgramOptions {
 std::optional<HistoryPlace> HistoryPlaceOf(const ProgramOptions& options);
 
 // Opens the history of a run in answer mode: nullptr without --answer or without a place, and
-// when it cannot be kept, which it says in one line on standard error.
-std::unique_ptr<History> OpenRunHistory(const ProgramOptions& options);
+// when it cannot be kept, which it says in one line on standard error and sets `notKept` for.
+std::unique_ptr<History> OpenRunHistory(const ProgramOptions& options, bool& notKept);

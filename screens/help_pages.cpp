@@ -38,7 +38,7 @@ void ShowHelpPages(const ScreenTexts& texts) {
     WriteHelpPage(texts, helpPage);
     const std::string key = WaitForKey();
     if (key == kKeyEsc) return;
-    if (key == kKeyRight && helpPage < kHelpPageCount - 1) ++helpPage;
+    if (key == kKeyRight && helpPage + 1 < static_cast<int>(texts.helpPages.size())) ++helpPage;
     if (key == kKeyLeft && helpPage > 0) --helpPage;
   }
 }

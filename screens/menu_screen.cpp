@@ -12,13 +12,9 @@ constexpr int kBannerTiles = 7;
 
 }  // namespace
 
-void DrawMenuScreen(const ScreenTexts& texts, const std::string& titleLine,
-                    const std::string& creditLine) {
+void DrawMenuBand(const std::string& titleLine, const std::string& creditLine) {
   static const std::string kSuits = Sjis("萬　　萬　　萬　　萬　　萬　　萬　　萬");
   static const std::string kBanner = Sjis("Ｔ　  Ｅ　　Ｎ　　Ｐ  　Ａ　　Ｋ　　Ｕ");
-  static const std::string kLeftRight = Sjis("←　→");
-  static const std::string kDown = Sjis("↓");
-
   const TileStyle style = CurrentTileStyle();
 
   // The banner tiles stand in front of the band.
@@ -32,6 +28,14 @@ void DrawMenuScreen(const ScreenTexts& texts, const std::string& titleLine,
   SetTextColour(kWhite);
   PrintAt(2, 5, titleLine);
   PrintAt(3, 5, creditLine);
+}
+
+void DrawMenuScreen(const ScreenTexts& texts, const std::string& titleLine,
+                    const std::string& creditLine) {
+  static const std::string kLeftRight = Sjis("←　→");
+  static const std::string kDown = Sjis("↓");
+
+  DrawMenuBand(titleLine, creditLine);
   PrintAt(7, 33, texts.menuHeading);
   PrintAt(10, 14, texts.menuCounts);
   PrintAt(13, 14, texts.menuSortLabel);

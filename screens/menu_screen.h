@@ -6,6 +6,10 @@
 
 #include "screens/texts.h"
 
+// The band with the banner tiles and the title and credit lines, which the settings page shares.
+// Leaves the text colour at 7.
+void DrawMenuBand(const std::string& titleLine, const std::string& creditLine);
+
 // Leaves the text colour at 5.
 void DrawMenuScreen(const ScreenTexts& texts, const std::string& titleLine,
                     const std::string& creditLine);

@@ -1,6 +1,7 @@
 #include "screens/texts.h"
 
 #include <cstddef>
+#include <span>
 
 #include "hands/wait_explainer.h"
 #include "machine/console.h"
@@ -24,9 +25,8 @@ std::string PaddedLine(const char* utf8) {
   return line;
 }
 
-std::array<HelpPageText, kHelpPageCount> HelpPagesFrom(
-    const std::array<PageSource, kHelpPageCount>& sources) {
-  std::array<HelpPageText, kHelpPageCount> pages;
+std::vector<HelpPageText> HelpPagesFrom(std::span<const PageSource> sources) {
+  std::vector<HelpPageText> pages(sources.size());
   for (std::size_t p = 0; p < pages.size(); ++p) {
     pages[p].heading = Sjis(sources[p].heading);
     for (std::size_t k = 0; k < pages[p].body.size(); ++k) {
@@ -36,7 +36,7 @@ std::array<HelpPageText, kHelpPageCount> HelpPagesFrom(
   return pages;
 }
 
-constexpr std::array<PageSource, kHelpPageCount> kJapanesePages = {{
+constexpr std::array<PageSource, 4> kJapanesePages = {{
     // Page: purpose.
     {"  ［目的］    　　",
      {"    このプログラムは麻雀における清一色(チンイツ)多面チャンの待ちを、すばやく判 ",
@@ -88,7 +88,7 @@ constexpr std::array<PageSource, kHelpPageCount> kJapanesePages = {{
 }};
 
 // The headings are padded to one width, so that each covers the heading of any other page.
-constexpr std::array<PageSource, kHelpPageCount> kEnglishPages = {{
+constexpr std::array<PageSource, 5> kEnglishPages = {{
     {"  [ PURPOSE ]       ",
      {"    This program trains you to see at a glance which tiles complete a ready",
       "  hand of one suit (chinitsu), many-sided waits included. If your play slows",
@@ -111,17 +111,18 @@ constexpr std::array<PageSource, kHelpPageCount> kEnglishPages = {{
       "  the built-in timer to see where you stand and how far you have come. Start",
       "  with sorted hands, then take on unsorted ones; when an unsorted hand is",
       "  hard to read, you can sort it on the screen and check it again."}},
+    // The keys of the program with the PC keys that give them.
     {"  [ HOW TO USE ]    ",
      {"    On the menu, choose how many tiles and whether they are sorted, then",
-      "  press Retn. A ready hand appears: find its waits in your head. Meanwhile:",
-      "      [HELP]  ... shows how many waits the hand has (once per problem)",
-      "      [HOME]  ... sorts the hand, and back again (unsorted hands only)",
+      "  press Retn (Return). A ready hand appears: find its waits in your head.",
+      "      [HELP] (End)         ... shows how many waits the hand has (once)",
+      "      [HOME] (Home)        ... sorts the hand, and back (unsorted hands only)",
       "  [SPACE] shows the answer: check yours against it. [SPACE] again brings the",
-      "  next hand. Practise until you see the waits at a glance. If you went on",
-      "  without studying a mistake, one key takes you back to it:",
-      "      [BS]    ... replays the previous problem.",
-      "  [ROLL UP] starts the timer, [ROLL DOWN] stops it. [ESC] returns to the",
-      "  menu, and [ESC] on the menu ends the program."}},
+      "  next hand. If you went on without studying a mistake, one key goes back:",
+      "      [BS] (Backspace)     ... replays the previous problem.",
+      "  [ROLL UP] (Page Down) starts the timer, [ROLL DOWN] (Page Up) stops it.",
+      "  [ESC] (Escape) returns to the menu, and [ESC] on the menu ends the program.",
+      "  F1 on the menu opens the settings: the language, answer mode and more."}},
     {"  [ THE TIMER ]     ",
      {"    With the timer on, the program measures how long each problem takes you,",
       "  from the moment it appears to the moment you ask for its answer. The panel",
@@ -133,7 +134,30 @@ constexpr std::array<PageSource, kHelpPageCount> kEnglishPages = {{
       "  others slow, the deviation grows. Yet hands differ in difficulty too, so",
       "  the figures say little until you have done a fair number: do at least 30",
       "  problems a sitting. The timer chimes each time you finish 50 problems."}},
+    {"  [ ANSWER MODE ]   ",
+     {"    In answer mode (on the settings page, F1 on the menu) you enter the",
+      "  waits and the program judges them:",
+      "      [1] ... [9]          ... puts a number in the guess, or takes it out",
+      "      [SPACE] or [Retn]    ... judges the guess; [SPACE] again: the next hand",
+      "      [HELP] (End)         ... before the judgement: how many waits (a hint);",
+      "                               after it: a worked solution of the hand",
+      "      [TAB] (Tab)          ... on the menu: your records over the days",
+      "    The settings page also sets a floor of waits (every hand has at least",
+      "  that many), the review of the hands you missed, the tiles' numerals and",
+      "  colours. Up and Down choose a row there, Left and Right change it."}},
 }};
+
+// Each language by its own name, the same on the pages of both.
+std::vector<std::string> LanguageNames() {
+  return {Sjis("日本語"), "English"};
+}
+
+// The floors of waits 1 to 9, each followed by `after`.
+std::vector<std::string> WaitCounts(const std::string& after) {
+  std::vector<std::string> counts;
+  for (int n = 1; n <= 9; ++n) counts.push_back(std::to_string(n) + after);
+  return counts;
+}
 
 ScreenTexts Japanese() {
   ScreenTexts t;
@@ -189,6 +213,19 @@ ScreenTexts Japanese() {
       .tallyBetween = Sjis("／"),
       .floorAfter = Sjis("面待ち以上"),
   };
+  t.settings = {
+      .heading = {35, Sjis("［設定］")},
+      .labels = {Sjis("言語"), Sjis("解答入力"), Sjis("最低待ち数"), Sjis("間違えた手の復習"),
+                 Sjis("牌の数字"), Sjis("牌の色")},
+      .values = {LanguageNames(),
+                 {Sjis("オフ"), Sjis("オン")},
+                 WaitCounts(Sjis("面待ち以上")),
+                 {Sjis("オン"), Sjis("オフ")},
+                 {Sjis("漢数字"), Sjis("算用数字")},
+                 {Sjis("単色"), Sjis("カラー")}},
+      .legend = Sjis("↑↓  選択      ←→  変更      ESC  メニュ－"),
+  };
+  t.historyNote = Sjis("履歴を保存できないため、今回の成績は記録されません");
   // The guess writes its numbers as the answer row does.
   for (int n = 1; n <= 9; ++n) {
     t.answer.numerals[static_cast<std::size_t>(n - 1)] =
@@ -271,6 +308,19 @@ ScreenTexts English() {
   for (int n = 1; n <= 9; ++n) {
     t.answer.numerals[static_cast<std::size_t>(n - 1)] = std::to_string(n) + " ";
   }
+  t.settings = {
+      .heading = {33, "[ SETTINGS ]"},
+      .labels = {"Language", "Answer mode", "Floor of waits", "Review of missed hands",
+                 "Tile numerals", "Tile colours"},
+      .values = {LanguageNames(),
+                 {"Off", "On"},
+                 WaitCounts(" or more waits"),
+                 {"On", "Off"},
+                 {"Kanji", "1-9"},
+                 {"Plain", "Colour"}},
+      .legend = Sjis("↑↓  Choose      ←→  Change      ESC  Menu"),
+  };
+  t.historyNote = "The history cannot be kept: this run keeps no records";
 
   t.solution = {
       .heading = "Completed hands (HELP: back)",

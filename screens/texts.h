@@ -6,6 +6,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "hands/hand_modes.h"
 
@@ -18,7 +19,6 @@ struct PlacedText {
   std::string text;
 };
 
-inline constexpr int kHelpPageCount = 4;
 inline constexpr int kHelpBodyLines = 10;
 
 struct HelpPageText {
@@ -59,6 +59,16 @@ struct SolutionTexts {
   std::string completesNothing;  // after a picked number that is no wait
 };
 
+// The settings page: its heading on row 7, a label from column 14 and the chosen value of each
+// of its rows, and the legend of its keys.
+inline constexpr int kSettingsRows = 6;
+struct SettingsTexts {
+  PlacedText heading;
+  std::array<std::string, kSettingsRows> labels;
+  std::array<std::vector<std::string>, kSettingsRows> values;  // each row's values, in order
+  std::string legend;
+};
+
 struct ScreenTexts {
   // The menu screen, from column 14 on rows 7 (heading), 10 (the counts) and 13 (the sort row),
   // and from column 7 and 43 on rows 17, 19 and 21 (the key legend).
@@ -75,10 +85,11 @@ struct ScreenTexts {
   std::string sortedWord;
   std::string unsortedWord;
 
-  // The help pages: the legend on row 3 from columns 48 and 66, and the pages.
+  // The help pages: the legend on row 3 from columns 48 and 66, and the pages (four in
+  // Japanese; English adds a page of the keys of answer mode and of the settings).
   std::string helpPaging;
   std::string helpLeave;
-  std::array<HelpPageText, kHelpPageCount> helpPages;
+  std::vector<HelpPageText> helpPages;
 
   // The problem screen. The question on row 11 and the tile count on row 13 stand inside the
   // large arrow: the count is printed as a number from tileCountColumn, then tileWord from
@@ -112,6 +123,8 @@ struct ScreenTexts {
 
   AnswerTexts answer;
   SolutionTexts solution;
+  SettingsTexts settings;
+  std::string historyNote;  // on the menu once, when answer mode's history cannot be kept
 };
 
 const ScreenTexts& TextsIn(Language language);

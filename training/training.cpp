@@ -150,6 +150,13 @@ bool SpaceStep(Run& run) {
 
 enum class PassResult { kNextPass, kShowAgain, kNewProblem, kEndRun };
 
+// In answer mode, Return after the digits of a guess judges it as Space does.
+bool JudgesWithReturn(const Run& run, std::string_view key) {
+  if (key != kKeyReturn || !run.answer || run.state.AnswerStage != 0) return false;
+  const std::array<bool, 9>& guess = run.answer->Guess();
+  return std::find(guess.begin(), guess.end(), true) != guess.end();
+}
+
 // One pass of the key loop; polls without waiting.
 PassResult KeyLoopPass(Run& run) {
   SetTextColour(kWhite);
@@ -179,7 +186,9 @@ PassResult KeyLoopPass(Run& run) {
     run.answer->PressKey(key);
   }
   if (run.timer.TimerOn == 1) ShowTimerLine(run.timer, run.state.AnswerStage);
-  if (key == kKeySpace && SpaceStep(run)) return PassResult::kNewProblem;
+  if ((key == kKeySpace || JudgesWithReturn(run, key)) && SpaceStep(run)) {
+    return PassResult::kNewProblem;
+  }
   return PassResult::kNextPass;
 }
 

@@ -11,6 +11,7 @@
 
 #include "front_ends/seam/front_end.h"
 #include "front_ends/seam/host_options.h"
+#include "front_ends/seam/settings_place.h"
 #include "machine/console.h"
 #include "machine/key_table.h"
 #include "machine/picture.h"
@@ -257,12 +258,15 @@ std::optional<std::string> ReadScriptFile(const std::string& path) {
 
 }  // namespace
 
-int DriveMain(int argc, char** argv, const std::function<void(const HostOptions&)>& program) {
+int DriveMain(int argc, char** argv,
+              const std::function<void(const HostOptions&, const SettingsKeeper&)>& program) {
   const auto fail = [](const std::string& message) {
     std::cerr << "tenpaku-drive: " << message << "\n" << DriveUsageText();
     return 2;
   };
-  const ParsedOptions parsed = ParseOptions(kDrive, std::vector<std::string>(argv + 1, argv + argc));
+  const StartOptions start =
+      ParseOverSettings(kDrive, std::vector<std::string>(argv + 1, argv + argc), false);
+  const ParsedOptions& parsed = start.parsed;
   if (!parsed.error.empty()) return fail(parsed.error);
   if (parsed.options.help) {
     std::cout << DriveUsageText();
@@ -305,7 +309,8 @@ int DriveMain(int argc, char** argv, const std::function<void(const HostOptions&
   };
   int status = 0;
   try {
-    status = session.Run([&program, &parsed] { program(parsed.options); });
+    const SettingsKeeper keep = FileSettingsKeeper(start.settingsPath, start.kept);
+    status = session.Run([&program, &parsed, &keep] { program(parsed.options, keep); });
   } catch (const std::exception& failure) {
     std::fclose(logFile);
     std::cerr << "tenpaku-drive: " << failure.what() << "\n";

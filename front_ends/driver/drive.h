@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "front_ends/seam/host_options.h"
+#include "front_ends/seam/settings_place.h"
 #include "machine/machine.h"
 #include "machine/sound.h"
 
@@ -60,7 +61,9 @@ struct Session {
 void WriteSnapshot(const Machine& machine, const std::string& directory, const std::string& name);
 
 // The command-line driver: tenpaku-drive --out DIR [--clock SECONDS] [--keys "SCRIPT"] [-- TAIL].
-// Runs program(options), the options as the command line gave them.
-int DriveMain(int argc, char** argv, const std::function<void(const HostOptions&)>& program);
+// Runs program(options, keep), the options as the command line gave them over the settings of
+// --settings FILE, and `keep` keeping the settings page's changes there (empty without it).
+int DriveMain(int argc, char** argv,
+              const std::function<void(const HostOptions&, const SettingsKeeper&)>& program);
 
 }  // namespace drive

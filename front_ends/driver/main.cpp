@@ -2,7 +2,9 @@
 #include "front_ends/driver/drive.h"
 
 int main(int argc, char** argv) {
-  // The driver keeps no history unless --history names one (userHistoryByDefault is off).
-  return drive::DriveMain(argc, argv,
-                          [](const HostOptions& options) { ProgramMain(options.program); });
+  // The driver keeps no history unless --history names one (userHistoryByDefault is off), and
+  // no settings unless --settings names their file.
+  return drive::DriveMain(argc, argv, [](const HostOptions& options, const SettingsKeeper& keep) {
+    ProgramMain(options.program, keep);
+  });
 }

@@ -42,6 +42,14 @@ EM_JS(void, PageInit, (const char* json), {
 EM_JS(void, PageQuery, (char* out, int size), {
   stringToUTF8(tenpakuPage.query(), out, size);
 });
+// Writes the settings that the page keeps (a settings file's text, "" for none) into `out`.
+EM_JS(void, PageSettings, (char* out, int size), {
+  stringToUTF8(tenpakuPage.settings(), out, size);
+});
+// Keeps the text of the settings in the page's storage, for the next start.
+EM_JS(void, PageKeepSettings, (const char* text), {
+  tenpakuPage.keepSettings(UTF8ToString(text));
+});
 // Gives the browser its turn for `ms` milliseconds, or until the page has something for the
 // program (a key, a start or a restart): true when the page woke it early. (Asyncify suspends
 // the program meanwhile.) `waitingForKey`: the program sleeps in a key loop that found no key,
@@ -163,10 +171,19 @@ std::string PageJson(const PageProgram& program, const ParsedOptions& parsed) {
          ",\"error\":" + JsonString(parsed.error) + "}}";
 }
 
+// The settings the page keeps; the defaults when it keeps none or what it keeps is not theirs.
+Settings PageSettingsKept() {
+  std::array<char, 1024> text{};
+  PageSettings(text.data(), static_cast<int>(text.size()));
+  std::string error;
+  return SettingsOfText(text.data(), error).value_or(Settings{});
+}
+
+// The options of the page's query over the settings it keeps.
 ParsedOptions PageOptions() {
   std::array<char, 2048> query{};
   PageQuery(query.data(), static_cast<int>(query.size()));
-  return ParseHostOptions(ArgsOfQuery(query.data()));
+  return ParseOptions(kTenpaku, ArgsOfQuery(query.data()), OptionsUnder(PageSettingsKept()));
 }
 
 // One key the page took in: 't' and a driver token or one ASCII character (its touch keys: the
@@ -342,8 +359,12 @@ int WebMain(const PageProgram& program) {
           [](const SoundEvent& event) { PageSoundLog(SoundLogLine(event).c_str()); });
       PageStarted(program.colourTiles() ? 1 : 0);
     };
+    const SettingsKeeper keep = KeeperOf(PageSettingsKept(), [](const Settings& settings) {
+      PageKeepSettings(SettingsText(settings).c_str());
+      return true;
+    });
     try {
-      RunProgram(app, run, [&program, &parsed] { program.run(parsed.options); });
+      RunProgram(app, run, [&program, &parsed, &keep] { program.run(parsed.options, keep); });
     } catch (const std::exception& error) {
       PageFailed(error.what());
     }

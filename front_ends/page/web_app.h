@@ -10,6 +10,7 @@
 #include <string>
 
 #include "front_ends/seam/host_options.h"
+#include "front_ends/seam/settings_place.h"
 
 // The history the program keeps in the page: the name of its IndexedDB database and the schema
 // version of its rows, which the page's store opens.
@@ -20,8 +21,9 @@ struct PageHistory {
 
 // What the page takes from the program; main() hands it over.
 struct PageProgram {
-  // Runs the program with the options of one start, on the installed machine.
-  std::function<void(const HostOptions& options)> run;
+  // Runs the program with the options of one start, on the installed machine; `keep` keeps the
+  // settings page's changes in the page's storage.
+  std::function<void(const HostOptions& options, const SettingsKeeper& keep)> run;
   // The history the program keeps with these options; nullopt when it keeps none.
   std::function<std::optional<PageHistory>(const HostOptions& options)> history;
   // True when the program on the installed machine draws its tiles in colour (-C).

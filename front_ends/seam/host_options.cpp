@@ -102,6 +102,12 @@ std::string SetNoHistory(HostOptions& options, std::string_view name, Value valu
   return {};
 }
 
+std::string SetSettings(HostOptions& options, std::string_view, Value file) {
+  if (file->empty()) return "--settings wants the name of a file";
+  options.settingsFile = *file;
+  return {};
+}
+
 std::string SetOut(HostOptions& options, std::string_view, Value directory) {
   options.drive.out = *directory;
   return {};
@@ -188,6 +194,13 @@ const std::array kOptions{
               &Flag<+[](HostOptions& o) -> bool& { return o.program.digits; }>,
               "numbered tiles: 1..9 on the tile faces and in the answer in place of\n"
               "the kanji numerals"},
+    OptionRow{"--settings", "", "FILE", kTenpaku, &SetSettings,
+              "where the settings page (F1 on the menu) keeps the settings\n"
+              "(default $XDG_CONFIG_HOME/tenpaku/settings.ini); an option\n"
+              "given wins for its run and is not kept"},
+    OptionRow{"--settings", "", "FILE", kDrive, &SetSettings,
+              "read the settings from FILE, keep the settings page's there\n"
+              "(default: none; an option given wins for its run)"},
     OptionRow{"--history", "", "FILE", kStats, &SetHistory,
               "the history to read (default $XDG_DATA_HOME/tenpaku/history.sqlite3,\n"
               "~/.local/share/tenpaku/history.sqlite3 when XDG_DATA_HOME is unset)"},
@@ -250,11 +263,14 @@ bool LooksLikeOption(std::string_view argument) {
 }
 
 // The options that only make sense together, once all are parsed: "" or the error.
-std::string CheckTogether(Programs program, const HostOptions& options) {
+// What `start` held already was chosen before, with the settings: only what the arguments
+// changed is checked.
+std::string CheckTogether(Programs program, const HostOptions& options, const HostOptions& start) {
   if (options.help) return {};
   if (program == kDrive && options.drive.out.empty()) return "--out DIR is required";
   if (program != kStats) {
     const ProgramOptions& chosen = options.program;
+    if (chosen.review == start.program.review) return {};
     if (chosen.review && !chosen.answer) return "--review works in answer mode: add --answer";
     if (chosen.review && chosen.noHistory) {
       return "--review needs the history that --no-history leaves out";
@@ -342,7 +358,13 @@ std::vector<std::string> ArgsOfQuery(std::string_view query) {
 }
 
 ParsedOptions ParseOptions(Programs program, const std::vector<std::string>& args) {
+  return ParseOptions(program, args, HostOptions{});
+}
+
+ParsedOptions ParseOptions(Programs program, const std::vector<std::string>& args,
+                           const HostOptions& start) {
   ParsedOptions parsed;
+  parsed.options = start;
   HostOptions& options = parsed.options;
   std::vector<std::string> commandArgs;
   bool optionsEnded = false;
@@ -382,9 +404,10 @@ ParsedOptions ParseOptions(Programs program, const std::vector<std::string>& arg
       return fail(std::move(error));
     }
   }
-  if (std::string error = CheckTogether(program, options); !error.empty()) {
+  if (std::string error = CheckTogether(program, options, start); !error.empty()) {
     return fail(std::move(error));
   }
+  if (!commandArgs.empty()) options.commandLine.clear();
   for (std::size_t i = 0; i < commandArgs.size(); ++i) {
     if (i > 0) options.commandLine += ' ';
     options.commandLine += commandArgs[i];
@@ -434,7 +457,8 @@ std::string OptionHelp(Programs program) {
 
 std::string UsageText() {
   const std::string indent = "usage: tenpaku ";
-  return indent + SynopsisOf(kTenpaku, indent.size(), 80) + " [-C]\n" +
+  // The synopsis leaves room for the " [-C]" behind it.
+  return indent + SynopsisOf(kTenpaku, indent.size(), 80 - 5) + " [-C]\n" +
          "       tenpaku --help | --version\n"
          "\n"
          "A drill in reading the waits of one-suit mahjong hands.\n"
@@ -445,7 +469,9 @@ std::string UsageText() {
          "\n"
          "Keys (PC key: key of the program):\n" +
          KeyHelpLines() +
-         "  F11, Alt+Enter full screen on and off (the window's own)\n";
+         "  F11, Alt+Enter full screen on and off (the window's own)\n"
+         "On the menu, F1 opens the settings page: the language, answer mode, the floor of\n"
+         "waits, the review and the tiles' numerals and colours, kept for the next start.\n";
 }
 
 std::string DriveUsageText() {

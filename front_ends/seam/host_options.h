@@ -46,6 +46,7 @@ struct HostOptions {
   bool help = false;
   bool version = false;
   std::string commandLine;  // the program's command line
+  std::string settingsFile;  // --settings FILE: where the settings are read and kept
   ProgramOptions program;   // the program's own options (--answer, ...)
   DriveOptions drive;
   StatsOptions stats;
@@ -90,6 +91,11 @@ constexpr int StretchedHeight(int height) {
 // single blanks, as the program's command line; tenpaku-drive only what follows "--", and
 // tenpaku-stats nothing. "--" on its own ends the options.
 ParsedOptions ParseOptions(Programs program, const std::vector<std::string>& args);
+// The same over `start` instead of the defaults: an option given overrides its value there, a
+// command line given replaces its command line, and the options that only make sense together
+// are checked only where the arguments changed them.
+ParsedOptions ParseOptions(Programs program, const std::vector<std::string>& args,
+                           const HostOptions& start);
 // Seconds from 0 on, as --clock and the driver's wait=S write them: digits first, then what
 // strtod takes; nullopt for anything else.
 std::optional<double> SecondsOf(std::string_view text);

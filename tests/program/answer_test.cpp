@@ -245,6 +245,33 @@ TEST(AnswerMode, DigitsWhileTheAnswerShowsDoNothing) {
   EXPECT_TRUE(outcome.TonesBetween("a", "b").empty());
 }
 
+// Return judges a guess as Space does, once it holds a number; otherwise it does nothing.
+TEST(AnswerMode, ReturnAfterDigitsJudgesAsSpaceDoes) {
+  struct Case {
+    const char* what;
+    const char* keys;
+    const char* sameAs;
+  };
+  const std::vector<Case> cases{
+      {"after digits", "'3' '5' RET", "'3' '5' SPACE"},
+      {"without digits", "RET", ""},
+      {"after a digit put in and taken out", "'3' '3' RET", "'3' '3'"},
+      {"on the judged guess", "'3' SPACE wait=1 RET", "'3' SPACE wait=1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto run = [](const std::string& keys) {
+      return RunScript(StartQuietRun(7) + keys + " wait=2 snap=after", "", 43200, {},
+                       Options(true));
+    };
+    const Outcome pressed = run(c.keys);
+    const Outcome expected = run(c.sameAs);
+    EXPECT_EQ(pressed["after"].Rows(), expected["after"].Rows());
+    EXPECT_EQ(pressed["after"].Colours(), expected["after"].Colours());
+    EXPECT_EQ(pressed.sounds.size(), expected.sounds.size());
+  }
+}
+
 TEST(AnswerMode, TheTallyCountsTheRunsJudgementsAndStartsAgainWithTheNextRun) {
   const Presses waits = [](const std::vector<int>& w) { return w; };
   const Presses tooMany = [](std::vector<int> w) {

@@ -80,7 +80,7 @@ TEST(Menu, CursorHighlightsAndClicksFollowTheKeys) {
        1,
        {kClickUpDown, kClickLeftRight, kClickUpDown, kClickLeftRight, kClickLeftRight}},
       {"a letter is silent", "'a' 'Z'", 0, 0, 0, {}},
-      {"keys the menu ignores", "SPACE BS HOME ROLLUP F1 INS", 0, 0, 0, {}},
+      {"keys the menu ignores", "SPACE BS HOME ROLLUP F2 INS", 0, 0, 0, {}},
   };
   for (const MenuCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "machine/screen.h"
@@ -29,9 +30,11 @@ int RunGallery(const std::string& arguments, const std::string& environment = ""
 std::vector<std::string> GalleryScreens(bool withStatistics) {
   std::vector<std::string> names;
   for (const char* language : {"", "-en"}) {
-    for (const char* page : {"help-0", "help-1", "help-2", "help-3", "solution-13"}) {
+    for (const char* page : {"help-0", "help-1", "help-2", "help-3", "solution-13", "settings"}) {
       names.push_back(std::string(page) + language);
     }
+    // The English pages add one of answer mode's keys and of the settings.
+    if (std::string_view(language) == "-en") names.push_back("help-4-en");
     for (const char* style : {"plain", "colour"}) {
       for (const char* screen :
            {"menu-opening-", "menu-", "answer-4-", "problem-4-sorted-", "problem-4-unsorted-",

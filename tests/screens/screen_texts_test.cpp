@@ -190,10 +190,11 @@ void ShowHelpAfter(const ScreenTexts& texts, int rights, int lefts) {
 // and lines and nothing of the page it was reached from.
 TEST(ScreenTexts, EveryHelpPageCoversItsNeighbours) {
   for (const Language language : kLanguages) {
-    for (int page = 0; page < kHelpPageCount; ++page) {
+    const int pages = static_cast<int>(TextsIn(language).helpPages.size());
+    for (int page = 0; page < pages; ++page) {
       const HelpPageText& texts = TextsIn(language).helpPages[static_cast<std::size_t>(page)];
       for (const bool fromAfter : {false, true}) {
-        if (fromAfter && page == kHelpPageCount - 1) continue;
+        if (fromAfter && page == pages - 1) continue;
         SCOPED_TRACE(std::string(NameOf(language)) + " page " + std::to_string(page) +
                      (fromAfter ? " from the page after" : " from the page before"));
         LanguageMachine m(language);

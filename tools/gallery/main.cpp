@@ -1,7 +1,7 @@
 // tenpaku-gallery OUTDIR: draws each screen on a headless machine, in both tile styles where
-// the style shows and in each language, and writes one PNG per screen into OUTDIR (the English
-// ones named with "-en"). The statistics pages show a fixture history made in a folder of its
-// own, in a build that keeps histories.
+// the style shows and in each language (the English help pages one more), and writes one PNG per
+// screen into OUTDIR (the English ones named with "-en"). The statistics pages show a fixture
+// history made in a folder of its own, in a build that keeps histories.
 #include <stdlib.h>
 
 #include <array>
@@ -15,6 +15,7 @@
 
 #include "control/menu.h"
 #include "control/program.h"
+#include "control/settings_page.h"
 #include "machine/console.h"
 #include "machine/headless.h"
 #include "machine/picture.h"
@@ -216,13 +217,23 @@ int main(int argc, char** argv) {
       }
     }
     shot("solution-13", "", [](HeadlessMachine&, Language language) { SolutionScreen(language); });
-    for (int page = 0; page < 4; ++page) {
+    for (int page = 0; page < static_cast<int>(TextsIn(l.language).helpPages.size()); ++page) {
       shot("help-" + std::to_string(page), "", [page](HeadlessMachine& m, Language language) {
         for (int i = 0; i < page; ++i) m.machine.PushKey(kKeyRight);
         m.machine.PushKey(kKeyEsc);
         ShowHelpPages(TextsIn(language));
       });
     }
+    // The settings page with answer mode on and a floor of three waits, the cursor on the floor.
+    shot("settings", "", [](HeadlessMachine& m, Language language) {
+      for (const std::string_view key :
+           {kKeyDown, kKeyRight, kKeyDown, kKeyRight, kKeyRight, kKeyEsc}) {
+        m.machine.PushKey(key);
+      }
+      Settings settings;
+      settings.language = language;
+      RunSettingsPage(settings, TitleLine(), CreditLine());
+    });
     for (int page = 0; history && page < kStatisticsPages; ++page) {
       shot(kStatisticsNames[static_cast<std::size_t>(page)], "",
            [&history, page](HeadlessMachine&, Language language) {

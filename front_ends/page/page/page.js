@@ -13,6 +13,7 @@
   const kRepeatEvery = 80;    // ms between its repeats
   const kAutoplayWait = 150;  // ms to see whether the browser lets sound start without a key
   const kSaved = 'tenpaku.query';
+  const kSettings = 'tenpaku.settings';  // the program's settings page's, as a settings file
   const kPadSaved = 'tenpaku.keys';
 
   // The page's own texts in the program's languages. In a text, what follows '|' is left out
@@ -745,11 +746,18 @@
       applyLanguage();
       layout();
     },
-    // The address with the language the program is to take.
+    // The address with the language the program is to take (the settings' when it keeps some).
     query() {
       const params = new URLSearchParams(location.search);
-      if (params.has('lang')) return location.search;
+      if (params.has('lang') || storage.get(kSettings)) return location.search;
       return (location.search ? location.search + '&' : '?') + 'lang=' + language();
+    },
+    // The settings the program's settings page keeps, and keeping them.
+    settings() {
+      return storage.get(kSettings) || '';
+    },
+    keepSettings(text) {
+      storage.set(kSettings, text);
     },
     init({keys: table, options}) {
       keyTable = table;
