@@ -42,7 +42,8 @@ RunSettings RunSettingsOf(const ProgramOptions& options, History* history) {
 
 ProgramContext ContextOf(const ProgramState& state) {
   const Language language = state.options.language;
-  return {state.options, TextsIn(language, state.options.digits), ProgressTextsOf(language), state.history.get()};
+  return {state.options, TextsIn(language, state.options.digits), ProgressTextsOf(language),
+          state.history.get()};
 }
 
 void OpenHistoryOnce(ProgramState& state) {
