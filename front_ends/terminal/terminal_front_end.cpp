@@ -65,18 +65,22 @@ class TerminalFrontEnd final : public FrontEnd {
   void DeliverKeys(Machine& machine) override;
   void Present(const Frame& frame) override;
   bool OpenAudio(Beeper& beeper) override;
+  void SoundQueued() override { audio_.SoundQueued(); }
   void YieldUntil(Clock::time_point until) override;
   void End(int status) override {
-    (void)status;
-    Close();
+    // A device that did not close is left to the end of the process, which must not wait for
+    // it by unwinding.
+    if (!Close()) ExitNow(status);
   }
 
  private:
   void Service(std::optional<Clock::time_point> until);
   bool ReadKeys();
   void TakeCharacter(wint_t c);
-  [[noreturn]] void Quit();
-  void Close();
+  [[noreturn]] void Quit(int signal);
+  // Puts the terminal back, then closes the audio device; false when the device did not close.
+  bool Close();
+  [[noreturn]] static void ExitNow(int status);
 
   void Layout();
   void DrawCell(int index);
@@ -222,15 +226,21 @@ void TerminalFrontEnd::Service(std::optional<Clock::time_point> until) {
   }
   const int ready = ppoll(fds.data(), signalFd_ >= 0 ? 2 : 1, &wait, nullptr);
   nextInputCheck_ = Clock::now() + kInputCheckPeriod;
-  if (ready > 0 && (fds[1].revents & POLLIN) != 0) Quit();
-  if (ready > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) Quit();
+  if (ready > 0 && (fds[1].revents & POLLIN) != 0) {
+    signalfd_siginfo taken{};
+    if (read(signalFd_, &taken, sizeof taken) == static_cast<ssize_t>(sizeof taken)) {
+      Quit(static_cast<int>(taken.ssi_signo));
+    }
+  }
+  // A terminal that went away hung up, whether or not its SIGHUP arrived.
+  if (ready > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) Quit(SIGHUP);
   // Resizes reach ncurses as a signal and come out of it as a key, so it is asked every time.
   const bool read = ReadKeys();
   // A terminal at the end of its input stays readable and gives nothing.
   if (read) {
     emptyReads_ = 0;
   } else if (ready > 0 && (fds[0].revents & POLLIN) != 0 && ++emptyReads_ > 100) {
-    Quit();
+    Quit(SIGHUP);
   }
 }
 
@@ -390,16 +400,22 @@ void TerminalFrontEnd::Layout() {
   }
 }
 
-void TerminalFrontEnd::Quit() {
+// Ends the process for `signal` as the shell expects of a program that a signal ended, with the
+// terminal put back. What the program has judged is kept already: the signal was taken only
+// here, between the program's steps.
+void TerminalFrontEnd::Quit(int signal) {
   Close();
-  std::fflush(stdout);
-  // The program may be anywhere; end the process without unwinding it, as the window does.
-  _exit(0);
+  ExitNow(128 + signal);
 }
 
-void TerminalFrontEnd::Close() {
-  audio_.Close();
-  SDL_Quit();
+// The program may be anywhere; the process ends without unwinding it, as the window does.
+void TerminalFrontEnd::ExitNow(int status) {
+  std::fflush(stdout);
+  std::fflush(stderr);
+  _exit(status);
+}
+
+bool TerminalFrontEnd::Close() {
   if (screen_ != nullptr) {
     flushinp();  // typed-ahead keys were the program's, not the shell's
     endwin();
@@ -431,6 +447,9 @@ void TerminalFrontEnd::Close() {
     signalFd_ = -1;
     pthread_sigmask(SIG_SETMASK, &oldMask_, nullptr);
   }
+  const bool audioClosed = audio_.Close();
+  if (audioClosed) SDL_Quit();
+  return audioClosed;
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 // tenpaku --terminal in a tmux pane, against the driver's text after the same keys.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -234,8 +237,9 @@ TEST_F(TerminalTest, SignalsAndAClosedTerminalEndItWithTheTerminalPutBack) {
     const char* name;
     int signal;  // 0: the pane is closed
   };
-  for (const EndCase& c : {EndCase{"SIGINT", SIGINT}, EndCase{"SIGTERM", SIGTERM},
-                           EndCase{"SIGHUP", SIGHUP}, EndCase{"closed pane", 0}}) {
+  for (const EndCase& c :
+       {EndCase{"SIGINT", SIGINT}, EndCase{"SIGTERM", SIGTERM}, EndCase{"SIGHUP", SIGHUP},
+        EndCase{"SIGQUIT", SIGQUIT}, EndCase{"closed pane", 0}}) {
     SCOPED_TRACE(c.name);
     TmuxPane pane({"tenpaku", "--terminal", "--mute"}, {});
     std::vector<std::string> text;
@@ -258,8 +262,46 @@ TEST_F(TerminalTest, SignalsAndAClosedTerminalEndItWithTheTerminalPutBack) {
       continue;
     }
     kill(*pid, c.signal);
-    EXPECT_EQ(pane.WaitForStatus(2s), std::optional<int>(0));
+    // The status of a program that a signal ended.
+    EXPECT_EQ(pane.WaitForStatus(2s), std::optional<int>(128 + c.signal));
     ExpectTerminalPutBack(pane);
+  }
+}
+
+TEST_F(TerminalTest, AStalledAudioDeviceNeitherHoldsUpTheProgramNorItsEnd) {
+  struct StallCase {
+    const char* name;
+    bool opened;  // the pipe has a reader that never reads: the device stalls once it is full
+    const char* ending;  // tmux key, or empty for the signal
+    int signal;
+    int status;
+  };
+  for (const StallCase& c : {StallCase{"never opened, Escape", false, "Escape", 0, 0},
+                             StallCase{"never opened, SIGTERM", false, "", SIGTERM, 128 + SIGTERM},
+                             StallCase{"never read, Escape", true, "Escape", 0, 0},
+                             StallCase{"never read, SIGINT", true, "", SIGINT, 128 + SIGINT}}) {
+    SCOPED_TRACE(c.name);
+    const std::filesystem::path fifo = std::filesystem::temp_directory_path() /
+                                       ("tenpaku-terminal-fifo-" + std::to_string(getpid()));
+    std::filesystem::remove(fifo);
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const int reader = c.opened ? open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC) : -1;
+    {
+      TmuxPane pane({"tenpaku", "--terminal"},
+                    {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + fifo.string()});
+      EXPECT_TRUE(ShowsDriverText(pane, "", "", {}, kOpeningLimit));
+      if (*c.ending != '\0') {
+        pane.Keys(c.ending);
+      } else {
+        const std::optional<pid_t> pid = pane.ProgramPid();
+        ASSERT_TRUE(pid.has_value());
+        kill(*pid, c.signal);
+      }
+      EXPECT_EQ(pane.WaitForStatus(3s), std::optional<int>(c.status));
+      ExpectTerminalPutBack(pane);
+    }
+    if (reader >= 0) close(reader);
+    std::filesystem::remove(fifo);
   }
 }
 
