@@ -9,17 +9,22 @@
 #include <chrono>
 #include <clocale>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "control/menu.h"
+#include "control/program.h"
+#include "front_ends/driver/drive.h"
 #include "hands/hand_state.h"
 #include "hands/wait_finder.h"
 #include "machine/console.h"
+#include "machine/sound.h"
 #include "screens/tiles.h"
 #include "tests/terminal/terminal_session.h"
 
@@ -44,6 +49,54 @@ std::string Joined(const std::vector<std::string>& rows) {
   std::string text;
   for (const std::string& row : rows) text += row + "\n";
   return text;
+}
+
+// Whether any of SDL's audio threads (the device's, the device polling's) runs in `pid`.
+bool AudioThreadsRun(pid_t pid) {
+  const std::filesystem::path tasks = "/proc/" + std::to_string(pid) + "/task";
+  std::error_code error;
+  for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
+    std::ifstream comm(task.path() / "comm");
+    std::string name;
+    std::getline(comm, name);
+    if (name.starts_with("SDLAudio") || name.starts_with("SDLHotplug")) return true;
+  }
+  return false;
+}
+
+// Waits until `done` holds or `limit` passes.
+bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(20ms);
+  }
+  return true;
+}
+
+// The sound log of the headless machine after `script`.
+std::vector<SoundEvent> SoundLog(const std::string& script) {
+  std::vector<SoundEvent> log;
+  drive::Session session;
+  session.steps = drive::StepsFrom(drive::ParseScript(script));
+  session.onSound = [&log](const SoundEvent& e) { log.push_back(e); };
+  session.Run([] { ProgramMain({}); });
+  return log;
+}
+
+std::vector<std::int16_t> SamplesIn(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<std::int16_t> samples(bytes.size() / 2);
+  std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+  return samples;
+}
+
+// `samples` from the first that sounds.
+std::vector<std::int16_t> FromOnset(const std::vector<std::int16_t>& samples) {
+  const auto onset =
+      std::find_if(samples.begin(), samples.end(), [](std::int16_t s) { return s != 0; });
+  return {onset, samples.end()};
 }
 
 class TerminalTest : public ::testing::Test {
@@ -266,6 +319,46 @@ TEST_F(TerminalTest, SignalsAndAClosedTerminalEndItWithTheTerminalPutBack) {
     EXPECT_EQ(pane.WaitForStatus(2s), std::optional<int>(128 + c.signal));
     ExpectTerminalPutBack(pane);
   }
+}
+
+TEST_F(TerminalTest, TheAudioDeviceClosesInSilenceAndOpensForTheNextSoundWithItsSamplesWhole) {
+  // The click of Down on the menu: the entries it adds to the log of the opening.
+  const std::vector<SoundEvent> opening = SoundLog("wait=1");
+  const std::vector<SoundEvent> withClick = SoundLog("wait=1 DOWN wait=2");
+  ASSERT_GT(withClick.size(), opening.size());
+  // Its samples as a device that opens for it gets them: from a silent beeper.
+  Beeper beeper;
+  beeper.SetDevicePlayback(true);
+  for (std::size_t i = opening.size(); i < withClick.size(); ++i) {
+    ASSERT_NE(withClick[i].kind, SoundEvent::kStop);
+    beeper.Enqueue({withClick[i].hz, withClick[i].ticks});
+  }
+  beeper.Start(0);
+  std::vector<std::int16_t> click(static_cast<std::size_t>(Beeper::kSampleRate));
+  beeper.RenderSamples(click.data(), static_cast<int>(click.size()));
+  ASSERT_TRUE(beeper.Idle());
+
+  const std::filesystem::path audio = std::filesystem::temp_directory_path() /
+                                      ("tenpaku-terminal-reopen-" + std::to_string(getpid()));
+  TmuxPane pane({"tenpaku", "--terminal"},
+                {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + audio.string()});
+  ASSERT_TRUE(ShowsDriverText(pane, "", "", {}, kOpeningLimit));
+  const std::optional<pid_t> pid = pane.ProgramPid();
+  ASSERT_TRUE(pid.has_value());
+  // The opening's sound has ended: after its silence the device and SDL's audio close.
+  EXPECT_TRUE(WaitUntil([&pid] { return !AudioThreadsRun(*pid); }, 10s));
+  std::filesystem::remove(audio);
+  pane.Keys("Down");
+  // The device opens (the disk driver makes its file anew), plays and closes again.
+  EXPECT_TRUE(WaitUntil([&pid] { return AudioThreadsRun(*pid); }, 2s));
+  EXPECT_TRUE(WaitUntil([&pid] { return !AudioThreadsRun(*pid); }, 10s));
+  const std::vector<std::int16_t> heard = FromOnset(SamplesIn(audio));
+  const std::vector<std::int16_t> expected = FromOnset(click);
+  ASSERT_GE(heard.size(), expected.size());
+  EXPECT_TRUE(std::equal(expected.begin(), expected.end(), heard.begin()));
+  pane.Keys("Escape");
+  EXPECT_EQ(pane.WaitForStatus(15s), std::optional<int>(0));
+  std::filesystem::remove(audio);
 }
 
 TEST_F(TerminalTest, AStalledAudioDeviceNeitherHoldsUpTheProgramNorItsEnd) {
