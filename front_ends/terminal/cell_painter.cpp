@@ -259,6 +259,19 @@ std::optional<char32_t> DiagonalCharacter(Bits ink) {
   return std::nullopt;
 }
 
+// Whether the ink holds a filled 2 x 2 square: a filled area such as a chart's mark, which
+// lines one pixel wide never make.
+bool HasFilledSquare(Bits ink) {
+  for (int y = 0; y + 1 < kCellHeight; ++y) {
+    const auto row = [&ink](int r) {
+      return static_cast<std::uint8_t>((r < 8 ? ink.top : ink.bottom) >> ((r % 8) * 8));
+    };
+    const unsigned both = row(y) & row(y + 1);
+    if ((both & (both >> 1)) != 0) return true;
+  }
+  return false;
+}
+
 // A cell that shows only graphics: its main colour as the background, and the second colour
 // drawn as the line or block character that covers it best.
 TerminalCell GraphicsCell(const Frame& frame, int row, int column) {
@@ -285,6 +298,18 @@ TerminalCell GraphicsCell(const Frame& frame, int row, int column) {
       bestError = inverseError;
       cell = TerminalCell{shape.character, static_cast<std::uint8_t>(main),
                           static_cast<std::uint8_t>(second)};
+    }
+  }
+  // A small filled area that no shape covers better than the blank (a mark that falls across
+  // cells, or into the middle of one) still shows, as the shape nearest to it.
+  if (cell.character == U' ' && HasFilledSquare(ink)) {
+    int nearest = -1;
+    for (const Shape& shape : kShapes) {
+      const int error = Count(ink ^ shape.ink);
+      if (nearest < 0 || error < nearest) {
+        nearest = error;
+        cell = inked(shape.character);
+      }
     }
   }
   return cell;

@@ -12,12 +12,17 @@
 #include <ostream>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "front_ends/terminal/cell_painter.h"
 #include "machine/console.h"
+#include "machine/headless.h"
 #include "machine/key_table.h"
 #include "machine/sjis.h"
+#include "progress/progress.h"
+#include "progress/progress_chart.h"
+#include "progress/progress_texts.h"
 
 void PrintTo(const TerminalCell& cell, std::ostream* out) {
   *out << "{U+" << std::hex << static_cast<std::uint32_t>(cell.character) << std::dec << ", "
@@ -226,6 +231,37 @@ TEST_F(CellFrame, DoubleWidthCharactersTakeTwoColumnsOrAreFollowedByABlank) {
   Put(1, man, TextCell::kLeftHalf, kRed);
   Put(2, ' ', TextCell::kWhole, kRed);
   EXPECT_EQ(Paint(1), graphics);
+}
+
+TEST(ChartCells, EveryPanelShowsTheMarkOfADayWhereverItFalls) {
+  // One day of 13 problems of 13 tiles, all right, with a median of 9.94 s: the marks stand on
+  // the top lines of both panels (100 % and, the axis reaching 10 s, 10 s).
+  Summary summary;
+  const DayNumber day = DayOf(2026, 12, 7);
+  summary.days.push_back({day, 13, FiguresOf(std::vector<int>(13, 994), 13)});
+  summary.firstDay = day;
+  summary.lastDay = day;
+  ASSERT_DOUBLE_EQ(summary.days[0].figures.medianSeconds, 9.94);
+  HeadlessMachine headless;
+  DrawProgressChart(summary, ProgressTextsOf(Language::kJapanese));
+  Frame frame;
+  ASSERT_TRUE(UpdateFrame(headless.machine, frame));
+  const int colour = SizeColour(13);
+  CellPainter painter;
+  // Each panel's rows: from above its top line to its foot.
+  for (const auto& [name, first, last] : {std::tuple{"percent", 4, 13}, std::tuple{"time", 14, 23}}) {
+    SCOPED_TRACE(name);
+    int marked = 0;
+    for (int row = first; row <= last; ++row) {
+      for (int column = 0; column < 80; ++column) {
+        const TerminalCell cell = painter.Paint(frame, row, column);
+        if ((cell.character != U' ' && cell.foreground == colour) || cell.background == colour) {
+          ++marked;
+        }
+      }
+    }
+    EXPECT_GE(marked, 1);
+  }
 }
 
 struct RepaintCase {
