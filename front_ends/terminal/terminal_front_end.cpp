@@ -7,6 +7,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/signalfd.h>
+#include <term.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -139,6 +140,14 @@ bool TerminalFrontEnd::Open() {
   signalFd_ = signalfd(-1, &ending, SFD_CLOEXEC | SFD_NONBLOCK);
   if (signalFd_ < 0) pthread_sigmask(SIG_SETMASK, &oldMask_, nullptr);
 
+  // terminfo is asked first on its own: newterm, when it does not know the terminal, keeps
+  // memory that nothing frees.
+  int known = 0;
+  if (setupterm(term, STDOUT_FILENO, &known) != OK) {
+    std::fprintf(stderr, "tenpaku: terminfo does not know the terminal TERM=%s\n", term);
+    return false;
+  }
+  del_curterm(cur_term);
   screen_ = newterm(nullptr, stdout, stdin);
   if (screen_ == nullptr) {
     std::fprintf(stderr, "tenpaku: terminfo does not know the terminal TERM=%s\n", term);
@@ -368,15 +377,15 @@ void TerminalFrontEnd::DrawAll() {
 }
 
 void TerminalFrontEnd::DrawSizeMessage() {
-  const std::string lines[] = {
+  const std::string message[] = {
       "TENPAKU needs a terminal of at least 80 x 25 cells;",
       "this one has " + std::to_string(COLS) + " x " + std::to_string(LINES) + ".",
   };
   if (colours_) attrset(COLOR_PAIR(PairOf(kWhite, kBlack)));
   const int top = std::max(0, (LINES - 2) / 2);
   for (int i = 0; i < 2 && top + i < LINES; ++i) {
-    const int width = std::min(static_cast<int>(lines[i].size()), COLS);
-    mvaddnstr(top + i, std::max(0, (COLS - width) / 2), lines[i].c_str(), width);
+    const int width = std::min(static_cast<int>(message[i].size()), COLS);
+    mvaddnstr(top + i, std::max(0, (COLS - width) / 2), message[i].c_str(), width);
   }
   attrset(A_NORMAL);
   refresh();

@@ -361,6 +361,16 @@ TEST_F(TerminalTest, TheAudioDeviceClosesInSilenceAndOpensForTheNextSoundWithIts
   std::filesystem::remove(audio);
 }
 
+TEST_F(TerminalTest, AnUnknownTerminalEndsWithOneLineAndStatusOneLeavingNothingAllocated) {
+  // Under the address sanitizer, memory left allocated would be reported and change the status.
+  TmuxPane pane({"tenpaku", "--terminal", "--mute"},
+                {"TERM=nonesuch", "ASAN_OPTIONS=detect_leaks=1"});
+  EXPECT_EQ(pane.WaitForStatus(15s), std::optional<int>(1));
+  const std::string after = Joined(pane.Text());
+  const std::string message = "tenpaku: terminfo does not know the terminal TERM=nonesuch\n";
+  EXPECT_EQ(after.substr(0, after.find_last_not_of('\n') + 1) + "\n", message);
+}
+
 TEST_F(TerminalTest, AStalledAudioDeviceNeitherHoldsUpTheProgramNorItsEnd) {
   struct StallCase {
     const char* name;
