@@ -259,15 +259,16 @@ std::optional<char32_t> DiagonalCharacter(Bits ink) {
   return std::nullopt;
 }
 
-// Whether the ink holds a filled 2 x 2 square: a filled area such as a chart's mark, which
-// lines one pixel wide never make.
+// Whether the ink holds a filled 3 x 3 square: a filled area such as a chart's 5 x 5 mark, one
+// cell of which holds such a square wherever the mark falls; lines and bands two pixels wide
+// never make one.
 bool HasFilledSquare(Bits ink) {
-  for (int y = 0; y + 1 < kCellHeight; ++y) {
-    const auto row = [&ink](int r) {
-      return static_cast<std::uint8_t>((r < 8 ? ink.top : ink.bottom) >> ((r % 8) * 8));
-    };
-    const unsigned both = row(y) & row(y + 1);
-    if ((both & (both >> 1)) != 0) return true;
+  const auto row = [&ink](int y) {
+    return static_cast<unsigned>((y < 8 ? ink.top : ink.bottom) >> ((y % 8) * 8)) & 0xFFu;
+  };
+  for (int y = 0; y + 2 < kCellHeight; ++y) {
+    const unsigned all = row(y) & row(y + 1) & row(y + 2);
+    if ((all & (all >> 1) & (all >> 2)) != 0) return true;
   }
   return false;
 }

@@ -50,9 +50,16 @@ int TerminalColour(int colour) {
   return basic;
 }
 
-// Colour pair of foreground f on background b; pair 0 is black on black.
+// Colour pair of foreground f on background b. Pair 0, which ncurses puts the terminal back to
+// after every refresh, is white on black, the colours of most text: a change to such text (the
+// timer's digits) then costs no colour codes before it or after it. Black on black takes the
+// number white on black would have had.
 int PairOf(int foreground, int background) {
-  return foreground * 8 + background;
+  const int pair = foreground * 8 + background;
+  constexpr int kWhiteOnBlack = kWhite * 8 + kBlack;
+  if (pair == kWhiteOnBlack) return 0;
+  if (pair == 0) return kWhiteOnBlack;
+  return pair;
 }
 
 class TerminalFrontEnd final : public FrontEnd {
@@ -198,7 +205,7 @@ bool TerminalFrontEnd::Open() {
 void TerminalFrontEnd::SetUpColours() {
   colours_ = has_colors() && start_color() == OK && COLORS >= 8 && COLOR_PAIRS >= 64;
   if (!colours_) return;
-  assume_default_colors(TerminalColour(kBlack), TerminalColour(kBlack));
+  assume_default_colors(TerminalColour(kWhite), TerminalColour(kBlack));
   for (int f = 0; f < 8; ++f) {
     for (int b = 0; b < 8; ++b) {
       if (PairOf(f, b) != 0) init_extended_pair(PairOf(f, b), TerminalColour(f), TerminalColour(b));
