@@ -410,3 +410,21 @@ std::array<bool, 80 * 25> CellsToRepaint(const Frame& before, const Frame& after
   }
   return dirty;
 }
+
+bool BlankRow(const ScreenCells& cells, int row) {
+  for (int column = 0; column < 80; ++column) {
+    const TerminalCell& cell = cells[static_cast<std::size_t>(row * 80 + column)];
+    if (cell.character != U' ' || cell.background != 0) return false;
+  }
+  return true;
+}
+
+int RowToGiveWay(const ScreenCells& cells, int current, const std::array<bool, 25>& changed) {
+  if (BlankRow(cells, current)) return current;
+  for (int row = 24; row >= 0; --row) {
+    if (BlankRow(cells, row)) return row;
+  }
+  const bool edge = current == 0 || current == 24;
+  if (edge && !changed[static_cast<std::size_t>(current)]) return current;
+  return current >= 12 ? 0 : 24;
+}

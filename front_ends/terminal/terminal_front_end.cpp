@@ -91,6 +91,7 @@ class TerminalFrontEnd final : public FrontEnd {
   [[noreturn]] static void ExitNow(int status);
 
   void Layout();
+  bool ChooseRowToGiveWay(const std::array<bool, 25>& changed);
   void DrawCell(int index);
   void DrawAll();
   void DrawSizeMessage();
@@ -113,10 +114,13 @@ class TerminalFrontEnd final : public FrontEnd {
   int emptyReads_ = 0;
 
   bool fits_ = false;
+  // 24 rows: one of the program's 25 rows gives way, and the rows below it move up one.
+  bool oneRowShort_ = false;
+  int givingWay_ = 24;
   int originRow_ = 0;
   int originColumn_ = 0;
   std::unique_ptr<Frame> drawn_;  // the last frame presented
-  std::array<TerminalCell, 80 * 25> cells_{};
+  ScreenCells cells_{};
 };
 
 bool TerminalFrontEnd::Open() {
@@ -344,26 +348,55 @@ void TerminalFrontEnd::Present(const Frame& frame) {
   if (!drawn_) {
     drawn_ = std::make_unique<Frame>(frame);
     for (int i = 0; i < 80 * 25; ++i) cells_[i] = painter_.Paint(frame, i / 80, i % 80);
+    std::array<bool, 25> all;
+    all.fill(true);
+    ChooseRowToGiveWay(all);
     if (fits_) DrawAll();
     return;
   }
   const std::array<bool, 80 * 25> dirty = CellsToRepaint(*drawn_, frame);
   *drawn_ = frame;
-  bool any = false;
+  std::vector<int> changed;
+  std::array<bool, 25> changedRows{};
   for (int i = 0; i < 80 * 25; ++i) {
     if (!dirty[i]) continue;
     const TerminalCell cell = painter_.Paint(frame, i / 80, i % 80);
     if (cell == cells_[i]) continue;
     cells_[i] = cell;
-    any = true;
-    if (fits_) DrawCell(i);
+    changed.push_back(i);
+    changedRows[static_cast<std::size_t>(i / 80)] = true;
   }
-  if (any && fits_) refresh();
+  if (changed.empty() || !fits_) {
+    ChooseRowToGiveWay(changedRows);
+    return;
+  }
+  if (ChooseRowToGiveWay(changedRows)) {
+    // The rows stand elsewhere now: all of them again.
+    erase();
+    DrawAll();
+    return;
+  }
+  for (const int i : changed) DrawCell(i);
+  refresh();
+}
+
+// On a terminal one row short, picks the row that gives way; true when it is another one.
+bool TerminalFrontEnd::ChooseRowToGiveWay(const std::array<bool, 25>& changed) {
+  if (!oneRowShort_) return false;
+  const int row = RowToGiveWay(cells_, givingWay_, changed);
+  if (row == givingWay_) return false;
+  givingWay_ = row;
+  return true;
 }
 
 void TerminalFrontEnd::DrawCell(int index) {
   const TerminalCell& cell = cells_[index];
   if (cell.character == 0) return;  // the double-width character before it covers it
+  int row = index / 80;
+  if (oneRowShort_) {
+    if (row == givingWay_) return;
+    if (row > givingWay_) --row;
+  }
   const std::array<wchar_t, 2> text{static_cast<wchar_t>(cell.character), L'\0'};
   attr_t attributes = A_NORMAL;
   short pair = 0;
@@ -375,7 +408,7 @@ void TerminalFrontEnd::DrawCell(int index) {
   cchar_t c{};
   setcchar(&c, text.data(), attributes, pair, nullptr);
   // The last cell of the screen moves the cursor past its end: not an error here.
-  mvadd_wch(originRow_ + index / 80, originColumn_ + index % 80, &c);
+  mvadd_wch(originRow_ + row, originColumn_ + index % 80, &c);
 }
 
 void TerminalFrontEnd::DrawAll() {
@@ -385,7 +418,7 @@ void TerminalFrontEnd::DrawAll() {
 
 void TerminalFrontEnd::DrawSizeMessage() {
   const std::string message[] = {
-      "TENPAKU needs a terminal of at least 80 x 25 cells;",
+      "TENPAKU needs a terminal of at least 80 x 24 cells;",
       "this one has " + std::to_string(COLS) + " x " + std::to_string(LINES) + ".",
   };
   if (colours_) attrset(COLOR_PAIR(PairOf(kWhite, kBlack)));
@@ -398,18 +431,20 @@ void TerminalFrontEnd::DrawSizeMessage() {
   refresh();
 }
 
-// The screen's place after a start or a resize: centred when the terminal is large enough,
-// else the size message.
+// The screen's place after a start or a resize: centred when the terminal is large enough
+// (with 24 rows, one row of the program's giving way), else the size message.
 void TerminalFrontEnd::Layout() {
-  fits_ = COLS >= 80 && LINES >= 25;
+  fits_ = COLS >= 80 && LINES >= 24;
+  oneRowShort_ = LINES < 25;
   erase();
   if (!fits_) {
     DrawSizeMessage();
     return;
   }
-  originRow_ = (LINES - 25) / 2;
+  originRow_ = oneRowShort_ ? 0 : (LINES - 25) / 2;
   originColumn_ = (COLS - 80) / 2;
   if (drawn_) {
+    ChooseRowToGiveWay({});
     DrawAll();
   } else {
     refresh();

@@ -264,6 +264,50 @@ TEST(ChartCells, EveryPanelShowsTheMarkOfADayWhereverItFalls) {
   }
 }
 
+struct GiveWayCase {
+  const char* name;
+  std::vector<int> textRows;  // rows with a character in them
+  std::vector<int> bandRows;  // rows of blanks on magenta
+  int current;
+  std::vector<int> changed;
+  int expected;
+};
+
+TEST(RowToGiveWay, IsABlankRowTheLowestFirstElseTheEdgeAwayFromTheChanges) {
+  std::vector<int> allButOne;
+  for (int row = 1; row < 25; ++row) allButOne.push_back(row);
+  std::vector<int> all = allButOne;
+  all.push_back(0);
+  std::vector<int> allBut14 = all;
+  std::erase(allBut14, 14);
+  const std::vector<GiveWayCase> cases = {
+      {"blank screen: the last row", {}, {}, 24, {}, 24},
+      {"text on the last row: the blank one above it", {2, 24}, {}, 24, {24}, 23},
+      {"the row giving way stays while it is blank", {2}, {}, 23, {2}, 23},
+      {"a band is not blank", {2}, {23, 24}, 24, {}, 22},
+      {"the only blank row, the first", allButOne, {}, 24, {24}, 0},
+      {"the only blank row, in the middle", allBut14, {}, 24, {24}, 14},
+      {"no blank row: the first row gives way to a change on the last", all, {}, 24, {24}, 0},
+      {"no blank row: it stays while the rows it hides keep still", all, {}, 0, {24}, 0},
+      {"no blank row: the last row gives way to a change on the first", all, {}, 0, {0}, 24},
+      {"no blank row any more in the middle: the first row", all, {}, 14, {14}, 0},
+      {"no blank row any more near the top: the last row", all, {}, 3, {3}, 24},
+  };
+  for (const GiveWayCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScreenCells cells{};
+    for (const int row : c.textRows) cells[static_cast<std::size_t>(row * 80 + 5)].character = U'x';
+    for (const int row : c.bandRows) {
+      for (int column = 0; column < 80; ++column) {
+        cells[static_cast<std::size_t>(row * 80 + column)].background = kMagenta;
+      }
+    }
+    std::array<bool, 25> changed{};
+    for (const int row : c.changed) changed[static_cast<std::size_t>(row)] = true;
+    EXPECT_EQ(RowToGiveWay(cells, c.current, changed), c.expected);
+  }
+}
+
 struct RepaintCase {
   const char* name;
   std::function<void(Frame& before, Frame& after)> change;

@@ -104,12 +104,18 @@ class TerminalTest : public ::testing::Test {
   // The pane's width of characters follows the same table as the program's.
   static void SetUpTestSuite() { std::setlocale(LC_CTYPE, "C.UTF-8"); }
 
-  // Waits until the pane shows the driver's text for `script`; false with a failure otherwise.
+  // Waits until the pane shows the driver's text for `script`, without the row that gives way
+  // (0..24) on a pane of 24 rows; false with a failure otherwise.
   static bool ShowsDriverText(const TmuxPane& pane, const std::string& script,
                               const std::string& commandLine = "",
                               const std::function<void(Machine&)>& finish = {},
-                              std::chrono::milliseconds limit = kScreenLimit) {
-    const std::vector<std::string> expected = ExpectedRows(DriverText(script, commandLine, finish));
+                              std::chrono::milliseconds limit = kScreenLimit,
+                              std::optional<int> givingWay = std::nullopt) {
+    std::vector<std::string> expected = ExpectedRows(DriverText(script, commandLine, finish));
+    if (givingWay) {
+      expected.erase(expected.begin() + *givingWay);
+      expected.emplace_back();
+    }
     std::vector<std::string> last;
     const bool shown = pane.WaitForText(
         [&expected](const std::vector<std::string>& text) { return TextOfPane(text) == expected; },
@@ -271,7 +277,7 @@ TEST_F(TerminalTest, ASmallPaneShowsTheSizeMessageUntilItIsLargeEnough) {
   EXPECT_TRUE(pane.WaitForText(
       [](const std::vector<std::string>& t) {
         const std::string all = Joined(t);
-        return all.find("80 x 25") != std::string::npos && all.find("70 x 20") != std::string::npos;
+        return all.find("80 x 24") != std::string::npos && all.find("70 x 20") != std::string::npos;
       },
       kScreenLimit, text))
       << Joined(text);
@@ -283,6 +289,34 @@ TEST_F(TerminalTest, ASmallPaneShowsTheSizeMessageUntilItIsLargeEnough) {
   ExpectTerminalPutBack(pane);
   // --mute: no audio device was opened.
   EXPECT_FALSE(std::filesystem::exists(audio));
+}
+
+TEST_F(TerminalTest, TwentyFourRowsShowTheScreensWithoutTheirBlankLastRow) {
+  TmuxPane pane({"tenpaku", "--terminal", "--mute"}, {}, 80, 24);
+  EXPECT_TRUE(ShowsDriverText(pane, "", "", {}, kOpeningLimit, 24));
+  pane.Keys("End");
+  EXPECT_TRUE(ShowsDriverText(pane, "HELP", "", {}, kScreenLimit, 24));
+  pane.Keys("Right");
+  EXPECT_TRUE(ShowsDriverText(pane, "HELP RIGHT", "", {}, kScreenLimit, 24));
+  // One row fewer is too small; 25 rows show all of them again.
+  pane.Resize(80, 23);
+  std::vector<std::string> text;
+  EXPECT_TRUE(pane.WaitForText(
+      [](const std::vector<std::string>& t) {
+        const std::string all = Joined(t);
+        return all.find("80 x 24") != std::string::npos && all.find("80 x 23") != std::string::npos;
+      },
+      kScreenLimit, text))
+      << Joined(text);
+  pane.Resize(80, 25);
+  EXPECT_TRUE(ShowsDriverText(pane, "HELP RIGHT"));
+  pane.Resize(80, 24);
+  EXPECT_TRUE(ShowsDriverText(pane, "HELP RIGHT", "", {}, kScreenLimit, 24));
+  pane.Keys("Escape");
+  EXPECT_TRUE(ShowsDriverText(pane, "HELP RIGHT ESC", "", {}, kScreenLimit, 24));
+  pane.Keys("Escape");
+  EXPECT_EQ(pane.WaitForStatus(15s), std::optional<int>(0));
+  ExpectTerminalPutBack(pane);
 }
 
 TEST_F(TerminalTest, SignalsAndAClosedTerminalEndItWithTheTerminalPutBack) {
