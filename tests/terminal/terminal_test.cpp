@@ -23,7 +23,9 @@
 #include "front_ends/driver/drive.h"
 #include "hands/hand_state.h"
 #include "hands/wait_finder.h"
+#include "control/program_options.h"
 #include "machine/console.h"
+#include "machine/snapshot.h"
 #include "machine/sound.h"
 #include "screens/tiles.h"
 #include "tests/terminal/terminal_session.h"
@@ -97,6 +99,23 @@ std::vector<std::int16_t> FromOnset(const std::vector<std::int16_t>& samples) {
   const auto onset =
       std::find_if(samples.begin(), samples.end(), [](std::int16_t s) { return s != 0; });
   return {onset, samples.end()};
+}
+
+// The driver's text snapshot after `script` in answer mode with the history `file`.
+std::string AnswerModeText(const std::filesystem::path& file, const std::string& script) {
+  ProgramOptions options;
+  options.answer = true;
+  options.historyFile = file.string();
+  auto text = std::make_shared<std::string>();
+  std::vector<drive::Step> steps = drive::ParseScript(script);
+  drive::Step last;
+  last.kind = drive::Step::kCall;
+  last.call = [text](Machine& machine) { *text = TextSnapshot(machine); };
+  steps.push_back(std::move(last));
+  drive::Session session;
+  session.steps = drive::StepsFrom(std::move(steps));
+  session.Run([&options] { ProgramMain(options); });
+  return *text;
 }
 
 class TerminalTest : public ::testing::Test {
@@ -317,6 +336,36 @@ TEST_F(TerminalTest, TwentyFourRowsShowTheScreensWithoutTheirBlankLastRow) {
   pane.Keys("Escape");
   EXPECT_EQ(pane.WaitForStatus(15s), std::optional<int>(0));
   ExpectTerminalPutBack(pane);
+}
+
+TEST_F(TerminalTest, TwentyFourRowsShowTheChartWithoutItsFirstRowAsNoRowIsBlank) {
+  const std::filesystem::path history = std::filesystem::temp_directory_path() /
+                                        ("tenpaku-terminal-history-" + std::to_string(getpid()));
+  std::filesystem::remove(history);
+  // Three problems judged, then the chart: its axes and labels reach rows 24 and 25.
+  AnswerModeText(history, "RET wait=2 SPACE wait=1 SPACE wait=2 SPACE wait=1 SPACE wait=2 SPACE");
+  std::vector<std::string> expected = ExpectedRows(AnswerModeText(history, "TAB"));
+  ASSERT_NE(expected[23], "");
+  ASSERT_NE(expected[24], "");
+  expected.erase(expected.begin());
+  expected.emplace_back();
+
+  TmuxPane pane({"tenpaku", "--terminal", "--mute", "--answer", "--history=" + history.string()},
+                {}, 80, 24);
+  std::vector<std::string> text;
+  ASSERT_TRUE(pane.WaitForText(
+      [](const std::vector<std::string>& t) { return Joined(t).find("［メニュ－］") != std::string::npos; },
+      kOpeningLimit, text))
+      << Joined(text);
+  pane.Keys("Tab");
+  EXPECT_TRUE(pane.WaitForText(
+      [&expected](const std::vector<std::string>& t) { return TextOfPane(t) == expected; },
+      kScreenLimit, text))
+      << Joined(text) << "instead of\n" << Joined(expected);
+  pane.Keys("Escape");
+  pane.Keys("Escape");
+  EXPECT_EQ(pane.WaitForStatus(15s), std::optional<int>(0));
+  std::filesystem::remove(history);
 }
 
 TEST_F(TerminalTest, SignalsAndAClosedTerminalEndItWithTheTerminalPutBack) {
