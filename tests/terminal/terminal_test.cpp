@@ -459,13 +459,14 @@ TEST_F(TerminalTest, AStalledAudioDeviceNeitherHoldsUpTheProgramNorItsEnd) {
     const char* name;
     bool opened;  // the pipe has a reader that never reads: the device stalls once it is full
     const char* ending;  // tmux key, or empty for the signal
-    int signal;
+    int signal;          // 0 with no key: the pane is closed
     int status;
   };
   for (const StallCase& c : {StallCase{"never opened, Escape", false, "Escape", 0, 0},
                              StallCase{"never opened, SIGTERM", false, "", SIGTERM, 128 + SIGTERM},
                              StallCase{"never read, Escape", true, "Escape", 0, 0},
-                             StallCase{"never read, SIGINT", true, "", SIGINT, 128 + SIGINT}}) {
+                             StallCase{"never read, SIGINT", true, "", SIGINT, 128 + SIGINT},
+                             StallCase{"never read, closed pane", true, "", 0, 0}}) {
     SCOPED_TRACE(c.name);
     const std::filesystem::path fifo = std::filesystem::temp_directory_path() /
                                        ("tenpaku-terminal-fifo-" + std::to_string(getpid()));
@@ -476,15 +477,22 @@ TEST_F(TerminalTest, AStalledAudioDeviceNeitherHoldsUpTheProgramNorItsEnd) {
       TmuxPane pane({"tenpaku", "--terminal"},
                     {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + fifo.string()});
       EXPECT_TRUE(ShowsDriverText(pane, "", "", {}, kOpeningLimit));
+      const std::optional<pid_t> pid = pane.ProgramPid();
+      ASSERT_TRUE(pid.has_value());
       if (*c.ending != '\0') {
         pane.Keys(c.ending);
-      } else {
-        const std::optional<pid_t> pid = pane.ProgramPid();
-        ASSERT_TRUE(pid.has_value());
+      } else if (c.signal != 0) {
         kill(*pid, c.signal);
+      } else {
+        pane.Close();
       }
-      EXPECT_EQ(pane.WaitForStatus(3s), std::optional<int>(c.status));
-      ExpectTerminalPutBack(pane);
+      if (*c.ending == '\0' && c.signal == 0) {
+        // No one is left to wait for it: the program must end by itself.
+        EXPECT_TRUE(WaitUntil([&pid] { return !Running(*pid); }, 3s));
+      } else {
+        EXPECT_EQ(pane.WaitForStatus(3s), std::optional<int>(c.status));
+        ExpectTerminalPutBack(pane);
+      }
     }
     if (reader >= 0) close(reader);
     std::filesystem::remove(fifo);
