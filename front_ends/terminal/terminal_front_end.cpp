@@ -33,6 +33,9 @@ namespace {
 
 // How often a program that never waits still looks at the terminal's input.
 constexpr auto kInputCheckPeriod = std::chrono::milliseconds(10);
+// A signal ends the program when it next looks for a key (nothing it has judged is then left
+// unkept), or after this long when it does not look for one.
+constexpr auto kSignalGrace = std::chrono::milliseconds(500);
 // Escape on its own reaches the program after this long, unless ESCDELAY says otherwise.
 constexpr int kEscapeDelayMs = 25;
 
@@ -83,6 +86,7 @@ class TerminalFrontEnd final : public FrontEnd {
 
  private:
   void Service(std::optional<Clock::time_point> until);
+  void TakeSignal(int signal);
   bool ReadKeys();
   void TakeCharacter(wint_t c);
   [[noreturn]] void Quit(int signal);
@@ -112,6 +116,8 @@ class TerminalFrontEnd final : public FrontEnd {
 
   Clock::time_point nextInputCheck_{};
   int emptyReads_ = 0;
+  int pendingSignal_ = 0;  // taken, and ending the program at its next look for a key
+  Clock::time_point signalDeadline_{};
 
   bool fits_ = false;
   // 24 rows: one of the program's 25 rows gives way, and the rows below it move up one.
@@ -225,7 +231,15 @@ bool TerminalFrontEnd::OpenAudio(Beeper& beeper) {
 
 void TerminalFrontEnd::DeliverKeys(Machine& machine) {
   if (Clock::now() >= nextInputCheck_) Service(std::nullopt);
+  // The program looks for a key: whatever it was doing for the last one is done.
+  if (pendingSignal_ != 0) Quit(pendingSignal_);
   keys_.DeliverTo(machine);
+}
+
+void TerminalFrontEnd::TakeSignal(int signal) {
+  if (pendingSignal_ != 0) return;
+  pendingSignal_ = signal;
+  signalDeadline_ = Clock::now() + kSignalGrace;
 }
 
 void TerminalFrontEnd::YieldUntil(Clock::time_point until) {
@@ -249,18 +263,22 @@ void TerminalFrontEnd::Service(std::optional<Clock::time_point> until) {
   if (ready > 0 && (fds[1].revents & POLLIN) != 0) {
     signalfd_siginfo taken{};
     if (read(signalFd_, &taken, sizeof taken) == static_cast<ssize_t>(sizeof taken)) {
-      Quit(static_cast<int>(taken.ssi_signo));
+      TakeSignal(static_cast<int>(taken.ssi_signo));
     }
   }
   // A terminal that went away hung up, whether or not its SIGHUP arrived.
-  if (ready > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) Quit(SIGHUP);
+  if (ready > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+    TakeSignal(SIGHUP);
+    fds[0].revents = 0;
+  }
+  if (pendingSignal_ != 0 && Clock::now() >= signalDeadline_) Quit(pendingSignal_);
   // Resizes reach ncurses as a signal and come out of it as a key, so it is asked every time.
   const bool read = ReadKeys();
   // A terminal at the end of its input stays readable and gives nothing.
   if (read) {
     emptyReads_ = 0;
   } else if (ready > 0 && (fds[0].revents & POLLIN) != 0 && ++emptyReads_ > 100) {
-    Quit(SIGHUP);
+    TakeSignal(SIGHUP);
   }
 }
 

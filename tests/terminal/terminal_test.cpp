@@ -27,6 +27,7 @@
 #include "machine/console.h"
 #include "machine/snapshot.h"
 #include "machine/sound.h"
+#include "progress/history.h"
 #include "screens/tiles.h"
 #include "tests/terminal/terminal_session.h"
 
@@ -452,6 +453,40 @@ TEST_F(TerminalTest, AnUnknownTerminalEndsWithOneLineAndStatusOneLeavingNothingA
   const std::string after = Joined(pane.Text());
   const std::string message = "tenpaku: terminfo does not know the terminal TERM=nonesuch\n";
   EXPECT_EQ(after.substr(0, after.find_last_not_of('\n') + 1) + "\n", message);
+}
+
+TEST_F(TerminalTest, WhatWasJudgedBeforeASignalIsKept) {
+  const std::filesystem::path history = std::filesystem::temp_directory_path() /
+                                        ("tenpaku-terminal-kept-" + std::to_string(getpid()));
+  std::filesystem::remove(history);
+  TmuxPane pane({"tenpaku", "--terminal", "--mute", "--answer", "--history=" + history.string()},
+                {});
+  std::vector<std::string> text;
+  const auto shows = [&pane, &text](const std::string& what) {
+    return pane.WaitForText(
+        [&what](const std::vector<std::string>& t) {
+          return Joined(t).find(what) != std::string::npos;
+        },
+        kOpeningLimit, text);
+  };
+  ASSERT_TRUE(shows("［メニュ－］")) << Joined(text);
+  pane.Keys("Enter");
+  ASSERT_TRUE(shows("0／0")) << Joined(text);
+  // Space judges the problem (no waits entered): the tally counts it, and at once the signal.
+  pane.Keys("Space");
+  ASSERT_TRUE(shows("0／1")) << Joined(text);
+  const std::optional<pid_t> pid = pane.ProgramPid();
+  ASSERT_TRUE(pid.has_value());
+  kill(*pid, SIGTERM);
+  EXPECT_EQ(pane.WaitForStatus(2s), std::optional<int>(128 + SIGTERM));
+  ExpectTerminalPutBack(pane);
+  std::string error;
+  const std::unique_ptr<History> kept = History::OpenForReading(history.string(), error);
+  ASSERT_NE(kept, nullptr) << error;
+  std::vector<HistoryRow> rows;
+  ASSERT_TRUE(kept->ReadRows(rows, error)) << error;
+  EXPECT_EQ(rows.size(), 1u);
+  std::filesystem::remove(history);
 }
 
 TEST_F(TerminalTest, AStalledAudioDeviceNeitherHoldsUpTheProgramNorItsEnd) {
