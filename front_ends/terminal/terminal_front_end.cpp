@@ -295,9 +295,10 @@ bool TerminalFrontEnd::ReadKeys() {
     if (kind == ERR) break;
     inputs.push_back({kind == KEY_CODE_YES, c});
   }
-  // Escape followed at once by more is a sequence that terminfo does not name (a modified key,
-  // keypad keys of another mode) or Alt with a key: not the Escape key. Its CSI or SS3 sequence
-  // is dropped; with Alt, the key stays.
+  // Escape followed at once by a character is a sequence that terminfo does not name (a
+  // modified key, keypad keys of another mode) or Alt with a key: not the Escape key. Its CSI or
+  // SS3 sequence is dropped; with Alt, the key stays. A key code after it (a resize that ncurses
+  // reports with the next input) leaves it the Escape key.
   const auto character = [&inputs](std::size_t i, wint_t c) {
     return i < inputs.size() && !inputs[i].code && inputs[i].value == c;
   };
@@ -316,7 +317,8 @@ bool TerminalFrontEnd::ReadKeys() {
       }
       continue;
     }
-    if (input.value == 0x1B && i + 1 < inputs.size() && !character(i + 1, 0x1B)) {
+    if (input.value == 0x1B && i + 1 < inputs.size() && !inputs[i + 1].code &&
+        !character(i + 1, 0x1B)) {
       if (character(i + 1, L'[')) {
         // Parameters and intermediates up to the final byte.
         for (i += 2; i < inputs.size() && !inputs[i].code && inputs[i].value >= 0x20 &&

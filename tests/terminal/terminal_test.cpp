@@ -335,7 +335,7 @@ TEST_F(TerminalTest, TwentyFourRowsShowTheScreensWithoutTheirBlankLastRow) {
   pane.Keys("Escape");
   EXPECT_TRUE(ShowsDriverText(pane, "HELP RIGHT ESC", "", {}, kScreenLimit, 24));
   pane.Keys("Escape");
-  EXPECT_EQ(pane.WaitForStatus(15s), std::optional<int>(0));
+  EXPECT_EQ(pane.WaitForStatus(15s), std::optional<int>(0)) << Joined(pane.Text());
   ExpectTerminalPutBack(pane);
 }
 
