@@ -80,11 +80,16 @@ class FrontEndHost final : public Host {
 
  private:
   void WatchDevice(Machine& machine, Clock::time_point now, bool waiting) {
+    const bool idle = machine.beeper.Idle();
+    if (!idle) front_.SoundQueued();
     const std::uint64_t pulls = machine.beeper.Pulls();
     if (pulls != seenPulls_) {
       seenPulls_ = pulls;
       lastPull_ = now;
       if (machine.beeper.TakenOver()) machine.beeper.HandBack();
+    } else if (idle) {
+      // A device may close while the beeper is silent: its silence is no stall.
+      lastPull_ = now;
     } else if (waiting && !machine.beeper.TakenOver() && now - lastPull_ > kStallTime) {
       machine.beeper.TakeOver(machine.nanos);
     }

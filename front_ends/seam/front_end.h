@@ -40,6 +40,9 @@ class FrontEnd {
     (void)beeper;
     return false;
   }
+  // Called on the program's thread, often, while the audio device plays and the beeper has
+  // sound to play: a device closed for silence opens again.
+  virtual void SoundQueued() {}
   // The program has nothing to do before `until`: give the time back (sleep, or return to the
   // browser's event loop), taking in input meanwhile where the front end can.
   virtual void YieldUntil(Clock::time_point until);

@@ -259,6 +259,20 @@ std::optional<char32_t> DiagonalCharacter(Bits ink) {
   return std::nullopt;
 }
 
+// Whether the ink holds a filled 3 x 3 square: a filled area such as a chart's 5 x 5 mark, one
+// cell of which holds such a square wherever the mark falls; lines and bands two pixels wide
+// never make one.
+bool HasFilledSquare(Bits ink) {
+  const auto row = [&ink](int y) {
+    return static_cast<unsigned>((y < 8 ? ink.top : ink.bottom) >> ((y % 8) * 8)) & 0xFFu;
+  };
+  for (int y = 0; y + 2 < kCellHeight; ++y) {
+    const unsigned all = row(y) & row(y + 1) & row(y + 2);
+    if ((all & (all >> 1) & (all >> 2)) != 0) return true;
+  }
+  return false;
+}
+
 // A cell that shows only graphics: its main colour as the background, and the second colour
 // drawn as the line or block character that covers it best.
 TerminalCell GraphicsCell(const Frame& frame, int row, int column) {
@@ -285,6 +299,18 @@ TerminalCell GraphicsCell(const Frame& frame, int row, int column) {
       bestError = inverseError;
       cell = TerminalCell{shape.character, static_cast<std::uint8_t>(main),
                           static_cast<std::uint8_t>(second)};
+    }
+  }
+  // A small filled area that no shape covers better than the blank (a mark that falls across
+  // cells, or into the middle of one) still shows, as the shape nearest to it.
+  if (cell.character == U' ' && HasFilledSquare(ink)) {
+    int nearest = -1;
+    for (const Shape& shape : kShapes) {
+      const int error = Count(ink ^ shape.ink);
+      if (nearest < 0 || error < nearest) {
+        nearest = error;
+        cell = inked(shape.character);
+      }
     }
   }
   return cell;
@@ -383,4 +409,22 @@ std::array<bool, 80 * 25> CellsToRepaint(const Frame& before, const Frame& after
     }
   }
   return dirty;
+}
+
+bool BlankRow(const ScreenCells& cells, int row) {
+  for (int column = 0; column < 80; ++column) {
+    const TerminalCell& cell = cells[static_cast<std::size_t>(row * 80 + column)];
+    if (cell.character != U' ' || cell.background != 0) return false;
+  }
+  return true;
+}
+
+int RowToGiveWay(const ScreenCells& cells, int current, const std::array<bool, 25>& changed) {
+  if (BlankRow(cells, current)) return current;
+  for (int row = 24; row >= 0; --row) {
+    if (BlankRow(cells, row)) return row;
+  }
+  const bool edge = current == 0 || current == 24;
+  if (edge && !changed[static_cast<std::size_t>(current)]) return current;
+  return current >= 12 ? 0 : 24;
 }

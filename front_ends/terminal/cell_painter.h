@@ -33,3 +33,15 @@ class CellPainter {
 // The cells (row * 80 + column) whose text or pixels differ between `before` and `after`, and
 // the cells beside a half of a double-width character among them: the cells to paint again.
 std::array<bool, 80 * 25> CellsToRepaint(const Frame& before, const Frame& after);
+
+// The cells of a whole screen, row * 80 + column.
+using ScreenCells = std::array<TerminalCell, 80 * 25>;
+
+// Whether row `row` (0..24) shows nothing: blanks on black throughout.
+bool BlankRow(const ScreenCells& cells, int row);
+
+// On a terminal one row short of the program's 25, the row that gives way (the rows below it
+// move up one): `current` while it is blank, else the lowest blank row, so that no text is lost;
+// when no row is blank, the first row or the last, whichever keeps the row that gives way now
+// (its rows `changed` since the last choice among them) in view.
+int RowToGiveWay(const ScreenCells& cells, int current, const std::array<bool, 25>& changed);

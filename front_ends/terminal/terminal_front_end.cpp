@@ -7,6 +7,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/signalfd.h>
+#include <term.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -32,6 +33,9 @@ namespace {
 
 // How often a program that never waits still looks at the terminal's input.
 constexpr auto kInputCheckPeriod = std::chrono::milliseconds(10);
+// A signal ends the program when it next looks for a key (nothing it has judged is then left
+// unkept), or after this long when it does not look for one.
+constexpr auto kSignalGrace = std::chrono::milliseconds(500);
 // Escape on its own reaches the program after this long, unless ESCDELAY says otherwise.
 constexpr int kEscapeDelayMs = 25;
 
@@ -49,9 +53,16 @@ int TerminalColour(int colour) {
   return basic;
 }
 
-// Colour pair of foreground f on background b; pair 0 is black on black.
+// Colour pair of foreground f on background b. Pair 0, which ncurses puts the terminal back to
+// after every refresh, is white on black, the colours of most text: a change to such text (the
+// timer's digits) then costs no colour codes before it or after it. Black on black takes the
+// number white on black would have had.
 int PairOf(int foreground, int background) {
-  return foreground * 8 + background;
+  const int pair = foreground * 8 + background;
+  constexpr int kWhiteOnBlack = kWhite * 8 + kBlack;
+  if (pair == kWhiteOnBlack) return 0;
+  if (pair == 0) return kWhiteOnBlack;
+  return pair;
 }
 
 class TerminalFrontEnd final : public FrontEnd {
@@ -65,20 +76,26 @@ class TerminalFrontEnd final : public FrontEnd {
   void DeliverKeys(Machine& machine) override;
   void Present(const Frame& frame) override;
   bool OpenAudio(Beeper& beeper) override;
+  void SoundQueued() override { audio_.SoundQueued(); }
   void YieldUntil(Clock::time_point until) override;
   void End(int status) override {
-    (void)status;
-    Close();
+    // A device that did not close is left to the end of the process, which must not wait for
+    // it by unwinding.
+    if (!Close()) ExitNow(status);
   }
 
  private:
   void Service(std::optional<Clock::time_point> until);
+  void TakeSignal(int signal);
   bool ReadKeys();
   void TakeCharacter(wint_t c);
-  [[noreturn]] void Quit();
-  void Close();
+  [[noreturn]] void Quit(int signal);
+  // Puts the terminal back, then closes the audio device; false when the device did not close.
+  bool Close();
+  [[noreturn]] static void ExitNow(int status);
 
   void Layout();
+  bool ChooseRowToGiveWay(const std::array<bool, 25>& changed);
   void DrawCell(int index);
   void DrawAll();
   void DrawSizeMessage();
@@ -99,12 +116,17 @@ class TerminalFrontEnd final : public FrontEnd {
 
   Clock::time_point nextInputCheck_{};
   int emptyReads_ = 0;
+  int pendingSignal_ = 0;  // taken, and ending the program at its next look for a key
+  Clock::time_point signalDeadline_{};
 
   bool fits_ = false;
+  // 24 rows: one of the program's 25 rows gives way, and the rows below it move up one.
+  bool oneRowShort_ = false;
+  int givingWay_ = 24;
   int originRow_ = 0;
   int originColumn_ = 0;
   std::unique_ptr<Frame> drawn_;  // the last frame presented
-  std::array<TerminalCell, 80 * 25> cells_{};
+  ScreenCells cells_{};
 };
 
 bool TerminalFrontEnd::Open() {
@@ -135,6 +157,14 @@ bool TerminalFrontEnd::Open() {
   signalFd_ = signalfd(-1, &ending, SFD_CLOEXEC | SFD_NONBLOCK);
   if (signalFd_ < 0) pthread_sigmask(SIG_SETMASK, &oldMask_, nullptr);
 
+  // terminfo is asked first on its own: newterm, when it does not know the terminal, keeps
+  // memory that nothing frees.
+  int known = 0;
+  if (setupterm(term, STDOUT_FILENO, &known) != OK) {
+    std::fprintf(stderr, "tenpaku: terminfo does not know the terminal TERM=%s\n", term);
+    return false;
+  }
+  del_curterm(cur_term);
   screen_ = newterm(nullptr, stdout, stdin);
   if (screen_ == nullptr) {
     std::fprintf(stderr, "tenpaku: terminfo does not know the terminal TERM=%s\n", term);
@@ -185,7 +215,7 @@ bool TerminalFrontEnd::Open() {
 void TerminalFrontEnd::SetUpColours() {
   colours_ = has_colors() && start_color() == OK && COLORS >= 8 && COLOR_PAIRS >= 64;
   if (!colours_) return;
-  assume_default_colors(TerminalColour(kBlack), TerminalColour(kBlack));
+  assume_default_colors(TerminalColour(kWhite), TerminalColour(kBlack));
   for (int f = 0; f < 8; ++f) {
     for (int b = 0; b < 8; ++b) {
       if (PairOf(f, b) != 0) init_extended_pair(PairOf(f, b), TerminalColour(f), TerminalColour(b));
@@ -201,7 +231,15 @@ bool TerminalFrontEnd::OpenAudio(Beeper& beeper) {
 
 void TerminalFrontEnd::DeliverKeys(Machine& machine) {
   if (Clock::now() >= nextInputCheck_) Service(std::nullopt);
+  // The program looks for a key: whatever it was doing for the last one is done.
+  if (pendingSignal_ != 0) Quit(pendingSignal_);
   keys_.DeliverTo(machine);
+}
+
+void TerminalFrontEnd::TakeSignal(int signal) {
+  if (pendingSignal_ != 0) return;
+  pendingSignal_ = signal;
+  signalDeadline_ = Clock::now() + kSignalGrace;
 }
 
 void TerminalFrontEnd::YieldUntil(Clock::time_point until) {
@@ -222,15 +260,25 @@ void TerminalFrontEnd::Service(std::optional<Clock::time_point> until) {
   }
   const int ready = ppoll(fds.data(), signalFd_ >= 0 ? 2 : 1, &wait, nullptr);
   nextInputCheck_ = Clock::now() + kInputCheckPeriod;
-  if (ready > 0 && (fds[1].revents & POLLIN) != 0) Quit();
-  if (ready > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) Quit();
+  if (ready > 0 && (fds[1].revents & POLLIN) != 0) {
+    signalfd_siginfo taken{};
+    if (read(signalFd_, &taken, sizeof taken) == static_cast<ssize_t>(sizeof taken)) {
+      TakeSignal(static_cast<int>(taken.ssi_signo));
+    }
+  }
+  // A terminal that went away hung up, whether or not its SIGHUP arrived.
+  if (ready > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+    TakeSignal(SIGHUP);
+    fds[0].revents = 0;
+  }
+  if (pendingSignal_ != 0 && Clock::now() >= signalDeadline_) Quit(pendingSignal_);
   // Resizes reach ncurses as a signal and come out of it as a key, so it is asked every time.
   const bool read = ReadKeys();
   // A terminal at the end of its input stays readable and gives nothing.
   if (read) {
     emptyReads_ = 0;
   } else if (ready > 0 && (fds[0].revents & POLLIN) != 0 && ++emptyReads_ > 100) {
-    Quit();
+    TakeSignal(SIGHUP);
   }
 }
 
@@ -247,9 +295,10 @@ bool TerminalFrontEnd::ReadKeys() {
     if (kind == ERR) break;
     inputs.push_back({kind == KEY_CODE_YES, c});
   }
-  // Escape followed at once by more is a sequence that terminfo does not name (a modified key,
-  // keypad keys of another mode) or Alt with a key: not the Escape key. Its CSI or SS3 sequence
-  // is dropped; with Alt, the key stays.
+  // Escape followed at once by a character is a sequence that terminfo does not name (a
+  // modified key, keypad keys of another mode) or Alt with a key: not the Escape key. Its CSI or
+  // SS3 sequence is dropped; with Alt, the key stays. A key code after it (a resize that ncurses
+  // reports with the next input) leaves it the Escape key.
   const auto character = [&inputs](std::size_t i, wint_t c) {
     return i < inputs.size() && !inputs[i].code && inputs[i].value == c;
   };
@@ -268,7 +317,8 @@ bool TerminalFrontEnd::ReadKeys() {
       }
       continue;
     }
-    if (input.value == 0x1B && i + 1 < inputs.size() && !character(i + 1, 0x1B)) {
+    if (input.value == 0x1B && i + 1 < inputs.size() && !inputs[i + 1].code &&
+        !character(i + 1, 0x1B)) {
       if (character(i + 1, L'[')) {
         // Parameters and intermediates up to the final byte.
         for (i += 2; i < inputs.size() && !inputs[i].code && inputs[i].value >= 0x20 &&
@@ -318,26 +368,55 @@ void TerminalFrontEnd::Present(const Frame& frame) {
   if (!drawn_) {
     drawn_ = std::make_unique<Frame>(frame);
     for (int i = 0; i < 80 * 25; ++i) cells_[i] = painter_.Paint(frame, i / 80, i % 80);
+    std::array<bool, 25> all;
+    all.fill(true);
+    ChooseRowToGiveWay(all);
     if (fits_) DrawAll();
     return;
   }
   const std::array<bool, 80 * 25> dirty = CellsToRepaint(*drawn_, frame);
   *drawn_ = frame;
-  bool any = false;
+  std::vector<int> changed;
+  std::array<bool, 25> changedRows{};
   for (int i = 0; i < 80 * 25; ++i) {
     if (!dirty[i]) continue;
     const TerminalCell cell = painter_.Paint(frame, i / 80, i % 80);
     if (cell == cells_[i]) continue;
     cells_[i] = cell;
-    any = true;
-    if (fits_) DrawCell(i);
+    changed.push_back(i);
+    changedRows[static_cast<std::size_t>(i / 80)] = true;
   }
-  if (any && fits_) refresh();
+  if (changed.empty() || !fits_) {
+    ChooseRowToGiveWay(changedRows);
+    return;
+  }
+  if (ChooseRowToGiveWay(changedRows)) {
+    // The rows stand elsewhere now: all of them again.
+    erase();
+    DrawAll();
+    return;
+  }
+  for (const int i : changed) DrawCell(i);
+  refresh();
+}
+
+// On a terminal one row short, picks the row that gives way; true when it is another one.
+bool TerminalFrontEnd::ChooseRowToGiveWay(const std::array<bool, 25>& changed) {
+  if (!oneRowShort_) return false;
+  const int row = RowToGiveWay(cells_, givingWay_, changed);
+  if (row == givingWay_) return false;
+  givingWay_ = row;
+  return true;
 }
 
 void TerminalFrontEnd::DrawCell(int index) {
   const TerminalCell& cell = cells_[index];
   if (cell.character == 0) return;  // the double-width character before it covers it
+  int row = index / 80;
+  if (oneRowShort_) {
+    if (row == givingWay_) return;
+    if (row > givingWay_) --row;
+  }
   const std::array<wchar_t, 2> text{static_cast<wchar_t>(cell.character), L'\0'};
   attr_t attributes = A_NORMAL;
   short pair = 0;
@@ -349,7 +428,7 @@ void TerminalFrontEnd::DrawCell(int index) {
   cchar_t c{};
   setcchar(&c, text.data(), attributes, pair, nullptr);
   // The last cell of the screen moves the cursor past its end: not an error here.
-  mvadd_wch(originRow_ + index / 80, originColumn_ + index % 80, &c);
+  mvadd_wch(originRow_ + row, originColumn_ + index % 80, &c);
 }
 
 void TerminalFrontEnd::DrawAll() {
@@ -358,48 +437,56 @@ void TerminalFrontEnd::DrawAll() {
 }
 
 void TerminalFrontEnd::DrawSizeMessage() {
-  const std::string lines[] = {
-      "TENPAKU needs a terminal of at least 80 x 25 cells;",
+  const std::string message[] = {
+      "TENPAKU needs a terminal of at least 80 x 24 cells;",
       "this one has " + std::to_string(COLS) + " x " + std::to_string(LINES) + ".",
   };
   if (colours_) attrset(COLOR_PAIR(PairOf(kWhite, kBlack)));
   const int top = std::max(0, (LINES - 2) / 2);
   for (int i = 0; i < 2 && top + i < LINES; ++i) {
-    const int width = std::min(static_cast<int>(lines[i].size()), COLS);
-    mvaddnstr(top + i, std::max(0, (COLS - width) / 2), lines[i].c_str(), width);
+    const int width = std::min(static_cast<int>(message[i].size()), COLS);
+    mvaddnstr(top + i, std::max(0, (COLS - width) / 2), message[i].c_str(), width);
   }
   attrset(A_NORMAL);
   refresh();
 }
 
-// The screen's place after a start or a resize: centred when the terminal is large enough,
-// else the size message.
+// The screen's place after a start or a resize: centred when the terminal is large enough
+// (with 24 rows, one row of the program's giving way), else the size message.
 void TerminalFrontEnd::Layout() {
-  fits_ = COLS >= 80 && LINES >= 25;
+  fits_ = COLS >= 80 && LINES >= 24;
+  oneRowShort_ = LINES < 25;
   erase();
   if (!fits_) {
     DrawSizeMessage();
     return;
   }
-  originRow_ = (LINES - 25) / 2;
+  originRow_ = oneRowShort_ ? 0 : (LINES - 25) / 2;
   originColumn_ = (COLS - 80) / 2;
   if (drawn_) {
+    ChooseRowToGiveWay({});
     DrawAll();
   } else {
     refresh();
   }
 }
 
-void TerminalFrontEnd::Quit() {
+// Ends the process for `signal` as the shell expects of a program that a signal ended, with the
+// terminal put back. What the program has judged is kept already: the signal was taken only
+// here, between the program's steps.
+void TerminalFrontEnd::Quit(int signal) {
   Close();
-  std::fflush(stdout);
-  // The program may be anywhere; end the process without unwinding it, as the window does.
-  _exit(0);
+  ExitNow(128 + signal);
 }
 
-void TerminalFrontEnd::Close() {
-  audio_.Close();
-  SDL_Quit();
+// The program may be anywhere; the process ends without unwinding it, as the window does.
+void TerminalFrontEnd::ExitNow(int status) {
+  std::fflush(stdout);
+  std::fflush(stderr);
+  _exit(status);
+}
+
+bool TerminalFrontEnd::Close() {
   if (screen_ != nullptr) {
     flushinp();  // typed-ahead keys were the program's, not the shell's
     endwin();
@@ -431,6 +518,9 @@ void TerminalFrontEnd::Close() {
     signalFd_ = -1;
     pthread_sigmask(SIG_SETMASK, &oldMask_, nullptr);
   }
+  const bool audioClosed = audio_.Close();
+  if (audioClosed) SDL_Quit();
+  return audioClosed;
 }
 
 }  // namespace

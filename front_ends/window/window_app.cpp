@@ -38,9 +38,9 @@ constexpr Uint32 kIdleWaitMs = 100;
 // its size in bytes never overflows the renderer's int arithmetic.
 constexpr int kMaxWindowSide = 16384;
 
-// The window's front end. The main thread owns the window and the audio device, turns events
-// into keys and presents the frames the program thread publishes; the program runs on a thread
-// of its own through RunProgram.
+// The window's front end. The main thread owns the window, turns events into keys and presents
+// the frames the program thread publishes; the program runs on a thread of its own through
+// RunProgram, and the audio device on another.
 class WindowApp final : public FrontEnd {
  public:
   WindowApp(const HostOptions& options, WindowProbe* probe, WindowLook look)
@@ -53,6 +53,7 @@ class WindowApp final : public FrontEnd {
   void DeliverKeys(Machine& machine) override;
   void Present(const Frame& frame) override;
   bool OpenAudio(Beeper& beeper) override;
+  void SoundQueued() override { audio_.SoundQueued(); }
   [[noreturn]] void End(int status) override;
   void YieldUntil(Clock::time_point until) override { keys_.WaitUntil(until); }
   std::chrono::nanoseconds FramePeriod() const override { return framePeriod_; }
@@ -403,11 +404,13 @@ void WindowApp::Close(int status) {
     std::lock_guard lock(pushMutex_);
     closing_ = true;
   }
-  audio_.Close();
+  // A device that does not close in time is left to the end of the process; SDL_Quit would
+  // wait for it.
+  const bool audioClosed = audio_.Close();
   SDL_DestroyTexture(texture_);
   SDL_DestroyRenderer(renderer_);
   SDL_DestroyWindow(window_);
-  SDL_Quit();
+  if (audioClosed) SDL_Quit();
   if (probe_ != nullptr && probe_->onExit) probe_->onExit(status);
   std::fflush(stdout);
   std::fflush(stderr);

@@ -12,12 +12,17 @@
 #include <ostream>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "front_ends/terminal/cell_painter.h"
 #include "machine/console.h"
+#include "machine/headless.h"
 #include "machine/key_table.h"
 #include "machine/sjis.h"
+#include "progress/progress.h"
+#include "progress/progress_chart.h"
+#include "progress/progress_texts.h"
 
 void PrintTo(const TerminalCell& cell, std::ostream* out) {
   *out << "{U+" << std::hex << static_cast<std::uint32_t>(cell.character) << std::dec << ", "
@@ -226,6 +231,81 @@ TEST_F(CellFrame, DoubleWidthCharactersTakeTwoColumnsOrAreFollowedByABlank) {
   Put(1, man, TextCell::kLeftHalf, kRed);
   Put(2, ' ', TextCell::kWhole, kRed);
   EXPECT_EQ(Paint(1), graphics);
+}
+
+TEST(ChartCells, EveryPanelShowsTheMarkOfADayWhereverItFalls) {
+  // One day of 13 problems of 13 tiles, all right, with a median of 9.94 s: the marks stand on
+  // the top lines of both panels (100 % and, the axis reaching 10 s, 10 s).
+  Summary summary;
+  const DayNumber day = DayOf(2026, 12, 7);
+  summary.days.push_back({day, 13, FiguresOf(std::vector<int>(13, 994), 13)});
+  summary.firstDay = day;
+  summary.lastDay = day;
+  ASSERT_DOUBLE_EQ(summary.days[0].figures.medianSeconds, 9.94);
+  HeadlessMachine headless;
+  DrawProgressChart(summary, ProgressTextsOf(Language::kJapanese));
+  Frame frame;
+  ASSERT_TRUE(UpdateFrame(headless.machine, frame));
+  const int colour = SizeColour(13);
+  CellPainter painter;
+  // Each panel's rows: from above its top line to its foot.
+  for (const auto& [name, first, last] : {std::tuple{"percent", 4, 13}, std::tuple{"time", 14, 23}}) {
+    SCOPED_TRACE(name);
+    int marked = 0;
+    for (int row = first; row <= last; ++row) {
+      for (int column = 0; column < 80; ++column) {
+        const TerminalCell cell = painter.Paint(frame, row, column);
+        if ((cell.character != U' ' && cell.foreground == colour) || cell.background == colour) {
+          ++marked;
+        }
+      }
+    }
+    EXPECT_GE(marked, 1);
+  }
+}
+
+struct GiveWayCase {
+  const char* name;
+  std::vector<int> textRows;  // rows with a character in them
+  std::vector<int> bandRows;  // rows of blanks on magenta
+  int current;
+  std::vector<int> changed;
+  int expected;
+};
+
+TEST(RowToGiveWay, IsABlankRowTheLowestFirstElseTheEdgeAwayFromTheChanges) {
+  std::vector<int> allButOne;
+  for (int row = 1; row < 25; ++row) allButOne.push_back(row);
+  std::vector<int> all = allButOne;
+  all.push_back(0);
+  std::vector<int> allBut14 = all;
+  std::erase(allBut14, 14);
+  const std::vector<GiveWayCase> cases = {
+      {"blank screen: the last row", {}, {}, 24, {}, 24},
+      {"text on the last row: the blank one above it", {2, 24}, {}, 24, {24}, 23},
+      {"the row giving way stays while it is blank", {2}, {}, 23, {2}, 23},
+      {"a band is not blank", {2}, {23, 24}, 24, {}, 22},
+      {"the only blank row, the first", allButOne, {}, 24, {24}, 0},
+      {"the only blank row, in the middle", allBut14, {}, 24, {24}, 14},
+      {"no blank row: the first row gives way to a change on the last", all, {}, 24, {24}, 0},
+      {"no blank row: it stays while the rows it hides keep still", all, {}, 0, {24}, 0},
+      {"no blank row: the last row gives way to a change on the first", all, {}, 0, {0}, 24},
+      {"no blank row any more in the middle: the first row", all, {}, 14, {14}, 0},
+      {"no blank row any more near the top: the last row", all, {}, 3, {3}, 24},
+  };
+  for (const GiveWayCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScreenCells cells{};
+    for (const int row : c.textRows) cells[static_cast<std::size_t>(row * 80 + 5)].character = U'x';
+    for (const int row : c.bandRows) {
+      for (int column = 0; column < 80; ++column) {
+        cells[static_cast<std::size_t>(row * 80 + column)].background = kMagenta;
+      }
+    }
+    std::array<bool, 25> changed{};
+    for (const int row : c.changed) changed[static_cast<std::size_t>(row)] = true;
+    EXPECT_EQ(RowToGiveWay(cells, c.current, changed), c.expected);
+  }
 }
 
 struct RepaintCase {

@@ -1,22 +1,33 @@
 // tenpaku --terminal in a tmux pane, against the driver's text after the same keys.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <clocale>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "control/menu.h"
+#include "control/program.h"
+#include "front_ends/driver/drive.h"
 #include "hands/hand_state.h"
 #include "hands/wait_finder.h"
+#include "control/program_options.h"
 #include "machine/console.h"
+#include "machine/snapshot.h"
+#include "machine/sound.h"
+#include "progress/history.h"
 #include "screens/tiles.h"
 #include "tests/terminal/terminal_session.h"
 
@@ -43,17 +54,88 @@ std::string Joined(const std::vector<std::string>& rows) {
   return text;
 }
 
+// Whether any of SDL's audio threads (the device's, the device polling's) runs in `pid`.
+bool AudioThreadsRun(pid_t pid) {
+  const std::filesystem::path tasks = "/proc/" + std::to_string(pid) + "/task";
+  std::error_code error;
+  for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
+    std::ifstream comm(task.path() / "comm");
+    std::string name;
+    std::getline(comm, name);
+    if (name.starts_with("SDLAudio") || name.starts_with("SDLHotplug")) return true;
+  }
+  return false;
+}
+
+// Waits until `done` holds or `limit` passes.
+bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(20ms);
+  }
+  return true;
+}
+
+// The sound log of the headless machine after `script`.
+std::vector<SoundEvent> SoundLog(const std::string& script) {
+  std::vector<SoundEvent> log;
+  drive::Session session;
+  session.steps = drive::StepsFrom(drive::ParseScript(script));
+  session.onSound = [&log](const SoundEvent& e) { log.push_back(e); };
+  session.Run([] { ProgramMain({}); });
+  return log;
+}
+
+std::vector<std::int16_t> SamplesIn(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<std::int16_t> samples(bytes.size() / 2);
+  std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+  return samples;
+}
+
+// `samples` from the first that sounds.
+std::vector<std::int16_t> FromOnset(const std::vector<std::int16_t>& samples) {
+  const auto onset =
+      std::find_if(samples.begin(), samples.end(), [](std::int16_t s) { return s != 0; });
+  return {onset, samples.end()};
+}
+
+// The driver's text snapshot after `script` in answer mode with the history `file`.
+std::string AnswerModeText(const std::filesystem::path& file, const std::string& script) {
+  ProgramOptions options;
+  options.answer = true;
+  options.historyFile = file.string();
+  auto text = std::make_shared<std::string>();
+  std::vector<drive::Step> steps = drive::ParseScript(script);
+  drive::Step last;
+  last.kind = drive::Step::kCall;
+  last.call = [text](Machine& machine) { *text = TextSnapshot(machine); };
+  steps.push_back(std::move(last));
+  drive::Session session;
+  session.steps = drive::StepsFrom(std::move(steps));
+  session.Run([&options] { ProgramMain(options); });
+  return *text;
+}
+
 class TerminalTest : public ::testing::Test {
  protected:
   // The pane's width of characters follows the same table as the program's.
   static void SetUpTestSuite() { std::setlocale(LC_CTYPE, "C.UTF-8"); }
 
-  // Waits until the pane shows the driver's text for `script`; false with a failure otherwise.
+  // Waits until the pane shows the driver's text for `script`, without the row that gives way
+  // (0..24) on a pane of 24 rows; false with a failure otherwise.
   static bool ShowsDriverText(const TmuxPane& pane, const std::string& script,
                               const std::string& commandLine = "",
                               const std::function<void(Machine&)>& finish = {},
-                              std::chrono::milliseconds limit = kScreenLimit) {
-    const std::vector<std::string> expected = ExpectedRows(DriverText(script, commandLine, finish));
+                              std::chrono::milliseconds limit = kScreenLimit,
+                              std::optional<int> givingWay = std::nullopt) {
+    std::vector<std::string> expected = ExpectedRows(DriverText(script, commandLine, finish));
+    if (givingWay) {
+      expected.erase(expected.begin() + *givingWay);
+      expected.emplace_back();
+    }
     std::vector<std::string> last;
     const bool shown = pane.WaitForText(
         [&expected](const std::vector<std::string>& text) { return TextOfPane(text) == expected; },
@@ -215,7 +297,7 @@ TEST_F(TerminalTest, ASmallPaneShowsTheSizeMessageUntilItIsLargeEnough) {
   EXPECT_TRUE(pane.WaitForText(
       [](const std::vector<std::string>& t) {
         const std::string all = Joined(t);
-        return all.find("80 x 25") != std::string::npos && all.find("70 x 20") != std::string::npos;
+        return all.find("80 x 24") != std::string::npos && all.find("70 x 20") != std::string::npos;
       },
       kScreenLimit, text))
       << Joined(text);
@@ -229,13 +311,72 @@ TEST_F(TerminalTest, ASmallPaneShowsTheSizeMessageUntilItIsLargeEnough) {
   EXPECT_FALSE(std::filesystem::exists(audio));
 }
 
+TEST_F(TerminalTest, TwentyFourRowsShowTheScreensWithoutTheirBlankLastRow) {
+  TmuxPane pane({"tenpaku", "--terminal", "--mute"}, {}, 80, 24);
+  EXPECT_TRUE(ShowsDriverText(pane, "", "", {}, kOpeningLimit, 24));
+  pane.Keys("End");
+  EXPECT_TRUE(ShowsDriverText(pane, "HELP", "", {}, kScreenLimit, 24));
+  pane.Keys("Right");
+  EXPECT_TRUE(ShowsDriverText(pane, "HELP RIGHT", "", {}, kScreenLimit, 24));
+  // One row fewer is too small; 25 rows show all of them again.
+  pane.Resize(80, 23);
+  std::vector<std::string> text;
+  EXPECT_TRUE(pane.WaitForText(
+      [](const std::vector<std::string>& t) {
+        const std::string all = Joined(t);
+        return all.find("80 x 24") != std::string::npos && all.find("80 x 23") != std::string::npos;
+      },
+      kScreenLimit, text))
+      << Joined(text);
+  pane.Resize(80, 25);
+  EXPECT_TRUE(ShowsDriverText(pane, "HELP RIGHT"));
+  pane.Resize(80, 24);
+  EXPECT_TRUE(ShowsDriverText(pane, "HELP RIGHT", "", {}, kScreenLimit, 24));
+  pane.Keys("Escape");
+  EXPECT_TRUE(ShowsDriverText(pane, "HELP RIGHT ESC", "", {}, kScreenLimit, 24));
+  pane.Keys("Escape");
+  EXPECT_EQ(pane.WaitForStatus(15s), std::optional<int>(0)) << Joined(pane.Text());
+  ExpectTerminalPutBack(pane);
+}
+
+TEST_F(TerminalTest, TwentyFourRowsShowTheChartWithoutItsFirstRowAsNoRowIsBlank) {
+  const std::filesystem::path history = std::filesystem::temp_directory_path() /
+                                        ("tenpaku-terminal-history-" + std::to_string(getpid()));
+  std::filesystem::remove(history);
+  // Three problems judged, then the chart: its axes and labels reach rows 24 and 25.
+  AnswerModeText(history, "RET wait=2 SPACE wait=1 SPACE wait=2 SPACE wait=1 SPACE wait=2 SPACE");
+  std::vector<std::string> expected = ExpectedRows(AnswerModeText(history, "TAB"));
+  ASSERT_NE(expected[23], "");
+  ASSERT_NE(expected[24], "");
+  expected.erase(expected.begin());
+  expected.emplace_back();
+
+  TmuxPane pane({"tenpaku", "--terminal", "--mute", "--answer", "--history=" + history.string()},
+                {}, 80, 24);
+  std::vector<std::string> text;
+  ASSERT_TRUE(pane.WaitForText(
+      [](const std::vector<std::string>& t) { return Joined(t).find("［メニュ－］") != std::string::npos; },
+      kOpeningLimit, text))
+      << Joined(text);
+  pane.Keys("Tab");
+  EXPECT_TRUE(pane.WaitForText(
+      [&expected](const std::vector<std::string>& t) { return TextOfPane(t) == expected; },
+      kScreenLimit, text))
+      << Joined(text) << "instead of\n" << Joined(expected);
+  pane.Keys("Escape");
+  pane.Keys("Escape");
+  EXPECT_EQ(pane.WaitForStatus(15s), std::optional<int>(0));
+  std::filesystem::remove(history);
+}
+
 TEST_F(TerminalTest, SignalsAndAClosedTerminalEndItWithTheTerminalPutBack) {
   struct EndCase {
     const char* name;
     int signal;  // 0: the pane is closed
   };
-  for (const EndCase& c : {EndCase{"SIGINT", SIGINT}, EndCase{"SIGTERM", SIGTERM},
-                           EndCase{"SIGHUP", SIGHUP}, EndCase{"closed pane", 0}}) {
+  for (const EndCase& c :
+       {EndCase{"SIGINT", SIGINT}, EndCase{"SIGTERM", SIGTERM}, EndCase{"SIGHUP", SIGHUP},
+        EndCase{"SIGQUIT", SIGQUIT}, EndCase{"closed pane", 0}}) {
     SCOPED_TRACE(c.name);
     TmuxPane pane({"tenpaku", "--terminal", "--mute"}, {});
     std::vector<std::string> text;
@@ -258,8 +399,138 @@ TEST_F(TerminalTest, SignalsAndAClosedTerminalEndItWithTheTerminalPutBack) {
       continue;
     }
     kill(*pid, c.signal);
-    EXPECT_EQ(pane.WaitForStatus(2s), std::optional<int>(0));
+    // The status of a program that a signal ended.
+    EXPECT_EQ(pane.WaitForStatus(2s), std::optional<int>(128 + c.signal));
     ExpectTerminalPutBack(pane);
+  }
+}
+
+TEST_F(TerminalTest, TheAudioDeviceClosesInSilenceAndOpensForTheNextSoundWithItsSamplesWhole) {
+  // The click of Down on the menu: the entries it adds to the log of the opening.
+  const std::vector<SoundEvent> opening = SoundLog("wait=1");
+  const std::vector<SoundEvent> withClick = SoundLog("wait=1 DOWN wait=2");
+  ASSERT_GT(withClick.size(), opening.size());
+  // Its samples as a device that opens for it gets them: from a silent beeper.
+  Beeper beeper;
+  beeper.SetDevicePlayback(true);
+  for (std::size_t i = opening.size(); i < withClick.size(); ++i) {
+    ASSERT_NE(withClick[i].kind, SoundEvent::kStop);
+    beeper.Enqueue({withClick[i].hz, withClick[i].ticks});
+  }
+  beeper.Start(0);
+  std::vector<std::int16_t> click(static_cast<std::size_t>(Beeper::kSampleRate));
+  beeper.RenderSamples(click.data(), static_cast<int>(click.size()));
+  ASSERT_TRUE(beeper.Idle());
+
+  const std::filesystem::path audio = std::filesystem::temp_directory_path() /
+                                      ("tenpaku-terminal-reopen-" + std::to_string(getpid()));
+  TmuxPane pane({"tenpaku", "--terminal"},
+                {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + audio.string()});
+  ASSERT_TRUE(ShowsDriverText(pane, "", "", {}, kOpeningLimit));
+  const std::optional<pid_t> pid = pane.ProgramPid();
+  ASSERT_TRUE(pid.has_value());
+  // The opening's sound has ended: after its silence the device and SDL's audio close.
+  EXPECT_TRUE(WaitUntil([&pid] { return !AudioThreadsRun(*pid); }, 10s));
+  std::filesystem::remove(audio);
+  pane.Keys("Down");
+  // The device opens (the disk driver makes its file anew), plays and closes again.
+  EXPECT_TRUE(WaitUntil([&pid] { return AudioThreadsRun(*pid); }, 2s));
+  EXPECT_TRUE(WaitUntil([&pid] { return !AudioThreadsRun(*pid); }, 10s));
+  const std::vector<std::int16_t> heard = FromOnset(SamplesIn(audio));
+  const std::vector<std::int16_t> expected = FromOnset(click);
+  ASSERT_GE(heard.size(), expected.size());
+  EXPECT_TRUE(std::equal(expected.begin(), expected.end(), heard.begin()));
+  pane.Keys("Escape");
+  EXPECT_EQ(pane.WaitForStatus(15s), std::optional<int>(0));
+  std::filesystem::remove(audio);
+}
+
+TEST_F(TerminalTest, AnUnknownTerminalEndsWithOneLineAndStatusOneLeavingNothingAllocated) {
+  // Under the address sanitizer, memory left allocated would be reported and change the status.
+  TmuxPane pane({"tenpaku", "--terminal", "--mute"},
+                {"TERM=nonesuch", "ASAN_OPTIONS=detect_leaks=1"});
+  EXPECT_EQ(pane.WaitForStatus(15s), std::optional<int>(1));
+  const std::string after = Joined(pane.Text());
+  const std::string message = "tenpaku: terminfo does not know the terminal TERM=nonesuch\n";
+  EXPECT_EQ(after.substr(0, after.find_last_not_of('\n') + 1) + "\n", message);
+}
+
+TEST_F(TerminalTest, WhatWasJudgedBeforeASignalIsKept) {
+  const std::filesystem::path history = std::filesystem::temp_directory_path() /
+                                        ("tenpaku-terminal-kept-" + std::to_string(getpid()));
+  std::filesystem::remove(history);
+  TmuxPane pane({"tenpaku", "--terminal", "--mute", "--answer", "--history=" + history.string()},
+                {});
+  std::vector<std::string> text;
+  const auto shows = [&pane, &text](const std::string& what) {
+    return pane.WaitForText(
+        [&what](const std::vector<std::string>& t) {
+          return Joined(t).find(what) != std::string::npos;
+        },
+        kOpeningLimit, text);
+  };
+  ASSERT_TRUE(shows("［メニュ－］")) << Joined(text);
+  pane.Keys("Enter");
+  ASSERT_TRUE(shows("0／0")) << Joined(text);
+  // Space judges the problem (no waits entered): the tally counts it, and at once the signal.
+  pane.Keys("Space");
+  ASSERT_TRUE(shows("0／1")) << Joined(text);
+  const std::optional<pid_t> pid = pane.ProgramPid();
+  ASSERT_TRUE(pid.has_value());
+  kill(*pid, SIGTERM);
+  EXPECT_EQ(pane.WaitForStatus(2s), std::optional<int>(128 + SIGTERM));
+  ExpectTerminalPutBack(pane);
+  std::string error;
+  const std::unique_ptr<History> kept = History::OpenForReading(history.string(), error);
+  ASSERT_NE(kept, nullptr) << error;
+  std::vector<HistoryRow> rows;
+  ASSERT_TRUE(kept->ReadRows(rows, error)) << error;
+  EXPECT_EQ(rows.size(), 1u);
+  std::filesystem::remove(history);
+}
+
+TEST_F(TerminalTest, AStalledAudioDeviceNeitherHoldsUpTheProgramNorItsEnd) {
+  struct StallCase {
+    const char* name;
+    bool opened;  // the pipe has a reader that never reads: the device stalls once it is full
+    const char* ending;  // tmux key, or empty for the signal
+    int signal;          // 0 with no key: the pane is closed
+    int status;
+  };
+  for (const StallCase& c : {StallCase{"never opened, Escape", false, "Escape", 0, 0},
+                             StallCase{"never opened, SIGTERM", false, "", SIGTERM, 128 + SIGTERM},
+                             StallCase{"never read, Escape", true, "Escape", 0, 0},
+                             StallCase{"never read, SIGINT", true, "", SIGINT, 128 + SIGINT},
+                             StallCase{"never read, closed pane", true, "", 0, 0}}) {
+    SCOPED_TRACE(c.name);
+    const std::filesystem::path fifo = std::filesystem::temp_directory_path() /
+                                       ("tenpaku-terminal-fifo-" + std::to_string(getpid()));
+    std::filesystem::remove(fifo);
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const int reader = c.opened ? open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC) : -1;
+    {
+      TmuxPane pane({"tenpaku", "--terminal"},
+                    {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + fifo.string()});
+      EXPECT_TRUE(ShowsDriverText(pane, "", "", {}, kOpeningLimit));
+      const std::optional<pid_t> pid = pane.ProgramPid();
+      ASSERT_TRUE(pid.has_value());
+      if (*c.ending != '\0') {
+        pane.Keys(c.ending);
+      } else if (c.signal != 0) {
+        kill(*pid, c.signal);
+      } else {
+        pane.Close();
+      }
+      if (*c.ending == '\0' && c.signal == 0) {
+        // No one is left to wait for it: the program must end by itself.
+        EXPECT_TRUE(WaitUntil([&pid] { return !Running(*pid); }, 3s));
+      } else {
+        EXPECT_EQ(pane.WaitForStatus(3s), std::optional<int>(c.status));
+        ExpectTerminalPutBack(pane);
+      }
+    }
+    if (reader >= 0) close(reader);
+    std::filesystem::remove(fifo);
   }
 }
 

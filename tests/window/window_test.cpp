@@ -1,6 +1,8 @@
 // The real window under a virtual X server, against the headless machine after the same keys.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -260,6 +262,37 @@ TEST_F(WindowTest, AStalledAudioDeviceDoesNotHoldUpTheProgram) {
   window->Keys("Down");
   Picture last{};
   EXPECT_TRUE(WaitForPicture(*window, 1, HeadlessPicture("DOWN"), kScreenLimit, last));
+}
+
+TEST_F(WindowTest, AStalledAudioDeviceNeitherHoldsUpTheWindowNorItsEnd) {
+  struct StallCase {
+    const char* name;
+    bool opened;  // the pipe has a reader that never reads: the device stalls once it is full
+    int signal;   // 0: Escape on the menu
+  };
+  for (const StallCase& c : {StallCase{"never opened, Escape", false, 0},
+                             StallCase{"never opened, SIGTERM", false, SIGTERM},
+                             StallCase{"never opened, SIGINT", false, SIGINT},
+                             StallCase{"never read, Escape", true, 0}}) {
+    SCOPED_TRACE(c.name);
+    const std::filesystem::path fifo = std::filesystem::temp_directory_path() /
+                                       ("tenpaku-window-fifo-" + std::to_string(getpid()));
+    std::filesystem::remove(fifo);
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const int reader = c.opened ? open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC) : -1;
+    {
+      auto window = OpenAtMenu({"--scale=1"}, "", 1, {"SDL_DISKAUDIOFILE=" + fifo.string()});
+      ASSERT_NE(window, nullptr);
+      if (c.signal == 0) {
+        window->Keys("Escape");
+      } else {
+        window->process().Signal(c.signal);
+      }
+      EXPECT_EQ(window->process().WaitFor(3s), std::optional<int>(0));
+    }
+    if (reader >= 0) close(reader);
+    std::filesystem::remove(fifo);
+  }
 }
 
 TEST(WindowLost, LosingTheXServerEndsWithOneLineAndStatusOne) {
