@@ -119,11 +119,11 @@ int SizeColour(int tileCount) {
   }
 }
 
-std::string ClippedText(const std::string& text, int columns) {
+std::string ClippedText(const std::string& text, int room) {
   std::size_t end = 0;
   while (end < text.size()) {
     const std::size_t width = IsLeadByte(static_cast<unsigned char>(text[end])) ? 2 : 1;
-    if (static_cast<int>(end + width) > columns) break;
+    if (static_cast<int>(end + width) > room) break;
     end += width;
   }
   return text.substr(0, std::min(end, text.size()));

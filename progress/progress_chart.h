@@ -26,5 +26,5 @@ std::string SecondsText(double seconds);
 // `text` at (row, column) without the line feed, which on row 25 would scroll the text layer;
 // what would run past column 80 is left off, and nothing is put outside the screen.
 void PutText(int row, int column, const std::string& text);
-// The longest start of a Shift-JIS text that fits in `columns`, no character cut in two.
-std::string ClippedText(const std::string& text, int columns);
+// The longest start of a Shift-JIS text that fits in `room` columns, no character cut in two.
+std::string ClippedText(const std::string& text, int room);
