@@ -43,6 +43,10 @@ class FrontEnd {
   // The program has nothing to do before `until`: give the time back (sleep, or return to the
   // browser's event loop), taking in input meanwhile where the front end can.
   virtual void YieldUntil(Clock::time_point until);
+  // True when YieldUntil returns as soon as a key arrives. The seam then sleeps through a key
+  // loop that changes nothing until a key comes (or the picture or the clock moves), instead of
+  // waking each time machine time runs ahead.
+  virtual bool WakesForKeys() const { return false; }
   // The program has ended with `status` and the sound has stopped. A front end that owns its
   // process ends it here; the default returns, and RunProgram returns the status.
   virtual void End(int status) { (void)status; }

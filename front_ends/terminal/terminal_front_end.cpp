@@ -66,6 +66,7 @@ class TerminalFrontEnd final : public FrontEnd {
   void Present(const Frame& frame) override;
   bool OpenAudio(Beeper& beeper) override;
   void YieldUntil(Clock::time_point until) override;
+  bool WakesForKeys() const override { return true; }
   void End(int status) override {
     (void)status;
     Close();
