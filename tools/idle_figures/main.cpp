@@ -1,9 +1,9 @@
 // Figures of a program that waits: starts tenpaku in a window (on an Xvfb display of its own)
-// and in a terminal (a tmux session of its own), muted, and prints for the idle menu, the idle
+// and in a terminal (a tmux session of its own), muted unless --sound, and prints for the idle menu, the idle
 // problem screen and the problem screen with the timer running how often the whole process
 // wakes (context switches of all its threads, voluntary and not, a second) and how much of one
 // core it takes (user and system time), for this build and, side by side, a baseline build.
-//   idle_figures [--seconds=S] TENPAKU [BASELINE-TENPAKU]
+//   idle_figures [--seconds=S] [--sound] TENPAKU [BASELINE-TENPAKU]
 // Needs Xvfb, xdotool and tmux on the PATH.
 #include <signal.h>
 #include <sys/wait.h>
@@ -28,6 +28,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
+
+bool withSound = false;  // --sound: the program opens its audio device
 
 // Runs `args` (searched on the PATH) with its output dropped; its pid, or -1.
 pid_t Start(const std::vector<std::string>& args, const std::vector<std::string>& env = {}) {
@@ -202,10 +204,12 @@ std::optional<Display> StartDisplay() {
 Row MeasureWindow(const std::string& program, const Display& display, std::chrono::seconds span) {
   const std::string displayEntry = "DISPLAY=" + display.name;
   Session session;
-  session.pid = Start({program, "--mute", "--scale=1"}, {displayEntry});
+  std::vector<std::string> args{program, "--scale=1"};
+  if (!withSound) args.emplace_back("--mute");
+  session.pid = Start(args, {displayEntry});
   const std::string pid = std::to_string(session.pid);
-  session.press = [displayEntry, pid](const char* key) {
-    setenv("DISPLAY", displayEntry.c_str() + 8, 1);
+  session.press = [&display, pid](const char* key) {
+    setenv("DISPLAY", display.name.c_str(), 1);
     const std::string window = Output({"xdotool", "search", "--sync", "--pid", pid});
     const std::string first = window.substr(0, window.find('\n'));
     Output({"xdotool", "windowfocus", "--sync", first, "key", "--clearmodifiers", key});
@@ -218,7 +222,7 @@ Row MeasureTerminal(const std::string& program, std::chrono::seconds span) {
   const std::string server = "idle-figures-" + std::to_string(getpid());
   Output({"tmux", "-L", server, "-f", "/dev/null", "new-session", "-d", "-x", "80", "-y", "25",
           "-s", "figures", "exec env -u DISPLAY -u WAYLAND_DISPLAY TERM=xterm-256color '" +
-                               program + "' --terminal --mute"});
+                               program + "' --terminal" + (withSound ? "" : " --mute")});
   Session session;
   const std::string pane =
       Output({"tmux", "-L", server, "display-message", "-p", "-t", "figures", "#{pane_pid}"});
@@ -245,15 +249,17 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (std::strncmp(argv[i], "--seconds=", 10) == 0) {
       span = std::chrono::seconds(std::atoi(argv[i] + 10));
+    } else if (std::strcmp(argv[i], "--sound") == 0) {
+      withSound = true;
     } else if (std::strcmp(argv[i], "--help") == 0) {
-      std::puts("usage: idle_figures [--seconds=S] TENPAKU [BASELINE-TENPAKU]");
+      std::puts("usage: idle_figures [--seconds=S] [--sound] TENPAKU [BASELINE-TENPAKU]");
       return 0;
     } else {
       programs.emplace_back(argv[i]);
     }
   }
   if (programs.empty() || programs.size() > 2 || span.count() <= 0) {
-    std::fputs("usage: idle_figures [--seconds=S] TENPAKU [BASELINE-TENPAKU]\n", stderr);
+    std::fputs("usage: idle_figures [--seconds=S] [--sound] TENPAKU [BASELINE-TENPAKU]\n", stderr);
     return 2;
   }
   const std::optional<Display> display = StartDisplay();
@@ -267,8 +273,8 @@ int main(int argc, char** argv) {
   }
   if (display) Stop(display->pid);
 
-  std::printf("wake-ups a second and %% of one core over %lld s, muted\n",
-              static_cast<long long>(span.count()));
+  std::printf("wake-ups a second and %% of one core over %lld s, %s\n",
+              static_cast<long long>(span.count()), withSound ? "with sound" : "muted");
   std::printf("%-40s %-18s%s\n", "", "this build", programs.size() > 1 ? "baseline" : "");
   const char* frontNames[2] = {"window", "terminal"};
   for (int front = 0; front < 2; ++front) {
