@@ -14,7 +14,10 @@ using Clock = FrontEnd::Clock;
 class FrontEndHost final : public Host {
  public:
   FrontEndHost(FrontEnd& front, std::optional<double> machineClock)
-      : front_(front), machineClock_(machineClock), period_(front.FramePeriod()) {}
+      : front_(front),
+        machineClock_(machineClock),
+        period_(front.FramePeriod()),
+        finishedRedraws_(front.PresentsFinishedRedraws()) {}
 
   void Start() {
     pacer_.Start(Clock::now());
@@ -34,15 +37,16 @@ class FrontEndHost final : public Host {
     if (devicePlayback) WatchDevice(machine, now, false);
     if (const std::optional<Clock::time_point> until = pacer_.Check(machine.nanos, now)) {
       Wait(machine, *until);
-    } else if (HeldForARefresh(machine, now)) {
-      // A host slower than the model never waits; a picture still changing a refresh after it
-      // began to is shown all the same.
+    } else if (!finishedRedraws_ || HeldForARefresh(machine, now)) {
+      // A host slower than the model never waits; it still shows its frames, a picture still
+      // changing a refresh after it began to at least.
       Publish(machine, now);
     }
   }
 
-  // The program is back in a key loop, so its picture is finished: shown now, not half drawn
-  // at the first charge of the redraw. A loop whose last pass changed nothing sleeps here.
+  // The program is back in a key loop, so its picture is finished: shown now (not half drawn
+  // at the first charge of the redraw, with PresentsFinishedRedraws). A loop whose last pass
+  // changed nothing sleeps here.
   void KeyQueueEmpty(Machine& machine) override {
     if (machineClock_) {
       front_.DeliverKeys(machine);
@@ -173,6 +177,7 @@ class FrontEndHost final : public Host {
   FrontEnd& front_;
   std::optional<double> machineClock_;
   std::chrono::nanoseconds period_;
+  bool finishedRedraws_;
   Pacer pacer_;
   Frame frame_;
   std::uint64_t seenVersion_ = 0;

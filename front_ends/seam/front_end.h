@@ -47,6 +47,10 @@ class FrontEnd {
   // loop that changes nothing until a key comes (or the picture or the clock moves), instead of
   // waking each time machine time runs ahead.
   virtual bool WakesForKeys() const { return false; }
+  // True when a redraw is presented once it is finished: when the program polls for keys again
+  // or waits, or when it has been drawing for a whole refresh. False: the picture is presented
+  // as it changes, at most once a refresh (a front end whose presents also give time back).
+  virtual bool PresentsFinishedRedraws() const { return false; }
   // The program has ended with `status` and the sound has stopped. A front end that owns its
   // process ends it here; the default returns, and RunProgram returns the status.
   virtual void End(int status) { (void)status; }

@@ -67,6 +67,7 @@ class TerminalFrontEnd final : public FrontEnd {
   bool OpenAudio(Beeper& beeper) override;
   void YieldUntil(Clock::time_point until) override;
   bool WakesForKeys() const override { return true; }
+  bool PresentsFinishedRedraws() const override { return true; }
   void End(int status) override {
     (void)status;
     Close();

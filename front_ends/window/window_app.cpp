@@ -58,6 +58,7 @@ class WindowApp final : public FrontEnd {
   [[noreturn]] void End(int status) override;
   void YieldUntil(Clock::time_point until) override { keys_.WaitUntil(until); }
   bool WakesForKeys() const override { return true; }
+  bool PresentsFinishedRedraws() const override { return true; }
   std::chrono::nanoseconds FramePeriod() const override { return framePeriod_; }
 
  private:

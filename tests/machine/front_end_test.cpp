@@ -82,6 +82,8 @@ class RecordingFrontEnd : public FrontEnd {
   }
   void End(int status) override { ends.push_back(status); }
   std::chrono::nanoseconds FramePeriod() const override { return period_; }
+  bool PresentsFinishedRedraws() const override { return finishedRedraws; }
+  bool finishedRedraws = false;
 
  private:
   std::chrono::nanoseconds period_;
@@ -142,17 +144,26 @@ TEST(RunProgram, PresentsAtMostOncePerRefresh) {
 }
 
 TEST(RunProgram, ARedrawIsPresentedOnceAndFinishedWhenTheProgramPollsForKeys) {
-  RecordingFrontEnd front(1h);
-  RunOn(front, [] {
-    for (int column = 1; column <= 10; ++column) PrintAt(1, column, "X");
-    (void)ReadKey();
-  });
-  ASSERT_EQ(front.presents.size(), 1u);
-  EXPECT_EQ(front.presents[0].text[9].code, 'X');
+  struct Case {
+    bool finishedRedraws;
+    std::uint16_t tenthCell;  // of the one frame a refresh allows
+  };
+  // Without PresentsFinishedRedraws the first charge of the redraw shows it as far as it got.
+  for (const Case& c : {Case{true, 'X'}, Case{false, ' '}}) {
+    RecordingFrontEnd front(1h);
+    front.finishedRedraws = c.finishedRedraws;
+    RunOn(front, [] {
+      for (int column = 1; column <= 10; ++column) PrintAt(1, column, "X");
+      (void)ReadKey();
+    });
+    ASSERT_EQ(front.presents.size(), 1u);
+    EXPECT_EQ(front.presents[0].text[9].code, c.tenthCell) << c.finishedRedraws;
+  }
 }
 
 TEST(RunProgram, AHostSlowerThanTheModelShowsAPictureStillChangingAfterARefresh) {
   RecordingFrontEnd front(1ms);
+  front.finishedRedraws = true;
   RunOn(front, [] {
     // Never polls and never runs ahead: each step takes longer in real time than the model says.
     for (int column = 1; column <= 6; ++column) {
@@ -175,6 +186,7 @@ class KeyWakingFrontEnd : public FrontEnd {
   void Present(const Frame& frame) override { presents.emplace_back(Clock::now(), frame.text[0].code); }
   void YieldUntil(Clock::time_point until) override { inbox.WaitUntil(until); }
   bool WakesForKeys() const override { return true; }
+  bool PresentsFinishedRedraws() const override { return true; }
   std::chrono::nanoseconds FramePeriod() const override { return period_; }
 
  private:
