@@ -102,9 +102,9 @@ Counts CountsOf(pid_t pid) {
   Counts counts;
   const std::filesystem::path proc = "/proc/" + std::to_string(pid);
   std::error_code error;
-  for (const auto& task : std::filesystem::directory_iterator(proc / "task", error)) {
-    counts.switches += StatusField(task.path() / "status", "voluntary_ctxt_switches:") +
-                       StatusField(task.path() / "status", "nonvoluntary_ctxt_switches:");
+  for (const auto& thread : std::filesystem::directory_iterator(proc / "task", error)) {
+    counts.switches += StatusField(thread.path() / "status", "voluntary_ctxt_switches:") +
+                       StatusField(thread.path() / "status", "nonvoluntary_ctxt_switches:");
   }
   std::ifstream in(proc / "stat");
   std::string line;
