@@ -1,6 +1,7 @@
 // Keys, clock, random source, command line, the end of the program and the counting pause.
 #include "machine/console.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -25,6 +26,12 @@ std::string ReadKey() {
   key = m.PopKey();
   if (key.empty()) m.Spend(pacing::kEmptyReadKeyNanos);
   return key;
+}
+
+void KeyLoopQuietFor(double seconds) {
+  Machine& m = TheMachine();
+  m.quietSetAt = m.nanos;
+  m.quietNanos = static_cast<std::int64_t>(std::max(0.0, seconds) * 1e9);
 }
 
 float ClockSeconds() {

@@ -71,6 +71,10 @@ void SetPixel(int x, int y, int colour);
 void FillArea(int x, int y, int paint, int border);
 
 std::string ReadKey();  // "" when no key is pending; never waits
+// The key loop's passes will change nothing but machine time for `seconds` of the clock unless
+// a key comes (a display that follows the clock says when it next moves): a real-time host may
+// sleep through them. Costs no machine time; a host on machine time never looks at it.
+void KeyLoopQuietFor(double seconds);
 float ClockSeconds();   // seconds since local midnight, in hundredths
 void SeedRandom(double seed);
 float NextRandom();  // 0 <= r < 1, a multiple of 2^-24

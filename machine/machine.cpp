@@ -47,10 +47,20 @@ void Machine::ClearKeys() {
   keyCount_ = 0;
 }
 
+bool Machine::KeyWaiting() const {
+  std::lock_guard lock(keyMutex_);
+  return keyCount_ > 0;
+}
+
 void Machine::Spend(std::int64_t cost) {
   nanos += cost;
   beeper.AdvanceTo(nanos);
   host.Pace(*this);
+}
+
+void Machine::SpendSlept(std::int64_t cost) {
+  nanos += cost;
+  beeper.AdvanceTo(nanos);
 }
 
 void InstallMachine(Machine* machine) {

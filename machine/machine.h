@@ -103,18 +103,28 @@ class Machine {
   bool PushKey(std::string_view key);  // false when the queue was full and the key dropped
   std::string PopKey();                // "" when empty
   void ClearKeys();
+  bool KeyWaiting() const;             // the queue holds a key
+
+  // What the program said of its key loop (KeyLoopQuietFor): from machine time
+  // quietSetAt on, its passes change nothing but machine time for quietNanos of the clock
+  // unless a key comes. -1: never said.
+  std::int64_t quietSetAt = -1;
+  std::int64_t quietNanos = 0;
 
   // Machine time since the machine started, in nanoseconds.
   std::int64_t nanos = 0;
   // Charges machine time, lets the beeper play on it, and lets the host pace.
   void Spend(std::int64_t cost);
+  // Charges machine time a real-time host slept through while the program's key loop changed
+  // nothing: the beeper plays on; the host is not asked to pace, since the time has passed.
+  void SpendSlept(std::int64_t cost);
 
   std::uint32_t randomState = lcg::kStart;  // 24 bits
 
   Beeper beeper;
 
  private:
-  std::mutex keyMutex_;
+  mutable std::mutex keyMutex_;
   std::array<std::array<char, 2>, kKeyQueueSize> keys_{};
   std::array<std::uint8_t, kKeyQueueSize> keyLengths_{};
   int keyHead_ = 0;

@@ -94,6 +94,11 @@ void ShowTimerLine(TimerState& timer, int answerStage) {
   PrintFormatted(kFiguresFormat, {static_cast<double>(timer.TimedCount), timer.ElapsedTime,
                                   kSecondsMark, timer.LongestTime, kSecondsMark, timer.MeanTime,
                                   kSecondsMark, timer.TimeDeviation, kSecondsMark});
+  // The line moves with the clock only when the whole seconds it shows (rounded half up) go on
+  // to the next; a stopped count or a judged problem's stays until a key.
+  const bool counting = answerStage == 0 && timer.ElapsedTime < kMaxTimedSeconds;
+  const double elapsed = timer.ElapsedTime;
+  KeyLoopQuietFor(counting ? std::floor(elapsed + 0.5) + 0.5 - elapsed : kSecondsPerDay);
 }
 
 void RecordTime(TimerState& timer, ProblemTimeTable& problemTimes) {

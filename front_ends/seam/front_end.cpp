@@ -14,7 +14,10 @@ using Clock = FrontEnd::Clock;
 class FrontEndHost final : public Host {
  public:
   FrontEndHost(FrontEnd& front, std::optional<double> machineClock)
-      : front_(front), machineClock_(machineClock), period_(front.FramePeriod()) {}
+      : front_(front),
+        machineClock_(machineClock),
+        period_(front.FramePeriod()),
+        finishedRedraws_(front.PresentsFinishedRedraws()) {}
 
   void Start() {
     pacer_.Start(Clock::now());
@@ -34,15 +37,33 @@ class FrontEndHost final : public Host {
     if (devicePlayback) WatchDevice(machine, now, false);
     if (const std::optional<Clock::time_point> until = pacer_.Check(machine.nanos, now)) {
       Wait(machine, *until);
-    } else {
-      // A host slower than the model never waits; it still shows its frames.
+    } else if (!finishedRedraws_ || HeldForARefresh(machine, now)) {
+      // A host slower than the model never waits; it still shows its frames, a picture still
+      // changing a refresh after it began to at least.
       Publish(machine, now);
     }
   }
 
+  // The program is back in a key loop, so its picture is finished: shown now (not half drawn
+  // at the first charge of the redraw, with PresentsFinishedRedraws). A loop whose last pass
+  // changed nothing sleeps here.
   void KeyQueueEmpty(Machine& machine) override {
-    if (!machineClock_) Publish(machine, Clock::now());
+    if (machineClock_) {
+      front_.DeliverKeys(machine);
+      return;
+    }
+    Publish(machine, Clock::now());
     front_.DeliverKeys(machine);
+    if (!machine.KeyWaiting()) {
+      if (const std::optional<Clock::time_point> until = QuietUntil(machine, Clock::now())) {
+        SleepThrough(machine, *until);
+      }
+    }
+    if (machine.KeyWaiting()) {
+      lastPoll_.reset();
+    } else {
+      lastPoll_ = Poll{machine.nanos, machine.screenVersion};
+    }
   }
 
   // With a device playing, the sound's own progress decides; then machine time catches up
@@ -101,10 +122,51 @@ class FrontEndHost final : public Host {
     if (machine.screenVersion == seenVersion_) return;
     if (now < nextFrame_) return;
     seenVersion_ = machine.screenVersion;
+    heldSince_.reset();
     if (!UpdateFrame(machine, frame_)) return;
     front_.Present(frame_);
     nextFrame_ = now + period_;
   }
+
+  // True when the screen has been changing, unshown, for a refresh or more.
+  bool HeldForARefresh(const Machine& machine, Clock::time_point now) {
+    if (machine.screenVersion == seenVersion_) return false;
+    if (!heldSince_) heldSince_ = now;
+    return now - *heldSince_ >= period_;
+  }
+
+  // When the key loop's last pass changed nothing, the moment it may sleep until: a key wakes
+  // it; a loop that only polls sleeps for kLongestIdleSleep, one that said how long its picture
+  // stays as it is (KeyLoopQuietFor) for that long; a frame held back for the refresh shortens
+  // it. nullopt: the pass did more than poll, or the front end would not wake for a key.
+  std::optional<Clock::time_point> QuietUntil(const Machine& machine, Clock::time_point now) const {
+    if (!front_.WakesForKeys() || !lastPoll_ || machine.screenVersion != lastPoll_->version) {
+      return std::nullopt;
+    }
+    Clock::time_point until = now + kLongestIdleSleep;
+    if (machine.quietSetAt > lastPoll_->nanos) {
+      until = std::min(until, now + std::chrono::nanoseconds(machine.quietNanos));
+    } else if (machine.nanos != lastPoll_->nanos + pacing::kEmptyReadKeyNanos) {
+      return std::nullopt;
+    }
+    if (machine.screenVersion != seenVersion_) until = std::min(until, nextFrame_);
+    if (until <= now) return std::nullopt;
+    return until;
+  }
+
+  // Sleeps until `until` or a key, then lets machine time catch up with real time, as the
+  // loop's passes would have charged it (a machine still ahead keeps its lead).
+  void SleepThrough(Machine& machine, Clock::time_point until) {
+    front_.YieldUntil(until);
+    const Clock::time_point now = Clock::now();
+    Publish(machine, now);
+    front_.DeliverKeys(machine);
+    const std::int64_t behind = pacer_.RealNanos(now) - machine.nanos;
+    if (behind > 0) machine.SpendSlept(behind);
+  }
+
+  // The longest sleep of a quiet key loop: what a wake-up a front end misses can cost.
+  static constexpr std::chrono::seconds kLongestIdleSleep{1};
 
   // Machine time runs ahead: wait until real time catches up, showing a change that was held
   // back for the refresh as soon as its refresh comes.
@@ -120,12 +182,20 @@ class FrontEndHost final : public Host {
   FrontEnd& front_;
   std::optional<double> machineClock_;
   std::chrono::nanoseconds period_;
+  bool finishedRedraws_;
   Pacer pacer_;
   Frame frame_;
   std::uint64_t seenVersion_ = 0;
   Clock::time_point nextFrame_{};
   std::uint64_t seenPulls_ = 0;
   Clock::time_point lastPull_{};
+  std::optional<Clock::time_point> heldSince_;  // when the unshown change was first seen
+  // The last poll that found no key: machine time and screen version then.
+  struct Poll {
+    std::int64_t nanos;
+    std::uint64_t version;
+  };
+  std::optional<Poll> lastPoll_;
 };
 
 }  // namespace

@@ -46,6 +46,14 @@ class FrontEnd {
   // The program has nothing to do before `until`: give the time back (sleep, or return to the
   // browser's event loop), taking in input meanwhile where the front end can.
   virtual void YieldUntil(Clock::time_point until);
+  // True when YieldUntil returns as soon as a key arrives. The seam then sleeps through a key
+  // loop that changes nothing until a key comes (or the picture or the clock moves), instead of
+  // waking each time machine time runs ahead.
+  virtual bool WakesForKeys() const { return false; }
+  // True when a redraw is presented once it is finished: when the program polls for keys again
+  // or waits, or when it has been drawing for a whole refresh. False: the picture is presented
+  // as it changes, at most once a refresh (a front end whose presents also give time back).
+  virtual bool PresentsFinishedRedraws() const { return false; }
   // The program has ended with `status` and the sound has stopped. A front end that owns its
   // process ends it here; the default returns, and RunProgram returns the status.
   virtual void End(int status) { (void)status; }

@@ -78,6 +78,8 @@ class TerminalFrontEnd final : public FrontEnd {
   bool OpenAudio(Beeper& beeper) override;
   void SoundQueued() override { audio_.SoundQueued(); }
   void YieldUntil(Clock::time_point until) override;
+  bool WakesForKeys() const override { return true; }
+  bool PresentsFinishedRedraws() const override { return true; }
   void End(int status) override {
     // A device that did not close is left to the end of the process, which must not wait for
     // it by unwinding.

@@ -33,7 +33,9 @@
 
 namespace {
 
-constexpr Uint32 kIdleWaitMs = 100;
+// The main thread wakes for events; this bound only finds a frame or the end whose event a
+// full queue dropped.
+constexpr Uint32 kIdleWaitMs = 1000;
 // The longest side of the window's frame buffer: far beyond any display, and small enough that
 // its size in bytes never overflows the renderer's int arithmetic.
 constexpr int kMaxWindowSide = 16384;
@@ -56,6 +58,8 @@ class WindowApp final : public FrontEnd {
   void SoundQueued() override { audio_.SoundQueued(); }
   [[noreturn]] void End(int status) override;
   void YieldUntil(Clock::time_point until) override { keys_.WaitUntil(until); }
+  bool WakesForKeys() const override { return true; }
+  bool PresentsFinishedRedraws() const override { return true; }
   std::chrono::nanoseconds FramePeriod() const override { return framePeriod_; }
 
  private:

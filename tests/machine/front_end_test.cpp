@@ -4,7 +4,10 @@
 
 #include <array>
 #include <chrono>
+#include <functional>
+#include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "front_ends/seam/front_end.h"
@@ -79,6 +82,8 @@ class RecordingFrontEnd : public FrontEnd {
   }
   void End(int status) override { ends.push_back(status); }
   std::chrono::nanoseconds FramePeriod() const override { return period_; }
+  bool PresentsFinishedRedraws() const override { return finishedRedraws; }
+  bool finishedRedraws = false;
 
  private:
   std::chrono::nanoseconds period_;
@@ -91,10 +96,14 @@ int RunOn(FrontEnd& front, const std::function<void()>& program) {
 TEST(RunProgram, SleepsWhileMachineTimeRunsAheadOfRealTime) {
   RecordingFrontEnd front(0ns);
   const Clock::time_point start = Clock::now();
-  RunOn(front, [] { IdlePause(200); });  // 30 ms of machine time
+  // 300 ms of machine time in one charge: far enough ahead that only a stall of the program's
+  // thread for longer than that could leave it behind real time.
+  RunOn(front, [] { IdlePause(2000); });
   ASSERT_FALSE(front.yields.empty());
-  // The last wait is for the end of the pause, measured from the run's start.
-  EXPECT_GE(front.yields.back(), start + 30ms - std::chrono::nanoseconds(Pacer::kMaxLeadNanos));
+  // The wait is for the end of the pause, measured from the run's start (at or after `start`),
+  // and it was slept.
+  EXPECT_GE(front.yields.back(), start + 300ms);
+  EXPECT_GE(Clock::now(), start + 300ms);
 }
 
 TEST(RunProgram, PresentsAFrameOnlyWhenThePictureChanged) {
@@ -132,6 +141,159 @@ TEST(RunProgram, PresentsAtMostOncePerRefresh) {
     }
   });
   EXPECT_EQ(front.presents.size(), 1u);
+}
+
+TEST(RunProgram, ARedrawIsPresentedOnceAndFinishedWhenTheProgramPollsForKeys) {
+  struct Case {
+    bool finishedRedraws;
+    std::uint16_t tenthCell;  // of the one frame a refresh allows
+  };
+  // Without PresentsFinishedRedraws the first charge of the redraw shows it as far as it got.
+  for (const Case& c : {Case{true, 'X'}, Case{false, ' '}}) {
+    RecordingFrontEnd front(1h);
+    front.finishedRedraws = c.finishedRedraws;
+    RunOn(front, [] {
+      for (int column = 1; column <= 10; ++column) PrintAt(1, column, "X");
+      (void)ReadKey();
+    });
+    ASSERT_EQ(front.presents.size(), 1u);
+    EXPECT_EQ(front.presents[0].text[9].code, c.tenthCell) << c.finishedRedraws;
+  }
+}
+
+TEST(RunProgram, AHostSlowerThanTheModelShowsAPictureStillChangingAfterARefresh) {
+  RecordingFrontEnd front(1ms);
+  front.finishedRedraws = true;
+  RunOn(front, [] {
+    // Never polls and never runs ahead: each step takes longer in real time than the model says.
+    for (int column = 1; column <= 6; ++column) {
+      PrintAt(1, column, "X");
+      std::this_thread::sleep_for(3ms);
+    }
+  });
+  EXPECT_GE(front.presents.size(), 2u);
+}
+
+// A front end whose waits end when a key arrives, as the window's and the terminal's do; it
+// counts its presents and notes when each came and what it showed first.
+class KeyWakingFrontEnd : public FrontEnd {
+ public:
+  explicit KeyWakingFrontEnd(std::chrono::nanoseconds period) : period_(period) {}
+  KeyInbox inbox;
+  std::vector<std::pair<Clock::time_point, std::uint16_t>> presents;
+
+  void DeliverKeys(Machine& machine) override { inbox.DeliverTo(machine); }
+  void Present(const Frame& frame) override { presents.emplace_back(Clock::now(), frame.text[0].code); }
+  void YieldUntil(Clock::time_point until) override { inbox.WaitUntil(until); }
+  bool WakesForKeys() const override { return true; }
+  bool PresentsFinishedRedraws() const override { return true; }
+  std::chrono::nanoseconds FramePeriod() const override { return period_; }
+
+ private:
+  std::chrono::nanoseconds period_;
+};
+
+// Pushes Return into the inbox `after` from now, on a thread of its own.
+class Typist {
+ public:
+  Typist(KeyInbox& inbox, std::chrono::milliseconds after)
+      : thread_([this, &inbox, after] {
+          std::this_thread::sleep_for(after);
+          pressedAt = Clock::now();
+          inbox.Push("\r");
+        }) {}
+  ~Typist() { Join(); }
+  void Join() {
+    if (thread_.joinable()) thread_.join();
+  }
+  Clock::time_point pressedAt{};
+
+ private:
+  std::thread thread_;
+};
+
+TEST(RunProgram, AKeyLoopSleepsUntilTheKeyOnlyWhenItsPassesChangeNothing) {
+  struct Case {
+    const char* loop;
+    std::function<void(int pass)> pass;  // what each pass does before it polls
+    bool sleeps;
+  };
+  const std::vector<Case> cases = {
+      {"polls only", [](int) {}, true},
+      {"says its picture stays", [](int) {
+         (void)ClockSeconds();
+         PrintAt(1, 1, "A");
+         KeyLoopQuietFor(10);
+       }, true},
+      {"reads the clock", [](int) { (void)ClockSeconds(); }, false},
+      {"draws", [](int pass) { PrintAt(1, 1, std::to_string(pass)); }, false},
+      {"said so once, before its passes", [](int pass) {
+         if (pass == 0) KeyLoopQuietFor(10);
+         (void)ClockSeconds();
+       }, false},
+  };
+  for (const Case& c : cases) {
+    KeyWakingFrontEnd front(0ns);
+    int passes = 0;
+    Clock::time_point programStart{};
+    Clock::time_point keyRead{};
+    std::int64_t keyNanos = 0;
+    Typist typist(front.inbox, 300ms);
+    RunOn(front, [&] {
+      programStart = Clock::now();
+      for (;; ++passes) {
+        c.pass(passes);
+        if (!ReadKey().empty()) break;
+      }
+      keyNanos = TheMachine().nanos;
+      keyRead = Clock::now();
+    });
+    typist.Join();
+    // A pass costs a millisecond or more of machine time, which keeps pace with real time.
+    if (c.sleeps) {
+      EXPECT_LT(passes, 20) << c.loop;
+    } else {
+      EXPECT_GT(passes, 50) << c.loop;
+    }
+    // Machine time at the key has kept up with real time, slept or not (a host late to wake
+    // keeps up to kMaxLagNanos of lag), and not run beyond it.
+    const auto nanosSince = [&programStart](Clock::time_point t) {
+      return std::chrono::duration_cast<std::chrono::nanoseconds>(t - programStart).count();
+    };
+    EXPECT_GE(keyNanos, nanosSince(typist.pressedAt) - Pacer::kMaxLagNanos) << c.loop;
+    EXPECT_LE(keyNanos, nanosSince(keyRead) + Pacer::kMaxLagNanos) << c.loop;
+  }
+}
+
+TEST(RunProgram, AQuietKeyLoopWakesWhenItsPictureIsDueToChange) {
+  KeyWakingFrontEnd front(0ns);
+  int passes = 0;
+  Typist typist(front.inbox, 300ms);
+  RunOn(front, [&] {
+    do {
+      ++passes;
+      KeyLoopQuietFor(0.02);
+    } while (ReadKey().empty());
+  });
+  typist.Join();
+  // About one pass each 20 ms; sleeping through to the key would make two or three.
+  EXPECT_GE(passes, 8);
+}
+
+TEST(RunProgram, AQuietKeyLoopWakesToPresentAFrameHeldBackForTheRefresh) {
+  KeyWakingFrontEnd front(100ms);
+  Typist typist(front.inbox, 400ms);
+  RunOn(front, [] {
+    PrintAt(1, 1, "A");
+    (void)ReadKey();  // presents A; the next frame may come 100 ms later
+    PrintAt(1, 1, "B");
+    while (ReadKey().empty()) {
+    }
+  });
+  typist.Join();
+  ASSERT_EQ(front.presents.size(), 2u);
+  EXPECT_EQ(front.presents[1].second, 'B');
+  EXPECT_LT(front.presents[1].first, typist.pressedAt);
 }
 
 TEST(RunProgram, EndsWithTheProgramsStatusAndTellsTheFrontEndOnce) {

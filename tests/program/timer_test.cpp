@@ -128,6 +128,50 @@ TEST_F(TimerFigures, CountsBeyondTheTableStayTrueAndTheTableEndsAt999) {
   EXPECT_EQ(chimeTones_, 3 * (1998 / 50));
 }
 
+TEST_F(TimerFigures, SaysHowLongItsLineStaysAsItIsAndTheLineMovesThen) {
+  struct Case {
+    double elapsed;
+    double quiet;  // seconds until the shown second moves on
+  };
+  // Shown rounded half up: 2.3 shows 2 until 2.5; 2.5 shows 3 until 3.5.
+  const std::vector<Case> cases = {{0, 0.5}, {2.3, 0.2}, {2.5, 1.0}, {7.99, 0.51}};
+  Machine& m = machine_.machine;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.elapsed);
+    timer_ = TimerState{};
+    StartTimer(TextsIn(Language::kJapanese), timer_);
+    ToWholeSecond();
+    timer_.ProblemStart = ClockSeconds();
+    m.nanos += std::llround(c.elapsed * 1e9);
+    ShowTimerLine(timer_, 0);
+    EXPECT_NEAR(static_cast<double>(m.quietNanos) / 1e9, c.quiet, 0.011);
+    const std::string shown = RowText(m, 5, 15, 65);
+    const std::int64_t quiet = m.quietNanos;
+    m.nanos += quiet - 20'000'000;
+    ShowTimerLine(timer_, 0);
+    EXPECT_EQ(RowText(m, 5, 15, 65), shown);
+    m.nanos += 40'000'000;
+    ShowTimerLine(timer_, 0);
+    EXPECT_NE(RowText(m, 5, 15, 65), shown);
+  }
+}
+
+TEST_F(TimerFigures, AJudgedProblemOrAFullCountStaysUntilAKey) {
+  struct Case {
+    double elapsed;
+    int answerStage;
+  };
+  for (const Case& c : {Case{3.2, 1}, Case{1500, 0}}) {
+    timer_ = TimerState{};
+    StartTimer(TextsIn(Language::kJapanese), timer_);
+    ToWholeSecond();
+    timer_.ProblemStart = ClockSeconds();
+    machine_.machine.nanos += std::llround(c.elapsed * 1e9);
+    ShowTimerLine(timer_, c.answerStage);
+    EXPECT_GE(machine_.machine.quietNanos, 3'600'000'000'000) << c.elapsed;
+  }
+}
+
 class TimerAtMidnight : public TimerFigures {
  protected:
   TimerAtMidnight() : TimerFigures(86390) {}

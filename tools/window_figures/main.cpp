@@ -119,12 +119,13 @@ void PushKey(SDL_Keycode sym) {
   }
 }
 
-// The first poll after `after` that follows a pause in polling of more than 100 ms: the
-// program is back in a key loop after drawing.
+// The first poll after `after` that follows a pause in polling of more than 100 ms since an
+// earlier poll after `after` (a key loop that sleeps while idle polls seldom before the key):
+// the program is back in a key loop after drawing.
 const std::pair<Clock::time_point, std::int64_t>* PollAfterWork(Records& r,
                                                                 Clock::time_point after) {
   for (std::size_t i = 1; i < r.polls.size(); ++i) {
-    if (r.polls[i].first > after && r.polls[i].first - r.polls[i - 1].first > 100ms) {
+    if (r.polls[i - 1].first > after && r.polls[i].first - r.polls[i - 1].first > 100ms) {
       return &r.polls[i];
     }
   }
@@ -160,6 +161,7 @@ void Controller(Records& r, const HeadlessTimes& headless, bool mute) {
     }
     std::vector<double> first;
     std::vector<double> settled;
+    std::vector<double> framesPerKey;
     {
       std::lock_guard lock(r.mutex);
       for (std::size_t k = r.keys.size() - 20; k < r.keys.size(); ++k) {
@@ -167,16 +169,19 @@ void Controller(Records& r, const HeadlessTimes& headless, bool mute) {
         std::uint64_t before = 0;
         const std::pair<Clock::time_point, std::uint64_t>* firstChange = nullptr;
         const std::pair<Clock::time_point, std::uint64_t>* lastChange = nullptr;
+        int frames = 0;
         for (const auto& p : r.presents) {
           if (p.first <= key) {
             before = p.second;
           } else if (p.second != before && p.first < key + 200ms) {
             if (firstChange == nullptr) firstChange = &p;
             lastChange = &p;
+            ++frames;
           }
         }
         if (firstChange != nullptr) first.push_back(Ms(firstChange->first - key));
         if (lastChange != nullptr) settled.push_back(Ms(lastChange->first - key));
+        framesPerKey.push_back(frames);
       }
     }
     auto report = [](const char* what, std::vector<double> v) {
@@ -189,7 +194,11 @@ void Controller(Records& r, const HeadlessTimes& headless, bool mute) {
                   v[v.size() / 2], v.back());
     };
     report("key to first changed frame", first);
-    report("key to last frame of its redraw", settled);
+    report("key to finished frame (the last of its redraw)", settled);
+    std::sort(framesPerKey.begin(), framesPerKey.end());
+    std::printf("frames presented per key over %zu keys: min %.0f, median %.0f, max %.0f\n",
+                framesPerKey.size(), framesPerKey.front(), framesPerKey[framesPerKey.size() / 2],
+                framesPerKey.back());
   }
 
   const Clock::time_point returnAt = Clock::now();
