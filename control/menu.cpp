@@ -1,11 +1,14 @@
 #include "control/menu.h"
 
 #include <array>
+#include <map>
+#include <optional>
 
 #include "hands/hand_modes.h"
 #include "machine/console.h"
 #include "machine/music.h"
 #include "machine/sjis.h"
+#include "progress/progress.h"
 #include "progress/progress_texts.h"
 #include "progress/statistics_screen.h"
 #include "screens/cursor_clicks.h"
@@ -14,6 +17,7 @@
 #include "screens/menu_screen.h"
 #include "screens/texts.h"
 #include "screens/wait_key.h"
+#include "training/drill_texts.h"
 #include "training/training.h"
 
 namespace {
@@ -90,6 +94,25 @@ void StartTrainingRun(const ProgramContext& program, MenuState& menu, HandState&
   menu.MenuRow = 0;
 }
 
+// The hands of each size due for review today, read from the history when the menu comes
+// back; none outside answer mode, without a history or with --review=off.
+std::optional<std::map<int, std::size_t>> ReadDueCounts(const ProgramContext& program) {
+  if (!program.options.answer || !program.options.review || program.history == nullptr) {
+    return std::nullopt;
+  }
+  return DueCounts(program.history->Rows(), LocalToday());
+}
+
+// The count of the chosen size ("復習 3"), blank when none is due.
+void DrawDueCount(const ProgramContext& program, const std::map<int, std::size_t>& due,
+                  const MenuState& menu) {
+  const auto found = due.find(ModeTableRow(menu.TrainingMode).TileCount);
+  const DrillTexts& texts = DrillTextsIn(program.options.language);
+  DrawMenuDueLine(found == due.end() ? std::string()
+                                     : texts.dueBefore + std::to_string(found->second) +
+                                           texts.dueAfter);
+}
+
 }  // namespace
 
 void DrawMenu(const ProgramContext& program, const std::string& titleLine,
@@ -137,8 +160,10 @@ void CloseProgram() {
 
 void RunMenu(const ProgramContext& program, MenuState& menu, HandState& hands,
              const std::string& titleLine, const std::string& creditLine) {
+  std::optional<std::map<int, std::size_t>> due = ReadDueCounts(program);
   for (;;) {
     RedrawMenuCursor(program.texts, menu);
+    if (due) DrawDueCount(program, *due, menu);
     const std::string key = WaitForKey();
     if (key == kKeyUp) {
       PlayMusic(kClickUpDown);
@@ -175,6 +200,7 @@ void RunMenu(const ProgramContext& program, MenuState& menu, HandState& hands,
       CloseProgram();
     } else if (key == kKeyReturn) {
       StartTrainingRun(program, menu, hands, titleLine, creditLine);
+      due = ReadDueCounts(program);
     }
   }
 }

@@ -27,7 +27,8 @@ RunSettings RunSettingsOf(const ProgramOptions& options, History* history) {
           options.answer,
           options.minWaits,
           options.review,
-          history};
+          history,
+          options.language};
 }
 
 void ProgramMain(const ProgramOptions& options) {

@@ -115,11 +115,20 @@ namespace {
 struct Gathered {
   std::vector<int> hundredths;
   int right = 0;
+  int skipped = 0;
   void Add(const HistoryRow& row) {
+    if (row.skipped) {
+      ++skipped;
+      return;
+    }
     hundredths.push_back(row.thinkingHundredths);
     if (row.correct) ++right;
   }
-  Figures Done() { return FiguresOf(std::move(hundredths), right); }
+  Figures Done() {
+    Figures figures = FiguresOf(std::move(hundredths), right);
+    figures.skipped = skipped;
+    return figures;
+  }
 };
 
 struct ShapeCount {
@@ -186,7 +195,7 @@ Summary Summarise(const std::vector<HistoryRow>& rows, const SummaryRange& range
   }
   for (auto& [tileCount, size] : sizes) {
     summary.sizes.push_back({tileCount, size.all.Done(), size.recent.Done(), size.before.Done(),
-                             ReviewHands(rows, tileCount).size()});
+                             ReviewHands(rows, tileCount, range.today).size()});
   }
   for (auto& [key, gathered] : days)
     summary.days.push_back({key.first, key.second, gathered.Done()});
@@ -206,25 +215,88 @@ Summary Summarise(const std::vector<HistoryRow>& rows, const SummaryRange& range
   return summary;
 }
 
-std::vector<std::string> ReviewHands(const std::vector<HistoryRow>& rows, int tileCount) {
-  struct Standing {
-    bool due = false;
-    int rightsSince = 0;
-    std::int64_t lastMissed = 0;
-  };
+namespace {
+
+// Where a hand stands in the review schedule.
+struct Standing {
+  int box = -1;  // -1 not due (never missed, or retired); 0 due at once; k due on dueDay
+  DayNumber dueDay = 0;
+  std::int64_t lastMissed = 0;
+};
+
+// The local day of a row, read once for the rows of one minute: every time zone's offset is
+// whole minutes, and a history's rows come some to a minute.
+class DayReader {
+ public:
+  std::optional<DayNumber> Of(const std::string& judgedAt) {
+    const std::string_view minute = std::string_view(judgedAt).substr(0, 16);
+    if (judgedAt.size() != 20 || minute != minute_) {
+      minute_ = judgedAt.size() == 20 ? minute : std::string_view();
+      day_ = LocalDayOf(judgedAt);
+    }
+    return day_;
+  }
+
+ private:
+  std::string minute_;
+  std::optional<DayNumber> day_;
+};
+
+void Judge(Standing& standing, const HistoryRow& row, DayReader& days) {
+  if (!row.correct) {
+    standing = {0, 0, row.id};
+    return;
+  }
+  if (standing.box < 0) return;
+  if (standing.box > 0) {
+    // Got right before it was due, it stays where it stands.
+    const std::optional<DayNumber> day = days.Of(row.judgedAt);
+    if (!day || *day < standing.dueDay) return;
+  }
+  if (standing.box == static_cast<int>(kReviewIntervalDays.size())) {
+    standing.box = -1;
+    return;
+  }
+  const std::optional<DayNumber> day = days.Of(row.judgedAt);
+  standing.dueDay = day.value_or(0) + kReviewIntervalDays[static_cast<std::size_t>(standing.box)];
+  ++standing.box;
+}
+
+}  // namespace
+
+namespace {
+
+bool Due(const Standing& standing, DayNumber today) {
+  return standing.box == 0 || (standing.box > 0 && standing.dueDay <= today);
+}
+
+}  // namespace
+
+std::map<int, std::size_t> DueCounts(const std::vector<HistoryRow>& rows, DayNumber today) {
+  // By sorted hand, whose length is its tile count.
   std::unordered_map<std::string_view, Standing> hands;
+  DayReader days;
+  for (const HistoryRow& row : rows) {
+    if (Counts(row)) Judge(hands[row.sortedHand], row, days);
+  }
+  std::map<int, std::size_t> due;
+  for (const auto& [hand, standing] : hands) {
+    if (Due(standing, today)) ++due[static_cast<int>(hand.size())];
+  }
+  return due;
+}
+
+std::vector<std::string> ReviewHands(const std::vector<HistoryRow>& rows, int tileCount,
+                                     DayNumber today) {
+  std::unordered_map<std::string_view, Standing> hands;
+  DayReader days;
   for (const HistoryRow& row : rows) {
     if (row.tileCount != tileCount || !Counts(row)) continue;
-    Standing& standing = hands[row.sortedHand];
-    if (!row.correct) {
-      standing = {true, 0, row.id};
-    } else if (standing.due && ++standing.rightsSince >= 2) {
-      standing.due = false;
-    }
+    Judge(hands[row.sortedHand], row, days);
   }
   std::vector<std::pair<std::int64_t, std::string>> due;
   for (const auto& [hand, standing] : hands) {
-    if (standing.due) due.emplace_back(standing.lastMissed, hand);
+    if (Due(standing, today)) due.emplace_back(standing.lastMissed, hand);
   }
   std::sort(due.begin(), due.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
   std::vector<std::string> review;
@@ -238,4 +310,52 @@ Figures FiguresOfSize(const std::vector<HistoryRow>& rows, int tileCount) {
     if (row.tileCount == tileCount && Counts(row)) gathered.Add(row);
   }
   return gathered.Done();
+}
+
+namespace {
+
+bool Judged(const HistoryRow& row) {
+  return Counts(row) && !row.skipped;
+}
+
+}  // namespace
+
+SittingFigures SittingFiguresOf(const std::vector<HistoryRow>& rows) {
+  SittingFigures figures;
+  long hundredths = 0;
+  int best = 0;
+  int streak = 0;
+  for (const HistoryRow& row : rows) {
+    if (!Counts(row)) continue;
+    if (row.skipped) ++figures.skipped;
+    streak = row.correct ? streak + 1 : 0;
+    figures.longestStreak = std::max(figures.longestStreak, streak);
+    if (row.skipped) continue;
+    best = figures.judged == 0 ? row.thinkingHundredths : std::min(best, row.thinkingHundredths);
+    ++figures.judged;
+    if (row.correct) ++figures.right;
+    hundredths += row.thinkingHundredths;
+  }
+  if (figures.judged > 0) {
+    figures.meanSeconds = static_cast<double>(hundredths) / figures.judged / 100.0;
+    figures.bestSeconds = best / 100.0;
+  }
+  return figures;
+}
+
+std::vector<HistoryRow> LastJudged(const std::vector<HistoryRow>& rows) {
+  std::vector<HistoryRow> last;
+  for (auto row = rows.rbegin(); row != rows.rend() && last.size() < kMasteryProblems; ++row) {
+    if (Judged(*row)) last.push_back(*row);
+  }
+  std::reverse(last.begin(), last.end());
+  return last;
+}
+
+bool Mastered(const std::vector<HistoryRow>& rows) {
+  const std::vector<HistoryRow> last = LastJudged(rows);
+  if (last.size() < kMasteryProblems) return false;
+  const SittingFigures figures = SittingFiguresOf(last);
+  return figures.right * 100 >= kMasteryPercent * figures.judged &&
+         figures.meanSeconds < kMasterySeconds;
 }

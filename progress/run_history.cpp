@@ -43,12 +43,14 @@ std::optional<ProblemHand> ReadyProblemHand(const std::string& digits, int tileC
 }
 
 RunHistory::RunHistory(const ProgressTexts& texts, History& history, const HandState& hands,
-                       int floor, bool review)
+                       int floor, bool review, DayNumber today)
     : texts_(texts), history_(history), floor_(floor) {
   const std::vector<HistoryRow> rows = history.Rows(hands.TileCount);
   figures_ = FiguresOfSize(rows, hands.TileCount);
+  before_ = SittingFiguresOf(rows);
+  lastJudged_ = LastJudged(rows);
   if (review) {
-    for (const std::string& digits : ReviewHands(rows, hands.TileCount)) {
+    for (const std::string& digits : ReviewHands(rows, hands.TileCount, today)) {
       if (const std::optional<ProblemHand> hand = ReadyProblemHand(digits, hands.TileCount)) {
         review_.push_back(*hand);
       }
@@ -74,7 +76,7 @@ void RunHistory::NoteReplay() {
 }
 
 void RunHistory::Keep(const HandState& hands, const std::array<bool, 9>& guess, bool correct,
-                      int thinkingHundredths, bool hintShown, bool replay) {
+                      bool skipped, int thinkingHundredths, bool hintShown, bool replay) {
   const int n = hands.TileCount;
   HistoryRow row;
   row.tileCount = n;
@@ -93,8 +95,9 @@ void RunHistory::Keep(const HandState& hands, const std::array<bool, 9>& guess, 
   row.replay = replay;
   row.minWaits = floor_;
   row.review = reviewing_ && !replay;
+  row.skipped = skipped;
   history_.Keep(row);
-  if (replay) return;
+  if (replay || skipped) return;
   ++figures_.problems;
   if (correct) ++figures_.right;
   DrawAccuracy();

@@ -61,6 +61,16 @@ std::string SetAspect(HostOptions& options, std::string_view, Value text) {
   return {};
 }
 
+// --review, or --review=on, asks for review, which answer mode has unless --review=off.
+std::string SetReview(HostOptions& options, std::string_view, Value value) {
+  if (value && *value != "on" && *value != "off") {
+    return "--review takes no value (or on or off), not " + Quoted(*value);
+  }
+  options.program.review = !value || *value == "on";
+  options.reviewAsked = options.program.review;
+  return {};
+}
+
 // A web page's query writes it ?answer or ?answer=1.
 std::string SetAnswer(HostOptions& options, std::string_view, Value value) {
   if (value && *value != "1" && *value != "0") {
@@ -180,10 +190,9 @@ const std::array kOptions{
     OptionRow{"--history", "", "FILE", kDrive, &SetHistory,
               "where answer mode keeps its history (default: none)"},
     OptionRow{"--no-history", "", "", kTenpaku | kDrive, &SetNoHistory, "keep no history"},
-    OptionRow{"--review", "", "", kTenpaku | kDrive,
-              &Flag<+[](HostOptions& o) -> bool& { return o.program.review; }>,
-              "(with --answer) each run starts with the hands of its size missed\n"
-              "and not since got right twice in a row, the latest first"},
+    OptionRow{"--review", "", "", kTenpaku | kDrive, &SetReview,
+              "(with --answer, the default) each run starts with the hands of its\n"
+              "size due for review, the latest missed first; --review=off: none"},
     OptionRow{"--history", "", "FILE", kStats, &SetHistory,
               "the history to read (default $XDG_DATA_HOME/tenpaku/history.sqlite3,\n"
               "~/.local/share/tenpaku/history.sqlite3 when XDG_DATA_HOME is unset)"},
@@ -251,8 +260,10 @@ std::string CheckTogether(Programs program, const HostOptions& options) {
   if (program == kDrive && options.drive.out.empty()) return "--out DIR is required";
   if (program != kStats) {
     const ProgramOptions& chosen = options.program;
-    if (chosen.review && !chosen.answer) return "--review works in answer mode: add --answer";
-    if (chosen.review && chosen.noHistory) {
+    if (options.reviewAsked && !chosen.answer) {
+      return "--review works in answer mode: add --answer";
+    }
+    if (options.reviewAsked && chosen.noHistory) {
       return "--review needs the history that --no-history leaves out";
     }
     return {};

@@ -47,6 +47,7 @@ struct HostOptions {
   bool version = false;
   std::string commandLine;  // the program's command line
   ProgramOptions program;   // the program's own options (--answer, ...)
+  bool reviewAsked = false;  // --review given (answer mode reviews without it, too)
   DriveOptions drive;
   StatsOptions stats;
 };

@@ -27,6 +27,7 @@
 #include "training/answer_mode.h"
 #include "training/mode_screens.h"
 #include "training/problem_screen.h"
+#include "training/sitting_summary.h"
 
 namespace {
 
@@ -98,10 +99,23 @@ void ProblemScreen(Language language, const Problem& p, int sortChoice) {
 void AnswerScreen(Language language) {
   ProblemScreen(language, kProblem4, 0);
   DrawFloorNotice(TextsIn(language).answer, 3);
-  AnswerMode answer(TextsIn(language).answer);
+  AnswerMode answer(TextsIn(language).answer, DrillTextsIn(language));
   for (const char* key : {"2", "3"}) answer.PressKey(key);
   answer.NoteHint();
   answer.Judge(kProblem4.waits);
+}
+
+// The summary of a sitting of 7 tiles beside the sittings before, with every mark and the
+// next size suggested.
+void SittingSummaryScreen(Language language) {
+  SittingSummary summary;
+  summary.tileCount = 7;
+  summary.now = {.judged = 24, .right = 23, .skipped = 1, .meanSeconds = 6.42,
+                 .bestSeconds = 2.87, .longestStreak = 17};
+  summary.before = SittingFigures{.judged = 310, .right = 262, .skipped = 12,
+                                  .meanSeconds = 8.05, .bestSeconds = 2.16, .longestStreak = 21};
+  summary.nextTileCount = 8;
+  DrawSittingSummary(DrillTextsIn(language), summary);
 }
 
 // A build without SQLite keeps no history, and the gallery has no statistics pages.
@@ -198,6 +212,7 @@ int main(int argc, char** argv) {
         }
       }
     }
+    shot("summary", "", [](HeadlessMachine&, Language language) { SittingSummaryScreen(language); });
     for (int page = 0; page < 4; ++page) {
       shot("help-" + std::to_string(page), "", [page](HeadlessMachine& m, Language language) {
         for (int i = 0; i < page; ++i) m.machine.PushKey(kKeyRight);
