@@ -304,6 +304,67 @@ TEST(HistoryRun, ReviewBringsBackTheHandsDueTheLatestMissFirstAndWhatARunMissesI
   }
 }
 
+// The line of the summary that holds `label`, its blanks squeezed to one and none at its ends.
+std::string SummaryLine(const Shot& shot, const std::string& label) {
+  for (int row = 1; row <= kTextRows; ++row) {
+    const std::string shown = ShownText(shot.text, row);
+    if (shown.find(label) == std::string::npos) continue;
+    std::string squeezed;
+    for (const char c : shown) {
+      if (c != ' ' || (!squeezed.empty() && squeezed.back() != ' ')) squeezed += c;
+    }
+    while (!squeezed.empty() && squeezed.back() == ' ') squeezed.pop_back();
+    return squeezed;
+  }
+  return "(no line " + label + ")";
+}
+
+// The summary of a sitting stands beside the size's sittings before it, read from the history:
+// the eight 4-tile problems of kMissedHands, four right (the longest streak two), all in 5 s.
+// A sitting with no history has no figures before; with --review=off it shows no hands due.
+TEST(HistoryRun, TheSummaryOfASittingStandsBesideTheSittingsBefore) {
+  for (const bool kept : {true, false}) {
+    SCOPED_TRACE(kept ? "with a history" : "without");
+    TempFolder folder;
+    const std::string path = folder.File("h.sqlite3");
+    MakeFile(path, Fixture("history-v1.sql") + kMissedHands);
+    Player player{4, {}};
+    std::vector<drive::Step> steps = Script("wait=8 snap=menu " + StartRun(4) + "wait=3 snap=first");
+    Append(steps, player.Right("a"));
+    Append(steps, Script("wait=1.5 SPACE SPACE wait=1"));
+    Append(steps, player.Skip("b"));
+    Append(steps, Script("wait=1 SPACE SPACE wait=1 ESC wait=1 snap=summary RET wait=3 snap=back"));
+    ProgramOptions options = Answer(kept ? path : "");
+    options.noHistory = !kept;
+    const Outcome outcome = RunSteps(std::move(steps), "", 43200, {}, options);
+    const Shot& summary = outcome["summary"];
+    EXPECT_EQ(SummaryLine(summary, "今回の成績"), "今回の成績 4枚");
+    if (kept) {
+      EXPECT_EQ(SummaryLine(summary, "問題数"), "問題数 2 8");
+      EXPECT_EQ(SummaryLine(summary, "正解 "), "正解 1 4");
+      EXPECT_EQ(SummaryLine(summary, "見送り"), "見送り 1 0");
+      EXPECT_EQ(SummaryLine(summary, "正解率"), "正解率 100.0％ 50.0％ ▲向上");
+      EXPECT_THAT(SummaryLine(summary, "平均時間"), ::testing::EndsWith(" 5.00秒 ▲向上"));
+      EXPECT_EQ(SummaryLine(summary, "最長連続正解"), "最長連続正解 1 2 ▼低下");
+    } else {
+      EXPECT_EQ(SummaryLine(summary, "問題数"), "問題数 2");
+      EXPECT_EQ(SummaryLine(summary, "正解率"), "正解率 100.0％");
+    }
+    // The thinking time of the one judged, from the problem shown (as the entry melody starts)
+    // to its Space: the mean and the best.
+    const std::string mean = SummaryLine(summary, "平均時間");
+    EXPECT_THAT(mean, ::testing::StartsWith("平均時間 4.5"));
+    const std::string best = SummaryLine(summary, "最短時間");
+    EXPECT_EQ(best.substr(best.find(' ')), mean.substr(mean.find(' ')));
+    EXPECT_EQ(SummaryLine(summary, "何か"), "何かキーを押すとメニューに戻ります");
+    EXPECT_THAT(ShownText(outcome["back"].text, 7), ::testing::HasSubstr("メニュ"));
+    // Review is off: no hand due is brought back or counted.
+    EXPECT_EQ(ReviewMark(outcome["first"]), "");
+    EXPECT_THAT(ShownText(outcome["menu"].text, kMenuDueRow),
+                ::testing::Not(::testing::HasSubstr("復習")));
+  }
+}
+
 TEST(HistoryRun, TheProblemScreenShowsTheRunningAccuracyOfItsSize) {
   TempFolder folder;
   const std::string path = folder.File("h.sqlite3");
