@@ -2,7 +2,6 @@
 
 #include <array>
 #include <map>
-#include <optional>
 
 #include "hands/hand_modes.h"
 #include "machine/console.h"
@@ -94,24 +93,37 @@ void StartTrainingRun(const ProgramContext& program, MenuState& menu, HandState&
   menu.MenuRow = 0;
 }
 
-// The hands of each size due for review today, read from the history when the menu comes
-// back; none outside answer mode, without a history or with --review=off.
-std::optional<std::map<int, std::size_t>> ReadDueCounts(const ProgramContext& program) {
-  if (!program.options.answer || !program.options.review || program.history == nullptr) {
-    return std::nullopt;
-  }
-  return DueCounts(program.history->Rows(), LocalToday());
-}
+// The hands due for review today of each size the menu has shown, each read from the history
+// when its size is first chosen; forgotten when a run has kept more. None outside answer mode,
+// without a history or with --review=off.
+class DueCounts {
+ public:
+  explicit DueCounts(const ProgramContext& program)
+      : program_(program),
+        shown_(program.options.answer && program.options.review && program.history != nullptr) {}
 
-// The count of the chosen size ("復習 3"), blank when none is due.
-void DrawDueCount(const ProgramContext& program, const std::map<int, std::size_t>& due,
-                  const MenuState& menu) {
-  const auto found = due.find(ModeTableRow(menu.TrainingMode).TileCount);
-  const DrillTexts& texts = DrillTextsIn(program.options.language);
-  DrawMenuDueLine(found == due.end() ? std::string()
-                                     : texts.dueBefore + std::to_string(found->second) +
-                                           texts.dueAfter);
-}
+  // The count of the chosen size ("復習 3"), blank when none is due.
+  void Draw(const MenuState& menu) {
+    if (!shown_) return;
+    const int tileCount = ModeTableRow(menu.TrainingMode).TileCount;
+    auto found = counts_.find(tileCount);
+    if (found == counts_.end()) {
+      const std::size_t due =
+          ReviewHands(program_.history->ReviewRows(tileCount), tileCount, LocalToday()).size();
+      found = counts_.emplace(tileCount, due).first;
+    }
+    const DrillTexts& texts = DrillTextsIn(program_.options.language);
+    DrawMenuDueLine(found->second == 0 ? std::string()
+                                       : texts.dueBefore + std::to_string(found->second) +
+                                             texts.dueAfter);
+  }
+  void Forget() { counts_.clear(); }
+
+ private:
+  const ProgramContext& program_;
+  const bool shown_;
+  std::map<int, std::size_t> counts_;
+};
 
 }  // namespace
 
@@ -160,10 +172,10 @@ void CloseProgram() {
 
 void RunMenu(const ProgramContext& program, MenuState& menu, HandState& hands,
              const std::string& titleLine, const std::string& creditLine) {
-  std::optional<std::map<int, std::size_t>> due = ReadDueCounts(program);
+  DueCounts due(program);
   for (;;) {
     RedrawMenuCursor(program.texts, menu);
-    if (due) DrawDueCount(program, *due, menu);
+    due.Draw(menu);
     const std::string key = WaitForKey();
     if (key == kKeyUp) {
       PlayMusic(kClickUpDown);
@@ -200,7 +212,7 @@ void RunMenu(const ProgramContext& program, MenuState& menu, HandState& hands,
       CloseProgram();
     } else if (key == kKeyReturn) {
       StartTrainingRun(program, menu, hands, titleLine, creditLine);
-      due = ReadDueCounts(program);
+      due.Forget();
     }
   }
 }

@@ -14,8 +14,9 @@
 #include <type_traits>
 #include <vector>
 
-// One judged or skipped problem. Hands and number lists are tile numbers written as digits ("3345"); a list
-// of winning numbers or of guessed numbers is ascending, and an empty guess is "".
+// One judged or skipped problem. Hands and number lists are tile numbers written as digits
+// ("3345"); a list of winning numbers or of guessed numbers is ascending, and an empty guess is
+// "".
 struct HistoryRow {
   std::int64_t id = 0;   // given by the history, ascending in the order judged
   std::string judgedAt;  // UTC, ISO-8601 to the second: "2026-12-21T01:37:16Z"
@@ -70,10 +71,15 @@ inline constexpr std::tuple kHistoryColumns{
 };
 
 // The schema's version (PRAGMA user_version), that of its newest column: 1 the first, 2 adds
-// `review`, 3 `skipped`. An older file is migrated in place when it is opened for keeping, and read as it is
-// otherwise.
+// `review`, 3 `skipped`. An older file is migrated in place when it is opened for keeping, and
+// read as it is otherwise.
 inline constexpr int kHistorySchemaVersion = std::apply(
     [](const auto&... column) { return std::max({column.version...}); }, kHistoryColumns);
+
+// The columns that review and the figures of a sitting read (History::ReviewRows).
+inline constexpr const char* kReviewFields[] = {"id",          "judged_at", "tile_count",
+                                                "sorted_hand", "correct",   "thinking_hundredths",
+                                                "replay",      "skipped"};
 
 // Every column of the table with the field of `row` it holds, in order: visit(column, field).
 template <typename Row, typename Visit>
@@ -120,6 +126,9 @@ class History {
   bool ReadRows(std::vector<HistoryRow>& rows, std::string& error, int tileCount = 0) const;
   // The same for the program: a failure is said in one line on standard error and gives none.
   std::vector<HistoryRow> Rows(int tileCount = 0) const;
+  // Rows as Rows gives them but for the fields that review and the figures of a sitting read
+  // (kReviewFields): the others stand at their defaults. Quicker to read than whole rows.
+  std::vector<HistoryRow> ReviewRows(int tileCount = 0) const;
 
   // The store's own part, for what only one store does (progress/history_sqlite.h).
   Impl& StoreImpl() { return *impl_; }

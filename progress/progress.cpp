@@ -272,20 +272,6 @@ bool Due(const Standing& standing, DayNumber today) {
 
 }  // namespace
 
-std::map<int, std::size_t> DueCounts(const std::vector<HistoryRow>& rows, DayNumber today) {
-  // By sorted hand, whose length is its tile count.
-  std::unordered_map<std::string_view, Standing> hands;
-  DayReader days;
-  for (const HistoryRow& row : rows) {
-    if (Counts(row)) Judge(hands[row.sortedHand], row, days);
-  }
-  std::map<int, std::size_t> due;
-  for (const auto& [hand, standing] : hands) {
-    if (Due(standing, today)) ++due[static_cast<int>(hand.size())];
-  }
-  return due;
-}
-
 std::vector<std::string> ReviewHands(const std::vector<HistoryRow>& rows, int tileCount,
                                      DayNumber today) {
   std::unordered_map<std::string_view, Standing> hands;

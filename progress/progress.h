@@ -7,7 +7,6 @@
 
 #include <array>
 #include <cstdint>
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -110,9 +109,6 @@ inline constexpr std::array<int, 4> kReviewIntervalDays{1, 3, 7, 21};
 // first, each an ascending hand of digits.
 std::vector<std::string> ReviewHands(const std::vector<HistoryRow>& rows, int tileCount,
                                      DayNumber today);
-
-// The number of hands due for review on `today` of each tile count with any, in one pass.
-std::map<int, std::size_t> DueCounts(const std::vector<HistoryRow>& rows, DayNumber today);
 
 // The figures of every row of `tileCount` (replays left out): the running accuracy of that
 // size.

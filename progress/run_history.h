@@ -49,7 +49,7 @@ class RunHistory {
   const ProgressTexts& texts_;
   History& history_;
   int floor_;
-  Figures figures_;                  // of this tile count, every judged problem but replays
+  Figures figures_;  // of this tile count, every judged problem but replays
   SittingFigures before_;
   std::vector<HistoryRow> lastJudged_;
   std::vector<ProblemHand> review_;  // due for review, the most recently missed first

@@ -244,10 +244,11 @@ TEST_F(StatsTool, ImportPutsACsvsNewProblemsAmongTheKeptInTheOrderJudged) {
       fixture.substr(header.size(), fixture.find("\r\n", header.size()) + 2 - header.size());
   const std::string csv = folder_.File("import.csv");
   WriteBytes(
-      csv, header +
-               "1,\"2026-12-01T08:00:00Z\",4,1,\"1113\",\"1113\",\"23\",\"2\",0,500,0,0,1,0,0\r\n"
-               "2,\"2026-12-01T08:01:00Z\",4,1,\"1113\",\"1113\",\"23\",\"23\",1,400,0,0,1,0,0\r\n" +
-               firstRow);
+      csv,
+      header +
+          "1,\"2026-12-01T08:00:00Z\",4,1,\"1113\",\"1113\",\"23\",\"2\",0,500,0,0,1,0,0\r\n"
+          "2,\"2026-12-01T08:01:00Z\",4,1,\"1113\",\"1113\",\"23\",\"23\",1,400,0,0,1,0,0\r\n" +
+          firstRow);
   const Ran ran = Stats({"--import=" + csv});
   EXPECT_EQ(ran.status, 0) << ran.err;
   EXPECT_EQ(ran.out, "imported 2 problems into " + path_ + " (1 kept already)\n");

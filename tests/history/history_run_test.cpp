@@ -106,7 +106,8 @@ TEST(HistoryRun, AScriptedAnswerRunKeepsExactlyTheProblemsItJudged) {
   Append(steps, Script("wait=1.25 SPACE SPACE wait=1 BS"));  // the third problem goes unjudged
   Append(steps, seven.Right("b again"));
   // The summary of the sitting waits for a key before the menu.
-  Append(steps, Script("wait=0.5 SPACE SPACE ESC wait=3 RET wait=3 LEFT LEFT DOWN RIGHT RET wait=3"));
+  Append(steps,
+         Script("wait=0.5 SPACE SPACE ESC wait=3 RET wait=3 LEFT LEFT DOWN RIGHT RET wait=3"));
   Append(steps, four.Skip("c"));
   Append(steps, Script("wait=4 SPACE wait=1 ESC wait=3 ESC wait=3 ESC"));
   const Outcome outcome = RunSteps(std::move(steps), "", 43200, {}, Answer(path));
@@ -329,7 +330,8 @@ TEST(HistoryRun, TheSummaryOfASittingStandsBesideTheSittingsBefore) {
     const std::string path = folder.File("h.sqlite3");
     MakeFile(path, Fixture("history-v1.sql") + kMissedHands);
     Player player{4, {}};
-    std::vector<drive::Step> steps = Script("wait=8 snap=menu " + StartRun(4) + "wait=3 snap=first");
+    std::vector<drive::Step> steps =
+        Script("wait=8 snap=menu " + StartRun(4) + "wait=3 snap=first");
     Append(steps, player.Right("a"));
     Append(steps, Script("wait=1.5 SPACE SPACE wait=1"));
     Append(steps, player.Skip("b"));

@@ -134,7 +134,8 @@ TEST_F(Progress, TheHandsMostMissedComeByMissesThenShareMissedThenTheLatestMiss)
 }
 
 // The rows of one hand of four tiles from judgements written "1W 2R ...": the day (1 is
-// 2026-12-01, 32 the first of January), then W wrong, R right, S skipped, r right on a replay, w wrong on one.
+// 2026-12-01, 32 the first of January), then W wrong, R right, S skipped, r right on a replay, w
+// wrong on one.
 std::vector<HistoryRow> Judgements(const std::string& judgements) {
   std::vector<HistoryRow> rows;
   int id = 0;
@@ -248,7 +249,11 @@ TEST_F(Progress, ASittingHasItsCountsMeanBestAndLongestStreak) {
         Skipped(3, 1, 4, "1113", 50),  // the fastest, but skipped: no best, and it ends a streak
         Row(4, 1, 4, "3334", true, 200), Row(5, 1, 4, "3334", false, 100),
         Row(6, 1, 4, "3334", true, 80, true)},  // a replay counts nowhere
-       {.judged = 4, .right = 3, .skipped = 1, .meanSeconds = 2.75, .bestSeconds = 1.0,
+       {.judged = 4,
+        .right = 3,
+        .skipped = 1,
+        .meanSeconds = 2.75,
+        .bestSeconds = 1.0,
         .longestStreak = 2}},
       {{Skipped(1, 1, 4, "1113", 50)}, {.skipped = 1}},
   };
@@ -281,8 +286,8 @@ TEST_F(Progress, ASizeIsMasteredByItsLastThirtyJudgedProblems) {
     int misses, hundredths;
     bool mastered;
   };
-  for (const Case& c : std::vector<Case>{
-           {0, 999, true}, {3, 999, true}, {4, 999, false}, {0, 1000, false}}) {
+  for (const Case& c :
+       std::vector<Case>{{0, 999, true}, {3, 999, true}, {4, 999, false}, {0, 1000, false}}) {
     EXPECT_EQ(Mastered(history(c.misses, c.hundredths)), c.mastered)
         << c.misses << " missed at " << c.hundredths;
   }

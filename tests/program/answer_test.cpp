@@ -180,7 +180,10 @@ TEST(AnswerMode, AGuessIsRightExactlyWhenItHoldsTheWaits) {
        "不正解"},
       {"nothing: a skip", [](const std::vector<int>&) { return std::vector<int>{}; }, "見送り"},
       {"a number in and out again: a skip",
-       [](const std::vector<int>& w) { return std::vector<int>{w.front(), w.front()}; }, "見送り"},
+       [](const std::vector<int>& w) {
+         return std::vector<int>{w.front(), w.front()};
+       },
+       "見送り"},
       {"a number pressed twice is out again",
        [](std::vector<int> w) {
          const int other = FirstNonWait(w);

@@ -26,8 +26,10 @@ TEST(ReviewOption, IsOnByDefaultOffWithOffAndAskedForOnlyWhenNamed) {
       {{"--answer", "--review=off", "--no-history"}, "", false},
       {{"--review"}, "--review works in answer mode: add --answer", true},
       {{"--answer", "--review", "--no-history"},
-       "--review needs the history that --no-history leaves out", true},
-      {{"--answer", "--review=maybe"}, "--review takes no value (or on or off), not \"maybe\"",
+       "--review needs the history that --no-history leaves out",
+       true},
+      {{"--answer", "--review=maybe"},
+       "--review takes no value (or on or off), not \"maybe\"",
        true},
   };
   for (const Programs program : {kTenpaku, kDrive}) {

@@ -110,10 +110,18 @@ void AnswerScreen(Language language) {
 void SittingSummaryScreen(Language language) {
   SittingSummary summary;
   summary.tileCount = 7;
-  summary.now = {.judged = 24, .right = 23, .skipped = 1, .meanSeconds = 6.42,
-                 .bestSeconds = 2.87, .longestStreak = 17};
-  summary.before = SittingFigures{.judged = 310, .right = 262, .skipped = 12,
-                                  .meanSeconds = 8.05, .bestSeconds = 2.16, .longestStreak = 21};
+  summary.now = {.judged = 24,
+                 .right = 23,
+                 .skipped = 1,
+                 .meanSeconds = 6.42,
+                 .bestSeconds = 2.87,
+                 .longestStreak = 17};
+  summary.before = SittingFigures{.judged = 310,
+                                  .right = 262,
+                                  .skipped = 12,
+                                  .meanSeconds = 8.05,
+                                  .bestSeconds = 2.16,
+                                  .longestStreak = 21};
   summary.nextTileCount = 8;
   DrawSittingSummary(DrillTextsIn(language), summary);
 }
@@ -212,7 +220,8 @@ int main(int argc, char** argv) {
         }
       }
     }
-    shot("summary", "", [](HeadlessMachine&, Language language) { SittingSummaryScreen(language); });
+    shot("summary", "",
+         [](HeadlessMachine&, Language language) { SittingSummaryScreen(language); });
     for (int page = 0; page < 4; ++page) {
       shot("help-" + std::to_string(page), "", [page](HeadlessMachine& m, Language language) {
         for (int i = 0; i < page; ++i) m.machine.PushKey(kKeyRight);
