@@ -26,7 +26,7 @@ class RunHistory {
 
   // The next problem of the run: the next hand due for review, put into the hand arrays as
   // the generators put a problem (shuffled for an unsorted run) and marked on the screen; false
-  // when none is left (or --review is off), and then the mark goes.
+  // when none is left (or review is off), and then the mark goes.
   bool TakeReviewHand(HandState& hands);
   // BS put the previous problem back: it is no review problem, whatever it was before.
   void NoteReplay();

@@ -268,8 +268,8 @@ TEST(HistoryCsv, MergingPutsTheRowsInTheOrderJudgedLeavesOutWhatIsKeptAndNumbers
   EXPECT_EQ(added, 0u);
 }
 
-// Kept rows whose times run back (a clock set back) stay in their order: review reads "right
-// twice in a row" from it.
+// Kept rows whose times run back (a clock set back) stay in their order: review reads a hand's
+// misses and right answers in it.
 TEST(HistoryCsv, MergingLeavesTheKeptRowsInTheirOrderWhateverTheirTimes) {
   const std::vector<HistoryRow> kept{At("2026-12-10T10:00:00Z", "2", 1),
                                      At("2026-12-10T09:00:00Z", "23", 2),
