@@ -9,6 +9,7 @@
 #include "machine/sjis.h"
 #include "progress/progress.h"
 #include "progress/progress_texts.h"
+#include "progress/run_history.h"
 #include "progress/statistics_screen.h"
 #include "screens/cursor_clicks.h"
 #include "screens/help_pages.h"
@@ -93,9 +94,9 @@ void StartTrainingRun(const ProgramContext& program, MenuState& menu, HandState&
   menu.MenuRow = 0;
 }
 
-// The hands due for review today of each size the menu has shown, each read from the history
-// when its size is first chosen; forgotten when a run has kept more. None outside answer mode,
-// without a history or with --review=off.
+// The hands due for review today of each size the menu has shown (those a run under the floor of
+// waits brings back), each read from the history when its size is first chosen; forgotten when a
+// run has kept more. None outside answer mode, without a history or with --review=off.
 class DueCounts {
  public:
   explicit DueCounts(const ProgramContext& program)
@@ -108,14 +109,15 @@ class DueCounts {
     const int tileCount = ModeTableRow(menu.TrainingMode).TileCount;
     auto found = counts_.find(tileCount);
     if (found == counts_.end()) {
-      const std::size_t due =
-          ReviewHands(program_.history->ReviewRows(tileCount), tileCount, LocalToday()).size();
+      const std::size_t due = DueProblemHands(program_.history->ReviewRows(tileCount), tileCount,
+                                              LocalToday(), program_.options.minWaits)
+                                  .size();
       found = counts_.emplace(tileCount, due).first;
     }
     const DrillTexts& texts = DrillTextsIn(program_.options.language);
-    DrawMenuDueLine(found->second == 0 ? std::string()
-                                       : texts.dueBefore + std::to_string(found->second) +
-                                             texts.dueAfter);
+    DrawMenuDueLine(found->second == 0
+                        ? std::string()
+                        : texts.dueBefore + std::to_string(found->second) + texts.dueAfter);
   }
   void Forget() { counts_.clear(); }
 

@@ -42,6 +42,16 @@ std::optional<ProblemHand> ReadyProblemHand(const std::string& digits, int tileC
   return ready->hand;
 }
 
+std::vector<ProblemHand> DueProblemHands(const std::vector<HistoryRow>& rows, int tileCount,
+                                         DayNumber today, int floor) {
+  std::vector<ProblemHand> due;
+  for (const std::string& digits : ReviewHands(rows, tileCount, today)) {
+    const std::optional<ReadyHand> ready = ReadReadyHand(digits, tileCount);
+    if (ready && static_cast<int>(ready->waits.size()) >= floor) due.push_back(ready->hand);
+  }
+  return due;
+}
+
 RunHistory::RunHistory(const ProgressTexts& texts, History& history, const HandState& hands,
                        int floor, bool review, DayNumber today)
     : texts_(texts), history_(history), floor_(floor) {
@@ -49,13 +59,7 @@ RunHistory::RunHistory(const ProgressTexts& texts, History& history, const HandS
   figures_ = FiguresOfSize(rows, hands.TileCount);
   before_ = SittingFiguresOf(rows);
   lastJudged_ = LastJudged(rows);
-  if (review) {
-    for (const std::string& digits : ReviewHands(rows, hands.TileCount, today)) {
-      if (const std::optional<ProblemHand> hand = ReadyProblemHand(digits, hands.TileCount)) {
-        review_.push_back(*hand);
-      }
-    }
-  }
+  if (review) review_ = DueProblemHands(rows, hands.TileCount, today, floor);
   DrawAccuracy();
 }
 

@@ -60,3 +60,8 @@ class RunHistory {
 
 // The tiles of the ready hand that `digits` write (ReadReadyHand).
 std::optional<ProblemHand> ReadyProblemHand(const std::string& digits, int tileCount);
+
+// The hands of `tileCount` due for review on `today` (ReviewHands) that a run with the floor of
+// waits `floor` brings back: those with at least that many waits.
+std::vector<ProblemHand> DueProblemHands(const std::vector<HistoryRow>& rows, int tileCount,
+                                         DayNumber today, int floor);

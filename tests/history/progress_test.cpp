@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "progress/run_history.h"
+
 namespace history_test {
 namespace {
 
@@ -294,6 +296,20 @@ TEST_F(Progress, ASizeIsMasteredByItsLastThirtyJudgedProblems) {
   std::vector<HistoryRow> fewer = history(0, 100);
   fewer.erase(fewer.begin(), fewer.begin() + 23);  // 29 judged are left
   EXPECT_FALSE(Mastered(fewer));
+}
+
+// Under a floor of waits a run brings back only the hands due that reach it: 3334 waits on
+// three numbers, 1113 on two.
+TEST_F(Progress, AFloorOfWaitsKeepsTheHandsDueBelowItAway) {
+  const std::vector<HistoryRow> rows{Row(1, 1, 4, "3334", false, 100),
+                                     Row(2, 1, 4, "1113", false, 100)};
+  struct Case {
+    int floor;
+    std::size_t due;
+  };
+  for (const Case& c : std::vector<Case>{{1, 2}, {2, 2}, {3, 1}, {4, 0}}) {
+    EXPECT_EQ(DueProblemHands(rows, 4, DayOf(2026, 12, 1), c.floor).size(), c.due) << c.floor;
+  }
 }
 
 }  // namespace
