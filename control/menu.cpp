@@ -109,7 +109,7 @@ class DueCounts {
     const int tileCount = ModeTableRow(menu.TrainingMode).TileCount;
     auto found = counts_.find(tileCount);
     if (found == counts_.end()) {
-      const std::size_t due = DueProblemHands(program_.history->ReviewRows(tileCount), tileCount,
+      const std::size_t due = DueProblemHands(program_.history->Rows(tileCount), tileCount,
                                               LocalToday(), program_.options.minWaits)
                                   .size();
       found = counts_.emplace(tileCount, due).first;

@@ -76,11 +76,6 @@ inline constexpr std::tuple kHistoryColumns{
 inline constexpr int kHistorySchemaVersion = std::apply(
     [](const auto&... column) { return std::max({column.version...}); }, kHistoryColumns);
 
-// The columns that review and the figures of a sitting read (History::ReviewRows).
-inline constexpr const char* kReviewFields[] = {"id",          "judged_at", "tile_count",
-                                                "sorted_hand", "correct",   "thinking_hundredths",
-                                                "replay",      "skipped"};
-
 // Every column of the table with the field of `row` it holds, in order: visit(column, field).
 template <typename Row, typename Visit>
 requires std::same_as<std::remove_const_t<Row>, HistoryRow>
@@ -126,9 +121,6 @@ class History {
   bool ReadRows(std::vector<HistoryRow>& rows, std::string& error, int tileCount = 0) const;
   // The same for the program: a failure is said in one line on standard error and gives none.
   std::vector<HistoryRow> Rows(int tileCount = 0) const;
-  // Rows as Rows gives them but for the fields that review and the figures of a sitting read
-  // (kReviewFields): the others stand at their defaults. Quicker to read than whole rows.
-  std::vector<HistoryRow> ReviewRows(int tileCount = 0) const;
 
   // The store's own part, for what only one store does (progress/history_sqlite.h).
   Impl& StoreImpl() { return *impl_; }

@@ -233,11 +233,6 @@ std::vector<HistoryRow> History::Rows(int tileCount) const {
   return rows;
 }
 
-// The page's rows are in memory already: review reads them whole.
-std::vector<HistoryRow> History::ReviewRows(int tileCount) const {
-  return Rows(tileCount);
-}
-
 // The page's export and import, which its script calls (page/page.js): the rows cross through
 // tenpakuHistory.handoff, there and back.
 

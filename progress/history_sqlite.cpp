@@ -3,14 +3,12 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <functional>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -252,42 +250,6 @@ HistoryRow ReadRow(sqlite3_stmt* select) {
 int SelectRows(sqlite3* db, int version, int tileCount, std::vector<HistoryRow>& rows) {
   rows.clear();
   std::string sql = "SELECT " + ColumnList(version) + " FROM problems";
-  if (tileCount != 0) sql += " WHERE tile_count = " + std::to_string(tileCount);
-  sql += " ORDER BY id";
-  Statement select(db, sql);
-  int rc;
-  while ((rc = select.Step()) == SQLITE_ROW) rows.push_back(ReadRow(select.get()));
-  if (rc == SQLITE_DONE) return SQLITE_OK;
-  rows.clear();
-  return rc;
-}
-
-// The columns in HistoryRow's order as ColumnList gives them, but those review does not read
-// (kReviewFields) stand as constants, the defaults of their fields, which cost nothing to read.
-std::string ReviewColumnList(int version) {
-  std::string list;
-  const HistoryRow names;
-  ForEachHistoryColumn(names, [&](const auto& column, const auto& field) {
-    if (!list.empty()) list += ", ";
-    const bool read =
-        std::any_of(std::begin(kReviewFields), std::end(kReviewFields),
-                    [&](const char* name) { return column.name == std::string_view(name); });
-    if (read) {
-      list += column.version <= version ? std::string_view(column.name) : DefaultOf(column.sqlType);
-    } else if constexpr (std::is_same_v<std::remove_cvref_t<decltype(field)>, std::string>) {
-      list += "''";
-    } else {
-      // The field's default, which a HistoryRow made without it has.
-      list += std::to_string(static_cast<std::int64_t>(field));
-    }
-  });
-  return list;
-}
-
-// SelectRows of the review columns only.
-int SelectReviewRows(sqlite3* db, int version, int tileCount, std::vector<HistoryRow>& rows) {
-  rows.clear();
-  std::string sql = "SELECT " + ReviewColumnList(version) + " FROM problems";
   if (tileCount != 0) sql += " WHERE tile_count = " + std::to_string(tileCount);
   sql += " ORDER BY id";
   Statement select(db, sql);
@@ -609,17 +571,6 @@ std::vector<HistoryRow> History::Rows(int tileCount) const {
     // A file that cannot be read is not written to either.
     impl_->keeping = false;
     Say("history " + impl_->path + ": cannot read it: " + error + "; this run keeps nothing");
-  }
-  return rows;
-}
-
-std::vector<HistoryRow> History::ReviewRows(int tileCount) const {
-  std::vector<HistoryRow> rows;
-  if (const int rc = SelectReviewRows(impl_->db, impl_->version, tileCount, rows);
-      rc != SQLITE_OK) {
-    impl_->keeping = false;
-    Say("history " + impl_->path + ": cannot read it: " +
-        Said(impl_->db, Failure{rc, "reading the rows", {}}) + "; this run keeps nothing");
   }
   return rows;
 }

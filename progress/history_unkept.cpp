@@ -40,7 +40,3 @@ bool History::ReadRows(std::vector<HistoryRow>& rows, std::string& error, int) c
 std::vector<HistoryRow> History::Rows(int) const {
   return {};
 }
-
-std::vector<HistoryRow> History::ReviewRows(int) const {
-  return {};
-}

@@ -55,7 +55,7 @@ std::vector<ProblemHand> DueProblemHands(const std::vector<HistoryRow>& rows, in
 RunHistory::RunHistory(const ProgressTexts& texts, History& history, const HandState& hands,
                        int floor, bool review, DayNumber today)
     : texts_(texts), history_(history), floor_(floor) {
-  const std::vector<HistoryRow> rows = history.ReviewRows(hands.TileCount);
+  const std::vector<HistoryRow> rows = history.Rows(hands.TileCount);
   figures_ = FiguresOfSize(rows, hands.TileCount);
   before_ = SittingFiguresOf(rows);
   lastJudged_ = LastJudged(rows);

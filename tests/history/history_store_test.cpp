@@ -297,38 +297,6 @@ TEST(HistoryStore, MigratesAFileOfTheSecondVersionInPlace) {
   EXPECT_EQ(rows[0], skip);
 }
 
-// Review reads only its fields of a row; the others stand at their defaults. A row is that of
-// its id, of the size asked for.
-TEST(HistoryStore, ReviewRowsHoldTheFieldsReviewReadsOfTheRowsOfOneSize) {
-  TempFolder folder;
-  const std::string path = folder.File("h.sqlite3");
-  MakeFile(path, Fixture("history-v2.sql"));
-  std::unique_ptr<History> history = OpenOrFail(path);
-  HistoryRow skip = SampleRow();
-  skip.guess.clear();
-  skip.skipped = true;
-  history->Keep(skip);
-  for (const int tiles : {7, 10}) {
-    const std::vector<HistoryRow> whole = history->Rows(tiles);
-    const std::vector<HistoryRow> review = history->ReviewRows(tiles);
-    ASSERT_EQ(review.size(), whole.size());
-    for (std::size_t i = 0; i < whole.size(); ++i) {
-      HistoryRow expected;
-      expected.id = whole[i].id;
-      expected.judgedAt = whole[i].judgedAt;
-      expected.tileCount = whole[i].tileCount;
-      expected.sortedHand = whole[i].sortedHand;
-      expected.correct = whole[i].correct;
-      expected.thinkingHundredths = whole[i].thinkingHundredths;
-      expected.replay = whole[i].replay;
-      expected.skipped = whole[i].skipped;
-      EXPECT_EQ(review[i], expected) << tiles << " tiles, row " << i;
-    }
-  }
-  EXPECT_TRUE(history->ReviewRows(10).at(0).skipped);
-  EXPECT_EQ(history->ReviewRows().size(), 4u);
-}
-
 TEST(HistoryStore, AFileOfAnotherProgramOrOfANewerVersionIsLeftAsItWas) {
   struct Case {
     const char* name;

@@ -1,9 +1,9 @@
 // bench_history: what answer mode reads of a history of 100,000 rows, made in a new temporary
 // folder and removed afterwards, of every size (argument 0) or all of 13 tiles (argument 13).
-// The menu reads the review columns of the rows of the size chosen for its hands due; a run reads
-// those of its size for the figures of the sittings before, its last judged problems and the
-// hands due. Reading whole rows is the baseline. The menu's count and a run's start should each
-// stay under 50 ms.
+// The menu reads the rows of the size chosen for its hands due; a run reads those of its size for
+// its running accuracy, the figures of the sittings before, its last judged problems and the
+// hands due. Reading the rows alone, which a run did before, is the baseline. The menu's count
+// and a run's start should each stay under 50 ms.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -112,19 +112,19 @@ const DayNumber kToday = DayOf(2027, 3, 1);
 void MenuDueCountOfThirteen(benchmark::State& state) {
   History& history = Sample(static_cast<int>(state.range(0)));
   for (auto _ : state) {
-    benchmark::DoNotOptimize(ReviewHands(history.ReviewRows(13), 13, kToday).size());
+    benchmark::DoNotOptimize(ReviewHands(history.Rows(13), 13, kToday).size());
   }
 }
 BENCHMARK(MenuDueCountOfThirteen)->Arg(0)->Arg(13)->Unit(benchmark::kMillisecond);
 
 // The schedule alone, over the rows of 13 tiles already read.
 void ReviewHandsOfRowsRead(benchmark::State& state) {
-  const std::vector<HistoryRow> rows = Sample(static_cast<int>(state.range(0))).ReviewRows(13);
+  const std::vector<HistoryRow> rows = Sample(static_cast<int>(state.range(0))).Rows(13);
   for (auto _ : state) benchmark::DoNotOptimize(ReviewHands(rows, 13, kToday));
 }
 BENCHMARK(ReviewHandsOfRowsRead)->Arg(0)->Arg(13)->Unit(benchmark::kMillisecond);
 
-// The baseline: the whole rows of 13 tiles, as a run read them before.
+// The baseline: the rows of 13 tiles, as a run read them before.
 void ReadRowsOfThirteen(benchmark::State& state) {
   History& history = Sample(static_cast<int>(state.range(0)));
   for (auto _ : state) benchmark::DoNotOptimize(history.Rows(13));
@@ -137,7 +137,7 @@ BENCHMARK(ReadRowsOfThirteen)->Arg(0)->Arg(13)->Unit(benchmark::kMillisecond);
 void RunStartOfThirteen(benchmark::State& state) {
   History& history = Sample(static_cast<int>(state.range(0)));
   for (auto _ : state) {
-    const std::vector<HistoryRow> rows = history.ReviewRows(13);
+    const std::vector<HistoryRow> rows = history.Rows(13);
     benchmark::DoNotOptimize(FiguresOfSize(rows, 13));
     benchmark::DoNotOptimize(SittingFiguresOf(rows));
     benchmark::DoNotOptimize(LastJudged(rows));
