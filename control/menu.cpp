@@ -1,6 +1,7 @@
 #include "control/menu.h"
 
 #include <array>
+#include <map>
 
 #include "control/settings_page.h"
 #include "hands/hand_modes.h"
@@ -8,7 +9,9 @@
 #include "machine/key_table.h"
 #include "machine/music.h"
 #include "machine/sjis.h"
+#include "progress/progress.h"
 #include "progress/progress_texts.h"
+#include "progress/run_history.h"
 #include "progress/statistics_screen.h"
 #include "screens/cursor_clicks.h"
 #include "screens/help_pages.h"
@@ -16,6 +19,7 @@
 #include "screens/menu_screen.h"
 #include "screens/texts.h"
 #include "screens/wait_key.h"
+#include "training/drill_texts.h"
 #include "training/training.h"
 
 namespace {
@@ -111,6 +115,34 @@ void ChangeSettings(ProgramState& state, const std::string& titleLine,
   if (after != before && state.keep) state.keep(before, after);
 }
 
+// The hands due for review today of each size the menu has shown (those a run under the floor of
+// waits brings back), each read from the history when its size is first chosen; forgotten when a
+// run has kept more or the settings changed. None outside answer mode, without a history or with
+// --review=off.
+class DueCounts {
+ public:
+  // The count of the chosen size ("復習 3"), blank when none is due.
+  void Draw(const ProgramContext& program, const MenuState& menu) {
+    if (!program.options.answer || !program.options.review || program.history == nullptr) return;
+    const int tileCount = ModeTableRow(menu.TrainingMode).TileCount;
+    auto found = counts_.find(tileCount);
+    if (found == counts_.end()) {
+      const std::size_t due = DueProblemHands(program.history->Rows(tileCount), tileCount,
+                                              LocalToday(), program.options.minWaits)
+                                  .size();
+      found = counts_.emplace(tileCount, due).first;
+    }
+    const DrillTexts& texts = DrillTextsIn(program.options.language);
+    DrawMenuDueLine(found->second == 0
+                        ? std::string()
+                        : texts.dueBefore + std::to_string(found->second) + texts.dueAfter);
+  }
+  void Forget() { counts_.clear(); }
+
+ private:
+  std::map<int, std::size_t> counts_;
+};
+
 }  // namespace
 
 void DrawMenu(const ProgramContext& program, const std::string& titleLine,
@@ -159,9 +191,11 @@ void CloseProgram() {
 void RunMenu(ProgramState& state, MenuState& menu, HandState& hands, const std::string& titleLine,
              const std::string& creditLine) {
   static const std::string kKeyF1 = KeyOfToken("F1").value_or("");
+  DueCounts due;
   for (;;) {
     const ProgramContext program = ContextOf(state);
     RedrawMenuCursor(program.texts, menu);
+    due.Draw(program, menu);
     const std::string key = WaitForKey();
     if (key == kKeyUp) {
       PlayMusic(kClickUpDown);
@@ -192,12 +226,14 @@ void RunMenu(ProgramState& state, MenuState& menu, HandState& hands, const std::
       RedrawMenu(program, menu, titleLine, creditLine);
     } else if (key == kKeyF1) {
       ChangeSettings(state, titleLine, creditLine);
+      due.Forget();
       RedrawMenu(ContextOf(state), menu, titleLine, creditLine);
       ShowHistoryNote(state);
     } else if (key == kKeyEsc) {
       CloseProgram();
     } else if (key == kKeyReturn) {
       StartTrainingRun(program, menu, hands, titleLine, creditLine);
+      due.Forget();
     }
   }
 }

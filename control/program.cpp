@@ -37,7 +37,8 @@ RunSettings RunSettingsOf(const ProgramOptions& options, History* history) {
           options.minWaits,
           options.review,
           history,
-          options.digits};
+          options.digits,
+          options.language};
 }
 
 ProgramContext ContextOf(const ProgramState& state) {

@@ -14,8 +14,9 @@
 #include <type_traits>
 #include <vector>
 
-// One judged problem. Hands and number lists are tile numbers written as digits ("3345"); a list
-// of winning numbers or of guessed numbers is ascending, and an empty guess is "".
+// One judged or skipped problem. Hands and number lists are tile numbers written as digits
+// ("3345"); a list of winning numbers or of guessed numbers is ascending, and an empty guess is
+// "".
 struct HistoryRow {
   std::int64_t id = 0;   // given by the history, ascending in the order judged
   std::string judgedAt;  // UTC, ISO-8601 to the second: "2026-12-21T01:37:16Z"
@@ -31,7 +32,8 @@ struct HistoryRow {
   bool hintUsed = false;       // the number of waits was shown
   bool replay = false;         // a problem put back with BS
   int minWaits = 1;            // the floor of waits in force (1: none)
-  bool review = false;         // a hand brought back by --review
+  bool review = false;         // a hand brought back by review
+  bool skipped = false;        // Space with no number entered: neither right nor wrong
   friend bool operator==(const HistoryRow&, const HistoryRow&) = default;
 };
 
@@ -66,11 +68,12 @@ inline constexpr std::tuple kHistoryColumns{
     HistoryColumn{"replay", "INTEGER NOT NULL", 1, &HistoryRow::replay},
     HistoryColumn{"min_waits", "INTEGER NOT NULL", 1, &HistoryRow::minWaits},
     HistoryColumn{"review", "INTEGER NOT NULL DEFAULT 0", 2, &HistoryRow::review},
+    HistoryColumn{"skipped", "INTEGER NOT NULL DEFAULT 0", 3, &HistoryRow::skipped},
 };
 
 // The schema's version (PRAGMA user_version), that of its newest column: 1 the first, 2 adds
-// `review`. An older file is migrated in place when it is opened for keeping, and read as it is
-// otherwise.
+// `review`, 3 `skipped`. An older file is migrated in place when it is opened for keeping, and
+// read as it is otherwise.
 inline constexpr int kHistorySchemaVersion = std::apply(
     [](const auto&... column) { return std::max({column.version...}); }, kHistoryColumns);
 

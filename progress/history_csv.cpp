@@ -239,6 +239,9 @@ std::string FaultOf(const HistoryRow& row, const Words& w, const WaitsOf& waitsO
     return w("guess wants ascending numbers 1 to 9",
              "guess は 1～9 の小さい順の数でなければなりません");
   }
+  if (row.skipped && !row.guess.empty()) {
+    return w("skipped is 1 but guess is not empty", "skipped が 1 なのに guess が空ではありません");
+  }
   if (row.correct != (row.guess == row.waits)) {
     return w("correct does not match the guess", "correct が guess の正誤と合いません");
   }
@@ -306,8 +309,14 @@ bool ReadHistoryCsv(std::string_view text, std::vector<HistoryRow>& rows, std::s
   }
   if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   std::vector<std::string> columns;
+  // A column added after the first may be missing (a CSV of an older program): its rows take
+  // the column's default, which a new row has.
+  std::vector<bool> added;
   const HistoryRow names;
-  ForEachHistoryField(names, [&](const char* name, const auto&) { columns.emplace_back(name); });
+  ForEachHistoryColumn(names, [&](const auto& column, const auto&) {
+    columns.emplace_back(column.name);
+    added.push_back(column.version > 1);
+  });
 
   RecordReader reader(text, w);
   Record header;
@@ -338,7 +347,7 @@ bool ReadHistoryCsv(std::string_view text, std::vector<HistoryRow>& rows, std::s
     at = f;
   }
   for (std::size_t c = 0; c < columns.size(); ++c) {
-    if (place[c] == header.fields.size()) {
+    if (place[c] == header.fields.size() && !added[c]) {
       error = w.Line(header.line) +
               w("the column " + columns[c] + " is missing", "列 " + columns[c] + " がありません");
       return false;
@@ -360,7 +369,7 @@ bool ReadHistoryCsv(std::string_view text, std::vector<HistoryRow>& rows, std::s
     std::size_t c = 0;
     std::string fault;
     ForEachHistoryField(row, [&](const char* name, auto& field) {
-      if (fault.empty()) {
+      if (fault.empty() && place[c] != header.fields.size()) {
         const std::string wrong = ReadField(record.fields[place[c]], field, w);
         if (!wrong.empty()) fault = std::string(name) + " " + wrong;
       }

@@ -39,8 +39,9 @@ class HistoryRowChecker {
 // The largest CSV read (some 2.8 million problems): a larger file is no history's.
 inline constexpr std::size_t kMostHistoryCsvBytes = std::size_t{256} << 20;
 
-// Reads a CSV as HistoryCsv writes it (its columns in any order; lines ending in CRLF or LF; a
-// byte-order mark allowed). Every row is checked as the program would have judged it: a ready
+// Reads a CSV as HistoryCsv writes it (its columns in any order, a column added after the first
+// one may be missing and reads as its default; lines ending in CRLF or LF; a byte-order mark
+// allowed). Every row is checked as the program would have judged it: a ready
 // hand of its size shown in some order, its waits, a guess, the verdict of that guess. False,
 // with no rows and the first fault in `error` ("line 7: ..."), when anything is wrong.
 // The fault is said in `language`.

@@ -115,11 +115,20 @@ namespace {
 struct Gathered {
   std::vector<int> hundredths;
   int right = 0;
+  int skipped = 0;
   void Add(const HistoryRow& row) {
+    if (row.skipped) {
+      ++skipped;
+      return;
+    }
     hundredths.push_back(row.thinkingHundredths);
     if (row.correct) ++right;
   }
-  Figures Done() { return FiguresOf(std::move(hundredths), right); }
+  Figures Done() {
+    Figures figures = FiguresOf(std::move(hundredths), right);
+    figures.skipped = skipped;
+    return figures;
+  }
 };
 
 struct ShapeCount {
@@ -148,21 +157,42 @@ int Summary::Problems() const {
   return problems;
 }
 
+std::optional<DayNumber> ReviewStandings::DayOfRow(const std::string& judgedAt) {
+  // Every time zone's offset is whole minutes, and a history's rows come some to a minute: the
+  // local day is worked out once for the rows of one minute.
+  const std::string_view minute = std::string_view(judgedAt).substr(0, 16);
+  if (judgedAt.size() != 20 || minute != minute_) {
+    minute_ = judgedAt.size() == 20 ? minute : std::string_view();
+    day_ = LocalDayOf(judgedAt);
+  }
+  return day_;
+}
+
 void ReviewStandings::Add(const HistoryRow& row) {
   if (!Counts(row)) return;
   Standing& standing = hands_[row.tileCount][row.sortedHand];
   if (!row.correct) {
-    standing = {true, 0, row.id};
-  } else if (standing.due && ++standing.rightsSince >= 2) {
-    standing.due = false;
+    standing = {0, 0, row.id};
+    return;
   }
+  if (standing.box < 0) return;
+  const std::optional<DayNumber> day = DayOfRow(row.judgedAt);
+  // Got right before it was due, it stays where it stands.
+  if (standing.box > 0 && (!day || *day < standing.dueDay)) return;
+  if (standing.box == static_cast<int>(kReviewIntervalDays.size())) {
+    standing.box = -1;
+    return;
+  }
+  standing.dueDay = day.value_or(0) + kReviewIntervalDays[static_cast<std::size_t>(standing.box)];
+  ++standing.box;
 }
 
-std::vector<std::string> ReviewStandings::Due(int tileCount) const {
+std::vector<std::string> ReviewStandings::Due(int tileCount, DayNumber today) const {
   std::vector<std::pair<std::int64_t, std::string>> due;
   if (const auto size = hands_.find(tileCount); size != hands_.end()) {
     for (const auto& [hand, standing] : size->second) {
-      if (standing.due) due.emplace_back(standing.lastMissed, hand);
+      const bool isDue = standing.box == 0 || (standing.box > 0 && standing.dueDay <= today);
+      if (isDue) due.emplace_back(standing.lastMissed, hand);
     }
   }
   std::sort(due.begin(), due.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
@@ -222,7 +252,7 @@ Summary Summariser::Done() {
   Summary summary = std::move(summary_);
   for (auto& [tileCount, size] : g.sizes) {
     summary.sizes.push_back({tileCount, size.all.Done(), size.recent.Done(), size.before.Done(),
-                             g.review.Due(tileCount).size()});
+                             g.review.Due(tileCount, range_.today).size()});
   }
   for (auto& [key, gathered] : g.days)
     summary.days.push_back({key.first, key.second, gathered.Done()});
@@ -248,12 +278,13 @@ Summary Summarise(const std::vector<HistoryRow>& rows, const SummaryRange& range
   return summariser.Done();
 }
 
-std::vector<std::string> ReviewHands(const std::vector<HistoryRow>& rows, int tileCount) {
+std::vector<std::string> ReviewHands(const std::vector<HistoryRow>& rows, int tileCount,
+                                     DayNumber today) {
   ReviewStandings standings;
   for (const HistoryRow& row : rows) {
     if (row.tileCount == tileCount) standings.Add(row);
   }
-  return standings.Due(tileCount);
+  return standings.Due(tileCount, today);
 }
 
 Figures FiguresOfSize(const std::vector<HistoryRow>& rows, int tileCount) {
@@ -262,4 +293,52 @@ Figures FiguresOfSize(const std::vector<HistoryRow>& rows, int tileCount) {
     if (row.tileCount == tileCount && Counts(row)) gathered.Add(row);
   }
   return gathered.Done();
+}
+
+namespace {
+
+bool Judged(const HistoryRow& row) {
+  return Counts(row) && !row.skipped;
+}
+
+}  // namespace
+
+SittingFigures SittingFiguresOf(const std::vector<HistoryRow>& rows) {
+  SittingFigures figures;
+  long hundredths = 0;
+  int best = 0;
+  int streak = 0;
+  for (const HistoryRow& row : rows) {
+    if (!Counts(row)) continue;
+    if (row.skipped) ++figures.skipped;
+    streak = row.correct ? streak + 1 : 0;
+    figures.longestStreak = std::max(figures.longestStreak, streak);
+    if (row.skipped) continue;
+    best = figures.judged == 0 ? row.thinkingHundredths : std::min(best, row.thinkingHundredths);
+    ++figures.judged;
+    if (row.correct) ++figures.right;
+    hundredths += row.thinkingHundredths;
+  }
+  if (figures.judged > 0) {
+    figures.meanSeconds = static_cast<double>(hundredths) / figures.judged / 100.0;
+    figures.bestSeconds = best / 100.0;
+  }
+  return figures;
+}
+
+std::vector<HistoryRow> LastJudged(const std::vector<HistoryRow>& rows) {
+  std::vector<HistoryRow> last;
+  for (auto row = rows.rbegin(); row != rows.rend() && last.size() < kMasteryProblems; ++row) {
+    if (Judged(*row)) last.push_back(*row);
+  }
+  std::reverse(last.begin(), last.end());
+  return last;
+}
+
+bool Mastered(const std::vector<HistoryRow>& rows) {
+  const std::vector<HistoryRow> last = LastJudged(rows);
+  if (last.size() < kMasteryProblems) return false;
+  const SittingFigures figures = SittingFiguresOf(last);
+  return figures.right * 100 >= kMasteryPercent * figures.judged &&
+         figures.meanSeconds < kMasterySeconds;
 }

@@ -2,9 +2,10 @@
 // right and the thinking time, over everything and over the last seven days against the days
 // before; the hands most often missed; the same figures day by day for the chart; and the
 // hands due for review. Replayed problems (BS, right after the answer was shown) count in none
-// of them.
+// of them; skipped ones count apart, and as missed for review.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -35,9 +36,11 @@ std::optional<DayNumber> LocalDayOf(const std::string& judgedAt);
 // Today, local.
 DayNumber LocalToday();
 
+// Skipped problems are counted apart: they are in none of the other figures.
 struct Figures {
-  int problems = 0;
+  int problems = 0;  // judged, skips left out
   int right = 0;
+  int skipped = 0;
   double medianSeconds = 0;
   double meanSeconds = 0;
   double PercentRight() const { return problems == 0 ? 0 : 100.0 * right / problems; }
@@ -51,7 +54,8 @@ struct SizeSummary {
   Figures all;
   Figures recent;  // the last seven days, the end day among them
   Figures before;  // the days before those
-  // Hands of this size due for review (ReviewHands): over the whole history, whatever the range.
+  // Hands of this size due for review today (ReviewHands): over the whole history, whatever
+  // the range.
   std::size_t dueForReview = 0;
 };
 
@@ -99,21 +103,30 @@ inline constexpr std::size_t kMissedShown = 10;
 // draw it.
 Summary Summarise(const std::vector<HistoryRow>& rows, const SummaryRange& range);
 
-// Where each hand stands for review, gathered a row at a time in the order judged: a hand
-// missed is due until got right twice in a row since (ReviewHands).
+// The review schedule: a hand missed or skipped is due at once (in the next run), then, each
+// time it is got right when due, again after these days; got right once more after the last,
+// it is retired. A miss or a skip puts it back to the start.
+inline constexpr std::array<int, 4> kReviewIntervalDays{1, 3, 7, 21};
+
+// Where each hand stands in the review schedule, gathered a row at a time in the order judged
+// (ReviewHands).
 class ReviewStandings {
  public:
   void Add(const HistoryRow& row);
-  // The hands of `tileCount` due, the most recently missed first.
-  std::vector<std::string> Due(int tileCount) const;
+  // The hands of `tileCount` due on `today` (a local day), the most recently missed first.
+  std::vector<std::string> Due(int tileCount, DayNumber today) const;
 
  private:
   struct Standing {
-    bool due = false;
-    int rightsSince = 0;
+    int box = -1;  // -1 not due (never missed, or retired); 0 due at once; k due on dueDay
+    DayNumber dueDay = 0;
     std::int64_t lastMissed = 0;
   };
+  // The local day of a row's time, nullopt when it cannot be read.
+  std::optional<DayNumber> DayOfRow(const std::string& judgedAt);
   std::map<int, std::unordered_map<std::string, Standing>> hands_;
+  std::string minute_;  // the minute of the last row's time, whose local day is day_
+  std::optional<DayNumber> day_;
 };
 
 // Summarise a row at a time, in the order judged, keeping only the figures gathered (never the
@@ -135,10 +148,36 @@ class Summariser {
   std::unique_ptr<Gathering> gathering_;
 };
 
-// The hands of `tileCount` missed and not since got right twice in a row, the most recently
-// missed first, each an ascending hand of digits.
-std::vector<std::string> ReviewHands(const std::vector<HistoryRow>& rows, int tileCount);
+// The hands of `tileCount` due for review on `today` (a local day), the most recently missed
+// first, each an ascending hand of digits.
+std::vector<std::string> ReviewHands(const std::vector<HistoryRow>& rows, int tileCount,
+                                     DayNumber today);
 
 // The figures of every row of `tileCount` (replays left out): the running accuracy of that
 // size.
 Figures FiguresOfSize(const std::vector<HistoryRow>& rows, int tileCount);
+
+// The figures of one sitting, or of several: the problems judged (skips and replays left out),
+// right and skipped, the mean and the best thinking time of those judged, and the longest
+// streak of right answers (a skip or a miss ends one).
+struct SittingFigures {
+  int judged = 0;
+  int right = 0;
+  int skipped = 0;
+  double meanSeconds = 0;
+  double bestSeconds = 0;
+  int longestStreak = 0;
+  double PercentRight() const { return judged == 0 ? 0 : 100.0 * right / judged; }
+};
+
+// The figures of `rows`, in the order judged.
+SittingFigures SittingFiguresOf(const std::vector<HistoryRow>& rows);
+
+// A size is mastered when its last kMasteryProblems judged problems (skips and replays left
+// out) are at least kMasteryPercent right with a mean under kMasterySeconds.
+inline constexpr int kMasteryProblems = 30;
+inline constexpr int kMasteryPercent = 90;
+inline constexpr double kMasterySeconds = 10.0;
+bool Mastered(const std::vector<HistoryRow>& rows);
+// The last kMasteryProblems judged rows of `rows` (skips and replays left out), in order.
+std::vector<HistoryRow> LastJudged(const std::vector<HistoryRow>& rows);

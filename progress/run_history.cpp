@@ -44,18 +44,24 @@ std::optional<ProblemHand> ReadyProblemHand(const std::string& digits, int tileC
   return ready->hand;
 }
 
+std::vector<ProblemHand> DueProblemHands(const std::vector<HistoryRow>& rows, int tileCount,
+                                         DayNumber today, int floor) {
+  std::vector<ProblemHand> due;
+  for (const std::string& digits : ReviewHands(rows, tileCount, today)) {
+    const std::optional<ReadyHand> ready = ReadReadyHand(digits, tileCount);
+    if (ready && static_cast<int>(ready->waits.size()) >= floor) due.push_back(ready->hand);
+  }
+  return due;
+}
+
 RunHistory::RunHistory(const ProgressTexts& texts, History& history, const HandState& hands,
-                       int floor, bool review)
+                       int floor, bool review, DayNumber today)
     : texts_(texts), history_(history), floor_(floor) {
   const std::vector<HistoryRow> rows = history.Rows(hands.TileCount);
   figures_ = FiguresOfSize(rows, hands.TileCount);
-  if (review) {
-    for (const std::string& digits : ReviewHands(rows, hands.TileCount)) {
-      if (const std::optional<ProblemHand> hand = ReadyProblemHand(digits, hands.TileCount)) {
-        review_.push_back(*hand);
-      }
-    }
-  }
+  before_ = SittingFiguresOf(rows);
+  lastJudged_ = LastJudged(rows);
+  if (review) review_ = DueProblemHands(rows, hands.TileCount, today, floor);
   DrawAccuracy();
   if (history.Unkept() > 0) DrawUnkept();
 }
@@ -77,7 +83,7 @@ void RunHistory::NoteReplay() {
 }
 
 void RunHistory::Keep(const HandState& hands, const std::array<bool, 9>& guess, bool correct,
-                      int thinkingHundredths, bool hintShown, bool replay) {
+                      bool skipped, int thinkingHundredths, bool hintShown, bool replay) {
   const int n = hands.TileCount;
   HistoryRow row;
   row.tileCount = n;
@@ -96,10 +102,11 @@ void RunHistory::Keep(const HandState& hands, const std::array<bool, 9>& guess, 
   row.replay = replay;
   row.minWaits = floor_;
   row.review = reviewing_ && !replay;
+  row.skipped = skipped;
   // Only a problem kept counts: the figures stay those of the history.
   const bool kept = history_.Keep(row);
   if (history_.Unkept() > 0) DrawUnkept();
-  if (!kept || replay) return;
+  if (!kept || replay || skipped) return;
   ++figures_.problems;
   if (correct) ++figures_.right;
   DrawAccuracy();

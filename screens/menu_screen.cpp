@@ -50,3 +50,12 @@ void DrawMenuScreen(const ScreenTexts& texts, const std::string& titleLine,
   PrintAt(21, 43, kDown);
   for (const KeyCapBox& cap : kMenuRightCaps) DrawKeyCap(cap);
 }
+
+void DrawMenuDueLine(const std::string& line) {
+  constexpr int kColumn = 14;
+  constexpr int kWidth = 24;
+  PrintAt(kMenuDueRow, kColumn, std::string(kWidth, ' '));
+  SetTextColour(kYellow);
+  PrintAt(kMenuDueRow, kColumn, line);
+  SetTextColour(kWhite);
+}

@@ -13,3 +13,8 @@ void DrawMenuBand(const std::string& titleLine, const std::string& creditLine);
 // Leaves the text colour at 5.
 void DrawMenuScreen(const ScreenTexts& texts, const std::string& titleLine,
                     const std::string& creditLine);
+
+// In answer mode, the hands of the chosen size due for review stand on this row under the sort
+// row's label; DrawMenuDueLine prints a line there over the blank of the widest.
+inline constexpr int kMenuDueRow = 15;
+void DrawMenuDueLine(const std::string& line);

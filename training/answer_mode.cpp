@@ -1,5 +1,7 @@
 #include "training/answer_mode.h"
 
+#include <algorithm>
+
 #include "machine/music.h"
 #include "screens/cursor_clicks.h"
 #include "training/mode_screens.h"
@@ -9,10 +11,13 @@ namespace {
 // A rising major chord for a right guess, a falling line for a wrong one.
 constexpr std::string_view kRightJingle = "MBL24CEG>C<";
 constexpr std::string_view kWrongJingle = "MBL24<D#C<G>>";
+// Two plain notes for a skip, neither rising nor falling.
+constexpr std::string_view kSkipJingle = "MBL32<EE>";
 
 }  // namespace
 
-AnswerMode::AnswerMode(const AnswerTexts& texts) : texts_(texts) {
+AnswerMode::AnswerMode(const AnswerTexts& texts, const DrillTexts& drillTexts)
+    : texts_(texts), drillTexts_(drillTexts) {
   DrawAnswerFrame(texts_);
   DrawTally(texts_, right_, judgedCount_);
 }
@@ -27,8 +32,9 @@ void AnswerMode::PressKey(std::string_view key) {
   DrawGuessNumber(texts_, t, picked ? GuessMark::kPicked : GuessMark::kNone);
 }
 
-bool AnswerMode::Judge(const std::array<int, 10>& waitFlags) {
-  bool right = true;
+Verdict AnswerMode::Judge(const std::array<int, 10>& waitFlags) {
+  const bool skip = std::none_of(guess_.begin(), guess_.end(), [](bool picked) { return picked; });
+  bool right = !skip;
   for (int t = 1; t <= 9; ++t) {
     const bool wait = waitFlags[static_cast<std::size_t>(t - 1)] == 1;
     const bool picked = guess_[static_cast<std::size_t>(t - 1)];
@@ -38,13 +44,24 @@ bool AnswerMode::Judge(const std::array<int, 10>& waitFlags) {
     if (!picked && wait) mark = GuessMark::kMissed;
     DrawGuessNumber(texts_, t, mark);
   }
+  judged_ = true;
+  if (skip) {
+    ++skipped_;
+    DrawSkipVerdict(texts_, drillTexts_.skipped, hintShown_);
+    DrawTally(texts_, right_, judgedCount_, drillTexts_.tallySkipped, skipped_);
+    PlayMusic(kSkipJingle);
+    return Verdict::kSkipped;
+  }
   ++judgedCount_;
   if (right) ++right_;
   DrawVerdict(texts_, right, hintShown_);
-  DrawTally(texts_, right_, judgedCount_);
+  if (skipped_ == 0) {
+    DrawTally(texts_, right_, judgedCount_);
+  } else {
+    DrawTally(texts_, right_, judgedCount_, drillTexts_.tallySkipped, skipped_);
+  }
   PlayMusic(right ? kRightJingle : kWrongJingle);
-  judged_ = true;
-  return right;
+  return right ? Verdict::kRight : Verdict::kWrong;
 }
 
 void AnswerMode::Clear() {

@@ -81,14 +81,28 @@ void DrawGuessNumber(const AnswerTexts& texts, int t, GuessMark mark) {
   SetTextColour(kWhite);
 }
 
-void DrawVerdict(const AnswerTexts& texts, bool right, bool hintShown) {
-  SetTextColour(right ? kGreen : kRed);
-  PrintPadded(kGuessRow, kGuessLabelColumn, right ? texts.right : texts.wrong, LabelWidth(texts));
+namespace {
+
+void DrawHintNote(const AnswerTexts& texts, bool hintShown) {
   if (hintShown) {
     SetTextColour(kCyan);
     PrintPadded(kHintNoteRow, kGuessLabelColumn, texts.hintNote, 0);
   }
   SetTextColour(kWhite);
+}
+
+}  // namespace
+
+void DrawVerdict(const AnswerTexts& texts, bool right, bool hintShown) {
+  SetTextColour(right ? kGreen : kRed);
+  PrintPadded(kGuessRow, kGuessLabelColumn, right ? texts.right : texts.wrong, LabelWidth(texts));
+  DrawHintNote(texts, hintShown);
+}
+
+void DrawSkipVerdict(const AnswerTexts& texts, const std::string& word, bool hintShown) {
+  SetTextColour(kYellow);
+  PrintPadded(kGuessRow, kGuessLabelColumn, word, LabelWidth(texts));
+  DrawHintNote(texts, hintShown);
 }
 
 void ClearVerdict(const AnswerTexts& texts) {
@@ -98,13 +112,25 @@ void ClearVerdict(const AnswerTexts& texts) {
 }
 
 void DrawTally(const AnswerTexts& texts, long right, long judged) {
+  DrawTally(texts, right, judged, "", 0);
+}
+
+void DrawTally(const AnswerTexts& texts, long right, long judged, const std::string& skipWord,
+               long skipped) {
   const std::string counts = std::to_string(right) + texts.tallyBetween + std::to_string(judged);
+  const std::string skips = skipped == 0 ? "" : std::to_string(skipped);
   // Blanks before the label cover a tally that was one digit shorter.
   SetTextColour(kMagenta);
-  MoveCursor(kTallyRow, kLegendEndColumn - TextWidth(texts.tallyLabel) - TextWidth(counts));
+  MoveCursor(kTallyRow, kLegendEndColumn - TextWidth(texts.tallyLabel) - TextWidth(counts) -
+                            (skipped == 0 ? 0 : TextWidth(skipWord) + TextWidth(skips)));
   PrintText(" " + texts.tallyLabel, false);
   SetTextColour(kWhite);
   PrintText(counts, false);
+  if (skipped == 0) return;
+  SetTextColour(kMagenta);
+  PrintText(skipWord, false);
+  SetTextColour(kWhite);
+  PrintText(skips, false);
 }
 
 void DrawFloorNotice(const AnswerTexts& texts, int floor) {

@@ -3,6 +3,8 @@
 // language's AnswerTexts, places from screens/screen_layout.h. Each leaves the text colour at 7.
 #pragma once
 
+#include <string>
+
 #include "screens/texts.h"
 
 // How a number of the guess shows.
@@ -23,9 +25,14 @@ void DrawGuessNumber(const AnswerTexts& texts, int t, GuessMark mark);
 // The verdict in place of the guess label, and the hint note when the number of waits was
 // shown; ClearVerdict puts the label back and removes the note.
 void DrawVerdict(const AnswerTexts& texts, bool right, bool hintShown);
+// The verdict of a skip, `word`, in the same place (as wide as the others at most).
+void DrawSkipVerdict(const AnswerTexts& texts, const std::string& word, bool hintShown);
 void ClearVerdict(const AnswerTexts& texts);
 // The tally: `right` of `judged`, right-aligned at the legends' end.
 void DrawTally(const AnswerTexts& texts, long right, long judged);
+// The same followed by `skipWord` and the count of skips.
+void DrawTally(const AnswerTexts& texts, long right, long judged, const std::string& skipWord,
+               long skipped);
 
 // The floor in force, "K面待ち以上", above the large arrow.
 void DrawFloorNotice(const AnswerTexts& texts, int floor);

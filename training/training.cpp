@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "hands/generators.h"
 #include "hands/wait_finder.h"
@@ -12,6 +13,7 @@
 #include "machine/music.h"
 #include "machine/sjis.h"
 #include "progress/history.h"
+#include "progress/progress.h"
 #include "progress/run_history.h"
 #include "screens/screen_layout.h"
 #include "screens/texts.h"
@@ -20,6 +22,7 @@
 #include "training/mode_screens.h"
 #include "training/problem_screen.h"
 #include "training/solution_screen.h"
+#include "training/sitting_summary.h"
 #include "training/timer.h"
 
 namespace {
@@ -43,6 +46,7 @@ struct Run {
   std::optional<RunHistory> history;    // with --answer, when the run keeps a history
   float shownAt = 0;                    // the clock when the problem on the screen was shown
   bool replaying = false;               // the problem on the screen was put back with BS
+  std::vector<HistoryRow> sitting;      // in answer mode, every problem judged or skipped
 };
 
 template <typename To, typename From>
@@ -109,10 +113,21 @@ void ToggleSortedOrder(Run& run) {
   SetTextColour(kWhite);
 }
 
+// What the summary of the sitting reads of a problem judged or skipped.
+void NoteInSitting(Run& run, Verdict verdict, int thinkingHundredths) {
+  HistoryRow row;
+  row.tileCount = run.hands.TileCount;
+  row.correct = verdict == Verdict::kRight;
+  row.skipped = verdict == Verdict::kSkipped;
+  row.thinkingHundredths = thinkingHundredths;
+  row.replay = run.replaying;
+  run.sitting.push_back(row);
+}
+
 // Space: the first shows the answer, the second finishes the problem. True when finished.
 bool SpaceStep(Run& run) {
   // The thinking time ends with this Space, before anything is drawn for it.
-  const float judgedAt = run.history && run.state.AnswerStage == 0 ? ClockSeconds() : 0;
+  const float judgedAt = run.answer && run.state.AnswerStage == 0 ? ClockSeconds() : 0;
   run.state.SortedShown = 0;
   if (run.timer.TimerOn == 1) {
     if (run.state.AnswerStage == 0) {
@@ -124,12 +139,14 @@ bool SpaceStep(Run& run) {
   if (run.state.AnswerStage == 0) {
     DrawWinningTiles(run.settings.texts, run.hands.WaitFlags);
     if (run.answer) {
-      const bool right = run.answer->Judge(run.hands.WaitFlags);
+      const Verdict verdict = run.answer->Judge(run.hands.WaitFlags);
+      // From the problem shown, whether or not the timer runs.
+      const int thinking =
+          static_cast<int>(std::lround(ElapsedSeconds(run.shownAt, judgedAt) * 100.0f));
+      NoteInSitting(run, verdict, thinking);
       if (run.history) {
-        // From the problem shown, whether or not the timer runs.
-        const float thinking = ElapsedSeconds(run.shownAt, judgedAt);
-        run.history->Keep(run.hands, run.answer->Guess(), right,
-                          static_cast<int>(std::lround(thinking * 100.0f)), run.answer->HintShown(),
+        run.history->Keep(run.hands, run.answer->Guess(), verdict == Verdict::kRight,
+                          verdict == Verdict::kSkipped, thinking, run.answer->HintShown(),
                           run.replaying);
       }
     }
@@ -192,6 +209,22 @@ PassResult KeyLoopPass(Run& run) {
   return PassResult::kNextPass;
 }
 
+// The summary of a sitting that judged or skipped a problem, until a key is pressed.
+void EndSitting(const Run& run) {
+  if (run.sitting.empty()) return;
+  std::vector<HistoryRow> recent =
+      run.history ? run.history->LastJudgedBefore() : std::vector<HistoryRow>{};
+  recent.insert(recent.end(), run.sitting.begin(), run.sitting.end());
+  SittingSummary summary;
+  summary.tileCount = run.hands.TileCount;
+  summary.now = SittingFiguresOf(run.sitting);
+  if (run.history && run.history->Before().judged + run.history->Before().skipped > 0) {
+    summary.before = run.history->Before();
+  }
+  if (Mastered(recent)) summary.nextTileCount = NextTileCount(run.hands.TileCount);
+  ShowSittingSummary(DrillTextsIn(run.settings.language), summary);
+}
+
 }  // namespace
 
 void RunTraining(const RunSettings& settings, HandState& hands, int tileCount, int sortChoice,
@@ -201,11 +234,11 @@ void RunTraining(const RunSettings& settings, HandState& hands, int tileCount, i
   hands.SortChoice = sortChoice;
   hands.PairKind = pairKind;
   hands.MeldCount = meldCount;
-  Run run{settings, hands, titleLine, creditLine, {}, {}, {}, {}, {}, {}};
+  Run run{settings, hands, titleLine, creditLine, {}, {}, {}, {}, {}, {}, 0, false, {}};
   PlayMusic(kEntryMelody);
   DrawProblemScreen(settings.texts, tileCount, sortChoice, titleLine, creditLine);
   if (settings.answer) {
-    run.answer.emplace(settings.texts.answer);
+    run.answer.emplace(settings.texts.answer, DrillTextsIn(settings.language));
     run.solution.emplace(settings.texts, tileCount, sortChoice);
   }
   if (settings.minWaits > 1) {
@@ -214,7 +247,7 @@ void RunTraining(const RunSettings& settings, HandState& hands, int tileCount, i
   }
   if (run.answer && settings.history != nullptr) {
     run.history.emplace(settings.progressTexts, *settings.history, hands,
-                        run.floor ? run.floor->Floor : 1, settings.review);
+                        run.floor ? run.floor->Floor : 1, settings.review, LocalToday());
   }
   for (;;) {
     // The hands due for review come before the new ones.
@@ -231,7 +264,10 @@ void RunTraining(const RunSettings& settings, HandState& hands, int tileCount, i
       do {
         result = KeyLoopPass(run);
       } while (result == PassResult::kNextPass);
-      if (result == PassResult::kEndRun) return;
+      if (result == PassResult::kEndRun) {
+        if (run.answer) EndSitting(run);
+        return;
+      }
     }
   }
 }

@@ -26,12 +26,16 @@ struct RunSettings {
   const ProgressTexts& progressTexts;
   bool answer = false;         // answer mode (--answer)
   int minWaits = 1;            // the floor of waits (--min-waits; 1: none)
-  bool review = false;         // the hands due for review first (--review)
+  bool review = false;         // the hands due for review first (not --review=off)
   History* history = nullptr;  // answer mode's history, when the program keeps one
   bool digits = false;         // numbered tiles (--digits); texts are then TextsIn's for them
+  // The words of what answer mode adds.
+  Language language = Language::kJapanese;
 };
 
-// Runs until ESC. The hand arrays are borrowed from the program and keep their contents.
+// Runs until ESC; in answer mode, a run that judged or skipped a problem then shows the summary
+// of the sitting until a key is pressed. The hand arrays are borrowed from the program and keep
+// their contents.
 void RunTraining(const RunSettings& settings, HandState& hands, int tileCount, int sortChoice,
                  int pairKind, int meldCount, const std::string& titleLine,
                  const std::string& creditLine);

@@ -61,6 +61,16 @@ std::string SetAspect(HostOptions& options, std::string_view, Value text) {
   return {};
 }
 
+// --review, or --review=on, asks for review, which answer mode has unless --review=off.
+std::string SetReview(HostOptions& options, std::string_view, Value value) {
+  if (value && *value != "on" && *value != "off") {
+    return "--review takes no value (or on or off), not " + Quoted(*value);
+  }
+  options.program.review = !value || *value == "on";
+  options.reviewAsked = options.program.review;
+  return {};
+}
+
 // A web page's query writes it ?answer or ?answer=1.
 std::string SetAnswer(HostOptions& options, std::string_view, Value value) {
   if (value && *value != "1" && *value != "0") {
@@ -186,10 +196,9 @@ const std::array kOptions{
     OptionRow{"--history", "", "FILE", kDrive, &SetHistory,
               "where answer mode keeps its history (default: none)"},
     OptionRow{"--no-history", "", "", kTenpaku | kDrive, &SetNoHistory, "keep no history"},
-    OptionRow{"--review", "", "", kTenpaku | kDrive,
-              &Flag<+[](HostOptions& o) -> bool& { return o.program.review; }>,
-              "(with --answer) each run starts with the hands of its size missed\n"
-              "and not since got right twice in a row, the latest first"},
+    OptionRow{"--review", "", "", kTenpaku | kDrive, &SetReview,
+              "(with --answer, the default) each run starts with the hands of its\n"
+              "size due for review, the latest missed first; --review=off: none"},
     OptionRow{"--digits", "", "", kTenpaku | kDrive,
               &Flag<+[](HostOptions& o) -> bool& { return o.program.digits; }>,
               "numbered tiles: 1..9 on the tile faces and in the answer in place of\n"
@@ -262,17 +271,17 @@ bool LooksLikeOption(std::string_view argument) {
   return argument.size() > 1 && argument.starts_with('-');
 }
 
-// The options that only make sense together, once all are parsed: "" or the error.
-// What `start` held already was chosen before, with the settings: only what the arguments
-// changed is checked.
-std::string CheckTogether(Programs program, const HostOptions& options, const HostOptions& start) {
+// The options that only make sense together, once all are parsed: "" or the error. Only what the
+// arguments asked for is checked, not what the settings chose before them.
+std::string CheckTogether(Programs program, const HostOptions& options) {
   if (options.help) return {};
   if (program == kDrive && options.drive.out.empty()) return "--out DIR is required";
   if (program != kStats) {
     const ProgramOptions& chosen = options.program;
-    if (chosen.review == start.program.review) return {};
-    if (chosen.review && !chosen.answer) return "--review works in answer mode: add --answer";
-    if (chosen.review && chosen.noHistory) {
+    if (options.reviewAsked && !chosen.answer) {
+      return "--review works in answer mode: add --answer";
+    }
+    if (options.reviewAsked && chosen.noHistory) {
       return "--review needs the history that --no-history leaves out";
     }
     return {};
@@ -404,7 +413,7 @@ ParsedOptions ParseOptions(Programs program, const std::vector<std::string>& arg
       return fail(std::move(error));
     }
   }
-  if (std::string error = CheckTogether(program, options, start); !error.empty()) {
+  if (std::string error = CheckTogether(program, options); !error.empty()) {
     return fail(std::move(error));
   }
   if (!commandArgs.empty()) options.commandLine.clear();

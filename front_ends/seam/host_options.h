@@ -48,6 +48,7 @@ struct HostOptions {
   std::string commandLine;  // the program's command line
   std::string settingsFile;  // --settings FILE: where the settings are read and kept
   ProgramOptions program;   // the program's own options (--answer, ...)
+  bool reviewAsked = false;  // --review given (answer mode reviews without it, too)
   DriveOptions drive;
   StatsOptions stats;
 };

@@ -18,12 +18,12 @@ using ::testing::HasSubstr;
 
 const std::string kHeader =
     "id,judged_at,tile_count,sorted,shown_hand,sorted_hand,waits,guess,correct,"
-    "thinking_hundredths,hint_used,replay,min_waits,review\r\n";
+    "thinking_hundredths,hint_used,replay,min_waits,review,skipped\r\n";
 // A right answer and a wrong one: 1113 waits on 2 and 3.
 const std::string kRight =
-    "1,\"2026-12-10T09:00:00Z\",4,0,\"3111\",\"1113\",\"23\",\"23\",1,800,0,0,1,0\r\n";
+    "1,\"2026-12-10T09:00:00Z\",4,0,\"3111\",\"1113\",\"23\",\"23\",1,800,0,0,1,0,0\r\n";
 const std::string kWrong =
-    "2,\"2026-12-10T09:01:00Z\",4,1,\"1113\",\"1113\",\"23\",\"3\",0,1200,1,1,2,1\r\n";
+    "2,\"2026-12-10T09:01:00Z\",4,1,\"1113\",\"1113\",\"23\",\"3\",0,1200,1,1,2,1,0\r\n";
 
 std::vector<HistoryRow> Read(const std::string& text) {
   std::vector<HistoryRow> rows;
@@ -42,7 +42,7 @@ TEST(HistoryCsv, WhatTheStatisticsToolWritesReadsBackToTheSameRowsAndBytes) {
   HistoryRow tampered = rows.back();
   tampered.guess = "x,\"y\"";
   const std::string line = HistoryCsvLine(tampered);
-  EXPECT_EQ(line.substr(line.find(",\"x")), ",\"x,\"\"y\"\"\",0,700,0,0,1,0\r\n");
+  EXPECT_EQ(line.substr(line.find(",\"x")), ",\"x,\"\"y\"\"\",0,700,0,0,1,0,0\r\n");
   std::vector<HistoryRow> none;
   std::string error;
   EXPECT_FALSE(ReadHistoryCsv(csv + line, none, error));
@@ -76,8 +76,8 @@ TEST(HistoryCsv, ReadsTheFileAsOtherProgramsWriteIt) {
   const std::vector<HistoryRow> expected = Read(kHeader + kRight);
   const std::string reordered =
       "judged_at,id,tile_count,sorted,shown_hand,sorted_hand,waits,guess,correct,"
-      "thinking_hundredths,hint_used,replay,min_waits,review\n"
-      "2026-12-10T09:00:00Z,1,\"4\",0,3111,1113,23,23,1,800,0,0,1,0\n";
+      "thinking_hundredths,hint_used,replay,min_waits,review,skipped\n"
+      "2026-12-10T09:00:00Z,1,\"4\",0,3111,1113,23,23,1,800,0,0,1,0,0\n";
   const struct {
     const char* what;
     std::string text;
@@ -93,6 +93,42 @@ TEST(HistoryCsv, ReadsTheFileAsOtherProgramsWriteIt) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(Read(c.text), expected);
   }
+}
+
+// A CSV of an older program lacks the columns added since: its rows read as their defaults. The
+// columns of the first version are never left out.
+TEST(HistoryCsv, AnOlderCsvReadsWithTheDefaultsOfTheColumnsItLacks) {
+  const std::string withoutLast = [] {
+    std::string header = kHeader;
+    return header.erase(header.find(",review"), std::string(",review,skipped").size());
+  }();
+  const std::string rightWithout = kRight.substr(0, kRight.size() - 6) + "\r\n";
+  const std::string skip =
+      "3,\"2026-12-10T09:02:00Z\",4,1,\"1113\",\"1113\",\"23\",\"\",0,300,0,0,1,0,1\r\n";
+  struct Case {
+    std::string text;
+    bool review, skipped;
+  };
+  const std::vector<Case> cases{
+      {withoutLast + rightWithout, false, false},
+      {kHeader.substr(0, kHeader.size() - 10) + "\r\n" + kWrong.substr(0, kWrong.size() - 4) +
+           "\r\n",
+       true, false},
+      {kHeader + skip, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const std::vector<HistoryRow> rows = Read(c.text);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].review, c.review);
+    EXPECT_EQ(rows[0].skipped, c.skipped);
+  }
+  std::vector<HistoryRow> rows;
+  std::string error;
+  std::string noGuess = kHeader;
+  noGuess.erase(noGuess.find(",guess"), 6);
+  EXPECT_FALSE(ReadHistoryCsv(noGuess, rows, error));
+  EXPECT_EQ(error, "line 1: the column guess is missing");
 }
 
 TEST(HistoryCsv, AHeaderAloneIsAnEmptyHistory) {
@@ -135,7 +171,7 @@ TEST(HistoryCsv, RefusesAFileThatIsNoHistoryOfJudgedProblemsWithTheLineOfItsFaul
       {"name,score\r\nme,3\r\n", "line 1: \"name\" is no column"},
       {"id,judged_at\r\n", "line 1: the column tile_count is missing"},
       {"id,id,judged_at\r\n", "named twice"},
-      {kHeader + "1,2\r\n", "line 2: 2 fields where the header names 14"},
+      {kHeader + "1,2\r\n", "line 2: 2 fields where the header names 15"},
       {kHeader + "\"1,2\r\n", "line 2: a quote is never closed"},
       {kHeader + "\"1\"x,2\r\n", "line 2: text after a closing quote"},
       {changed("\"2026-12-10T09:00:00Z\"", "\"2026-12-10 09:00\""), "line 3: judged_at"},
@@ -161,11 +197,15 @@ TEST(HistoryCsv, RefusesAFileThatIsNoHistoryOfJudgedProblemsWithTheLineOfItsFaul
       {changed(",800,", ",8640001,"), "line 3: thinking_hundredths is over a day"},
       {changed(",4,0,\"3111\"", ",4,1,\"3111\""), "line 3: sorted is 1 but shown_hand is not"},
       {"id,na\x1bme\r\n", "line 1: \"na?me\" is no column"},
-      {kHeader.substr(0, kHeader.size() - 2) + ",id\r\n", "line 1: more than 14 fields"},
-      {kHeader + "1" + std::string(20, ',') + "\r\n", "line 2: more than 14 fields"},
-      {changed("0,0,1,0\r\n", "0,0,0,0\r\n"), "line 3: min_waits wants 1 to 9"},
-      {changed("0,0,1,0\r\n", "0,0,10,0\r\n"), "line 3: min_waits wants 1 to 9"},
-      {changed("0,0,1,0\r\n", "0,0,1,yes\r\n"), "line 3: review wants 0 or 1"},
+      {kHeader.substr(0, kHeader.size() - 2) + ",id\r\n", "line 1: more than 15 fields"},
+      {kHeader + "1" + std::string(20, ',') + "\r\n", "line 2: more than 15 fields"},
+      {changed("0,0,1,0,0\r\n", "0,0,0,0,0\r\n"), "line 3: min_waits wants 1 to 9"},
+      {changed("0,0,1,0,0\r\n", "0,0,10,0,0\r\n"), "line 3: min_waits wants 1 to 9"},
+      {changed("0,0,1,0,0\r\n", "0,0,1,yes,0\r\n"), "line 3: review wants 0 or 1"},
+      {changed("0,0,1,0,0\r\n", "0,0,1,0,2\r\n"), "line 3: skipped wants 0 or 1"},
+      {changed("0,0,1,0,0\r\n", "0,0,1,0,\r\n"), "line 3: skipped wants 0 or 1"},
+      // A skip has no guess, and so is never right.
+      {changed("0,0,1,0,0\r\n", "0,0,1,0,1\r\n"), "line 3: skipped is 1 but guess is not"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -189,7 +229,7 @@ TEST(HistoryCsv, SaysTheFaultInJapaneseWhenAsked) {
   } cases[] = {
       {"", "ファイルが空です（履歴の CSV は列名の行で始まります）"},
       {"id,judged_at\r\n", "1行目: 列 tile_count がありません"},
-      {kHeader + "1,2\r\n", "2行目: 欄が 2 個あります（見出しは 14 個）"},
+      {kHeader + "1,2\r\n", "2行目: 欄が 2 個あります（見出しは 15 個）"},
       {kHeader + wrongWaits, "2行目: waits がこの手の待ち（23）ではありません"},
       {kHeader + wrongFlag, "2行目: sorted は 0 か 1 でなければなりません"},
   };
@@ -205,7 +245,7 @@ TEST(HistoryCsv, AQuotedFieldKeepsItsCommasAndQuotesButIsCheckedAsAnyOther) {
   std::vector<HistoryRow> rows;
   std::string error;
   EXPECT_FALSE(ReadHistoryCsv(kHeader + "1,\"2026-12-10T09:00:00Z\",4,0,\"3\"\",1\r\n11\",\"1113\","
-                                        "\"23\",\"23\",1,800,0,0,1,0\r\n",
+                                        "\"23\",\"23\",1,800,0,0,1,0,0\r\n",
                               rows, error));
   EXPECT_THAT(error, HasSubstr("line 2: sorted_hand is not shown_hand"));
 }
@@ -249,8 +289,8 @@ TEST(HistoryCsv, MergingPutsTheRowsInTheOrderJudgedLeavesOutWhatIsKeptAndNumbers
   EXPECT_EQ(added, 0u);
 }
 
-// Kept rows whose times run back (a clock set back) stay in their order: review reads "right
-// twice in a row" from it.
+// Kept rows whose times run back (a clock set back) stay in their order: review reads a hand's
+// misses and right answers in it.
 TEST(HistoryCsv, MergingLeavesTheKeptRowsInTheirOrderWhateverTheirTimes) {
   const std::vector<HistoryRow> kept{At("2026-12-10T10:00:00Z", "2", 1),
                                      At("2026-12-10T09:00:00Z", "23", 2),

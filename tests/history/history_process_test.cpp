@@ -386,17 +386,18 @@ TEST_F(StatsTool, ReadingLeavesNoFilesBesideTheHistoryAndReadsTheRowsOfARunningP
 TEST_F(StatsTool, ImportPutsACsvsNewProblemsAmongTheKeptInTheOrderJudged) {
   const std::string header =
       "id,judged_at,tile_count,sorted,shown_hand,sorted_hand,waits,guess,correct,"
-      "thinking_hundredths,hint_used,replay,min_waits,review\r\n";
+      "thinking_hundredths,hint_used,replay,min_waits,review,skipped\r\n";
   // Two problems judged before everything of the fixture, and one of its own rows again.
   const std::string fixture = Expected("stats.csv");
   const std::string firstRow =
       fixture.substr(header.size(), fixture.find("\r\n", header.size()) + 2 - header.size());
   const std::string csv = folder_.File("import.csv");
   WriteBytes(
-      csv, header +
-               "1,\"2026-12-01T08:00:00Z\",4,1,\"1113\",\"1113\",\"23\",\"2\",0,500,0,0,1,0\r\n"
-               "2,\"2026-12-01T08:01:00Z\",4,1,\"1113\",\"1113\",\"23\",\"23\",1,400,0,0,1,0\r\n" +
-               firstRow);
+      csv,
+      header +
+          "1,\"2026-12-01T08:00:00Z\",4,1,\"1113\",\"1113\",\"23\",\"2\",0,500,0,0,1,0,0\r\n"
+          "2,\"2026-12-01T08:01:00Z\",4,1,\"1113\",\"1113\",\"23\",\"23\",1,400,0,0,1,0,0\r\n" +
+          firstRow);
   const Ran ran = Stats({"--import=" + csv});
   EXPECT_EQ(ran.status, 0) << ran.err;
   EXPECT_EQ(ran.out, "imported 2 problems into " + path_ + " (1 kept already)\n");
@@ -414,14 +415,23 @@ TEST_F(StatsTool, ImportPutsACsvsNewProblemsAmongTheKeptInTheOrderJudged) {
 
   // A CSV with a fault changes nothing; --import stands alone.
   const std::string before = Bytes(path_);
-  WriteBytes(
-      csv,
-      header + "1,\"2026-12-01T08:00:00Z\",4,1,\"1113\",\"1113\",\"24\",\"2\",0,5,0,0,1,0\r\n");
-  const Ran bad = Stats({"--import=" + csv});
-  EXPECT_EQ(bad.status, 1);
-  EXPECT_EQ(bad.err,
-            "tenpaku-stats: cannot import " + csv + ": line 2: waits are not the hand's (23)\n");
-  EXPECT_EQ(Bytes(path_), before);
+  const struct {
+    std::string rows;
+    const char* fault;
+  } faults[] = {
+      {"1,\"2026-12-01T08:00:00Z\",4,1,\"1113\",\"1113\",\"24\",\"2\",0,5,0,0,1,0,0\r\n",
+       "line 2: waits are not the hand's (23)"},
+      {"1,\"2026-12-01T08:00:00Z\",4,1,\"1113\",\"1113\",\"23\",\"2\",0,5,0,0,1,0,0\r\n"
+       "2,\"2026-12-01T08:00:09Z\",4,1,\"1113\",\"1113\",\"23\",\"\",0,5,0,0,1,0,2\r\n",
+       "line 3: skipped wants 0 or 1"},
+  };
+  for (const auto& fault : faults) {
+    WriteBytes(csv, header + fault.rows);
+    const Ran bad = Stats({"--import=" + csv});
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_EQ(bad.err, "tenpaku-stats: cannot import " + csv + ": " + fault.fault + "\n");
+    EXPECT_EQ(Bytes(path_), before);
+  }
   EXPECT_EQ(Stats({"--import=" + csv, "--csv"}).status, 2);
   EXPECT_EQ(Stats({"--import=" + folder_.File("none.csv")}).status, 1);
   WriteBytes(csv, "");

@@ -16,6 +16,7 @@
 #include "front_ends/seam/front_end.h"
 #include "machine/console.h"
 #include "progress/history.h"
+#include "screens/menu_screen.h"
 #include "screens/screen_layout.h"
 #include "tests/history/history_support.h"
 #include "tests/program/harness.h"
@@ -81,9 +82,15 @@ struct Player {
     return Guess(name, [](std::vector<int> waits) { return waits; });
   }
   std::vector<drive::Step> Wrong(const std::string& name) {
+    // The waits but the first; a hand of one wait is guessed a number that is none (an empty
+    // guess would be a skip).
     return Guess(name, [](std::vector<int> waits) {
+      if (waits.size() == 1) return std::vector<int>{waits[0] == 1 ? 2 : 1};
       return std::vector<int>(waits.begin() + 1, waits.end());
     });
+  }
+  std::vector<drive::Step> Skip(const std::string& name) {
+    return Guess(name, [](std::vector<int>) { return std::vector<int>{}; });
   }
 };
 
@@ -98,29 +105,31 @@ TEST(HistoryRun, AScriptedAnswerRunKeepsExactlyTheProblemsItJudged) {
   Append(steps, seven.Wrong("b"));
   Append(steps, Script("wait=1.25 SPACE SPACE wait=1 BS"));  // the third problem goes unjudged
   Append(steps, seven.Right("b again"));
-  Append(steps, Script("wait=0.5 SPACE SPACE ESC wait=3 LEFT LEFT DOWN RIGHT RET wait=3"));
-  Append(steps, four.Guess("c", [](std::vector<int>) { return std::vector<int>{}; }));
-  Append(steps, Script("wait=4 SPACE wait=1 ESC wait=3 ESC"));
+  // The summary of the sitting waits for a key before the menu.
+  Append(steps,
+         Script("wait=0.5 SPACE SPACE ESC wait=3 RET wait=3 LEFT LEFT DOWN RIGHT RET wait=3"));
+  Append(steps, four.Skip("c"));
+  Append(steps, Script("wait=4 SPACE wait=1 ESC wait=3 ESC wait=3 ESC"));
   const Outcome outcome = RunSteps(std::move(steps), "", 43200, {}, Answer(path));
   ASSERT_EQ(outcome.status, 0);
 
   RawDb raw(path);
   const auto rows = raw.Query(
       "SELECT tile_count, sorted, shown_hand, sorted_hand, waits, guess, correct, hint_used, "
-      "replay, min_waits, review FROM problems ORDER BY id");
+      "replay, min_waits, review, skipped FROM problems ORDER BY id");
   const Problem& a = seven.problems["a"];
   const Problem& b = seven.problems["b"];
   const Problem& c = four.problems["c"];
   ASSERT_EQ(seven.problems["b again"].shown, b.shown);
   EXPECT_THAT(rows,
               ElementsAre(ElementsAre("7", "1", Digits(a.shown), Digits(a.shown), Digits(a.waits),
-                                      Digits(a.waits), "1", "0", "0", "1", "0"),
+                                      Digits(a.waits), "1", "0", "0", "1", "0", "0"),
                           ElementsAre("7", "1", Digits(b.shown), Digits(b.shown), Digits(b.waits),
-                                      Digits(b.guess), "0", "1", "0", "1", "0"),
+                                      Digits(b.guess), "0", "1", "0", "1", "0", "0"),
                           ElementsAre("7", "1", Digits(b.shown), Digits(b.shown), Digits(b.waits),
-                                      Digits(b.waits), "1", "0", "1", "1", "0"),
+                                      Digits(b.waits), "1", "0", "1", "1", "0", "0"),
                           ElementsAre("4", "0", Digits(c.shown), Digits(Sorted(c.shown)),
-                                      Digits(c.waits), "", "0", "0", "0", "1", "0")));
+                                      Digits(c.waits), "", "0", "0", "0", "1", "0", "1")));
   // The thinking time runs from the problem shown (while the run's entry melody still plays, or
   // at once after the Space before) to the Space that judged it, on the timer's clock, without
   // the timer running.
@@ -201,8 +210,9 @@ TEST(HistoryRun, TheProgramKeepsTheUsersFileOnlyInAnswerModeAndClosesItBeforeThe
   }
 }
 
-// A history of 4-tile hands: 3334 missed; 1113 missed and then right twice; 2345 missed and
-// right once; 5556 missed last; 6789 only right; and a 7-tile hand missed.
+// A history of 4-tile hands, all of one day long past: 3334 missed; 1113 missed and then right
+// twice that day; 2345 missed and right once; 5556 missed last; 6789 only right; and a 7-tile
+// hand missed.
 constexpr const char* kMissedHands =
     "INSERT INTO problems (judged_at, tile_count, sorted, shown_hand, sorted_hand, waits, guess,"
     " correct, thinking_hundredths, hint_used, replay, min_waits) VALUES"
@@ -220,43 +230,61 @@ std::string ReviewMark(const Shot& shot) {
   return AsShown(RowText(shot.text, kTallyRow, 1, 30));
 }
 
-TEST(HistoryRun, ReviewBringsBackTheMissedHandsLatestFirstUntilRightTwiceInARow) {
+// Three runs of one day. The first brings back every hand missed long ago and not retired since,
+// the latest miss first: those got right once are due again a day after, those missed at once.
+// What it misses or skips comes back in the next run; what it gets right is not due again that
+// day. The menu counts the hands due.
+TEST(HistoryRun, ReviewBringsBackTheHandsDueTheLatestMissFirstAndWhatARunMissesInTheNext) {
   for (const bool unsorted : {false, true}) {
     SCOPED_TRACE(unsorted ? "unsorted" : "sorted");
     TempFolder folder;
     const std::string path = folder.File("h.sqlite3");
     MakeFile(path, Fixture("history-v1.sql") + kMissedHands);
     Player player{4, {}};
-    // Three runs of the same start: each answers every hand right and notes the first new one.
     const std::string start = StartRun(4, unsorted) + "wait=3 ";
     const std::string next = "wait=1 SPACE SPACE wait=1 ";
-    std::vector<drive::Step> steps = Script(start);
-    for (const char* run : {"1", "2", "3"}) {
-      for (int k = 1; k <= 4; ++k) {
-        const std::string name = std::string(run) + "." + std::to_string(k);
-        Append(steps, player.Right(name));
+    // W wrong, S skipped, R right, one letter for each problem of a run.
+    const char* runs[] = {"RRWSR", "RRRRR", "RRRRR"};
+    std::vector<drive::Step> steps = Script("wait=8 snap=menu0 " + start);
+    for (int run = 1; run <= 3; ++run) {
+      for (int k = 1; k <= 5; ++k) {
+        const std::string name = std::to_string(run) + "." + std::to_string(k);
+        const char answer = runs[run - 1][k - 1];
+        Append(steps, answer == 'R'   ? player.Right(name)
+                      : answer == 'W' ? player.Wrong(name)
+                                      : player.Skip(name));
         Append(steps, Script("wait=0.5 snap=" + name + " " + next));
       }
-      Append(steps, Script(std::string("ESC wait=3 ") + (unsorted ? "UP " : "") + "RET wait=3 "));
+      // The summary, then the menu.
+      Append(steps, Script("ESC wait=3 RET wait=3 snap=menu" + std::to_string(run) + " " +
+                           (unsorted ? "UP " : "") + "RET wait=3 "));
     }
     const Outcome outcome = RunSteps(std::move(steps), "", 43200, {}, Answer(path, true));
     const auto sortedShown = [&player](const std::string& name) {
       return Digits(Sorted(player.problems[name].shown));
     };
-    // Run 1: the three hands due, the latest miss first; then a new hand.
+    // Run 1: the four hands due, the latest miss first; then a new hand.
     EXPECT_EQ(sortedShown("1.1"), "5556");
     EXPECT_EQ(sortedShown("1.2"), "2345");
-    EXPECT_EQ(sortedShown("1.3"), "3334");
-    EXPECT_EQ(ReviewMark(outcome["1.1"]), "  復習 1／3");
-    EXPECT_EQ(ReviewMark(outcome["1.3"]), "  復習 3／3");
-    EXPECT_EQ(ReviewMark(outcome["1.4"]), "");
-    // Run 2: 2345 is right twice in a row now; the others once.
-    EXPECT_EQ(sortedShown("2.1"), "5556");
-    EXPECT_EQ(sortedShown("2.2"), "3334");
+    EXPECT_EQ(sortedShown("1.3"), "1113");
+    EXPECT_EQ(sortedShown("1.4"), "3334");
+    EXPECT_EQ(ReviewMark(outcome["1.1"]), "  復習 1／4");
+    EXPECT_EQ(ReviewMark(outcome["1.4"]), "  復習 4／4");
+    EXPECT_EQ(ReviewMark(outcome["1.5"]), "");
+    // Run 2: the skip and the miss of run 1, the skip the later.
+    EXPECT_EQ(sortedShown("2.1"), "3334");
+    EXPECT_EQ(sortedShown("2.2"), "1113");
     EXPECT_EQ(ReviewMark(outcome["2.2"]), "  復習 2／2");
     EXPECT_EQ(ReviewMark(outcome["2.3"]), "");
     // Run 3: none is due.
     EXPECT_EQ(ReviewMark(outcome["3.1"]), "");
+    // The menu's count of the 4-tile hands due.
+    const auto due = [&outcome](const std::string& name) {
+      return AsShown(RowText(outcome[name].text, kMenuDueRow, 1, kTextColumns));
+    };
+    EXPECT_THAT(due("menu0"), ::testing::HasSubstr("復習 4"));
+    EXPECT_THAT(due("menu1"), ::testing::HasSubstr("復習 2"));
+    EXPECT_THAT(due("menu2"), ::testing::Not(::testing::HasSubstr("復習")));
     // An unsorted run shows the review hands in an order of their own.
     bool ownOrder = false;
     for (const auto& [name, problem] : player.problems) {
@@ -266,14 +294,76 @@ TEST(HistoryRun, ReviewBringsBackTheMissedHandsLatestFirstUntilRightTwiceInARow)
 
     // The rows of the three runs after the twelve of the history.
     RawDb raw(path);
-    EXPECT_EQ(raw.Value("SELECT group_concat(review, '') FROM (SELECT review FROM problems "
-                        "WHERE id > 12 ORDER BY id)"),
-              "1110"
-              "1100"
-              "0000");
+    EXPECT_EQ(raw.Value("SELECT group_concat(review || skipped, ' ') FROM (SELECT review, "
+                        "skipped FROM problems WHERE id > 12 ORDER BY id)"),
+              "10 10 10 11 00 "
+              "10 10 00 00 00 "
+              "00 00 00 00 00");
     EXPECT_EQ(raw.Value("SELECT count(*) FROM problems WHERE id > 12 AND sorted = " +
                         std::string(unsorted ? "0" : "1")),
-              "12");
+              "15");
+  }
+}
+
+// The line of the summary that holds `label`, its blanks squeezed to one and none at its ends.
+std::string SummaryLine(const Shot& shot, const std::string& label) {
+  for (int row = 1; row <= kTextRows; ++row) {
+    const std::string shown = ShownText(shot.text, row);
+    if (shown.find(label) == std::string::npos) continue;
+    std::string squeezed;
+    for (const char c : shown) {
+      if (c != ' ' || (!squeezed.empty() && squeezed.back() != ' ')) squeezed += c;
+    }
+    while (!squeezed.empty() && squeezed.back() == ' ') squeezed.pop_back();
+    return squeezed;
+  }
+  return "(no line " + label + ")";
+}
+
+// The summary of a sitting stands beside the size's sittings before it, read from the history:
+// the eight 4-tile problems of kMissedHands, four right (the longest streak two), all in 5 s.
+// A sitting with no history has no figures before; with --review=off it shows no hands due.
+TEST(HistoryRun, TheSummaryOfASittingStandsBesideTheSittingsBefore) {
+  for (const bool kept : {true, false}) {
+    SCOPED_TRACE(kept ? "with a history" : "without");
+    TempFolder folder;
+    const std::string path = folder.File("h.sqlite3");
+    MakeFile(path, Fixture("history-v1.sql") + kMissedHands);
+    Player player{4, {}};
+    std::vector<drive::Step> steps =
+        Script("wait=8 snap=menu " + StartRun(4) + "wait=3 snap=first");
+    Append(steps, player.Right("a"));
+    Append(steps, Script("wait=1.5 SPACE SPACE wait=1"));
+    Append(steps, player.Skip("b"));
+    Append(steps, Script("wait=1 SPACE SPACE wait=1 ESC wait=1 snap=summary RET wait=3 snap=back"));
+    ProgramOptions options = Answer(kept ? path : "");
+    options.noHistory = !kept;
+    const Outcome outcome = RunSteps(std::move(steps), "", 43200, {}, options);
+    const Shot& summary = outcome["summary"];
+    EXPECT_EQ(SummaryLine(summary, "今回の成績"), "今回の成績 4枚");
+    if (kept) {
+      EXPECT_EQ(SummaryLine(summary, "問題数"), "問題数 2 8");
+      EXPECT_EQ(SummaryLine(summary, "正解 "), "正解 1 4");
+      EXPECT_EQ(SummaryLine(summary, "見送り"), "見送り 1 0");
+      EXPECT_EQ(SummaryLine(summary, "正解率"), "正解率 100.0％ 50.0％ ▲向上");
+      EXPECT_THAT(SummaryLine(summary, "平均時間"), ::testing::EndsWith(" 5.00秒 ▲向上"));
+      EXPECT_EQ(SummaryLine(summary, "最長連続正解"), "最長連続正解 1 2 ▼低下");
+    } else {
+      EXPECT_EQ(SummaryLine(summary, "問題数"), "問題数 2");
+      EXPECT_EQ(SummaryLine(summary, "正解率"), "正解率 100.0％");
+    }
+    // The thinking time of the one judged, from the problem shown (as the entry melody starts)
+    // to its Space: the mean and the best.
+    const std::string mean = SummaryLine(summary, "平均時間");
+    EXPECT_THAT(mean, ::testing::StartsWith("平均時間 4.5"));
+    const std::string best = SummaryLine(summary, "最短時間");
+    EXPECT_EQ(best.substr(best.find(' ')), mean.substr(mean.find(' ')));
+    EXPECT_EQ(SummaryLine(summary, "何か"), "何かキーを押すとメニューに戻ります");
+    EXPECT_THAT(ShownText(outcome["back"].text, 7), ::testing::HasSubstr("メニュ"));
+    // Review is off: no hand due is brought back or counted.
+    EXPECT_EQ(ReviewMark(outcome["first"]), "");
+    EXPECT_THAT(ShownText(outcome["menu"].text, kMenuDueRow),
+                ::testing::Not(::testing::HasSubstr("復習")));
   }
 }
 

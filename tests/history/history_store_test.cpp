@@ -66,7 +66,7 @@ TEST(HistoryStore, KeepsEveryFieldOfARowAndCommitsItBeforeReturning) {
   RawDb raw(path);
   EXPECT_THAT(raw.Query("SELECT * FROM problems ORDER BY id").at(0),
               ElementsAre("1", "2026-12-20T08:15:00Z", "10", "0", "9123456789", "1234567899", "369",
-                          "36", "0", "1234", "1", "1", "3", "1"));
+                          "36", "0", "1234", "1", "1", "3", "1", "0"));
   EXPECT_EQ(raw.Value("SELECT correct FROM problems WHERE id = 2"), "1");
   EXPECT_THAT(raw.Value("SELECT judged_at FROM problems WHERE id = 2"),
               ::testing::MatchesRegex(
@@ -309,13 +309,57 @@ TEST(HistoryStore, MigratesAFileOfTheFirstVersionInPlace) {
   history->Keep(row);
   EXPECT_EQ(row.id, 4);
   RawDb raw(path);
-  EXPECT_EQ(raw.Value("PRAGMA user_version"), "2");
+  EXPECT_EQ(raw.Value("PRAGMA user_version"), "3");
   EXPECT_EQ(raw.Value("SELECT count(*) FROM problems"), "4");
   EXPECT_THAT(raw.Query("SELECT id, guess, thinking_hundredths, min_waits, review FROM problems "
                         "WHERE id IN (2, 3, 4) ORDER BY id"),
               ElementsAre(ElementsAre("2", "25", "1890", "1", "0"),
                           ElementsAre("3", "123456789", "4210", "3", "0"),
                           ElementsAre("4", "36", "1234", "3", "1")));
+}
+
+// A second-version file keeps its rows and gains the skipped column, which they read as 0 (its
+// first row, with no guess, was a wrong answer then). The change is only an added column: what
+// the second version read of the file, it reads of the migrated one.
+TEST(HistoryStore, MigratesAFileOfTheSecondVersionInPlace) {
+  TempFolder folder;
+  const std::string path = folder.File("v2.sqlite3");
+  MakeFile(path, Fixture("history-v2.sql"));
+  const std::string before = Bytes(path);
+  const std::string secondVersionRead =
+      "SELECT id, judged_at, tile_count, sorted, shown_hand, sorted_hand, waits, guess, correct, "
+      "thinking_hundredths, hint_used, replay, min_waits, review FROM problems ORDER BY id";
+  const auto oldRows = RawDb(path).Query(secondVersionRead);
+  {
+    std::string error;
+    std::unique_ptr<History> reader = History::OpenForReading(path, error);
+    ASSERT_NE(reader, nullptr) << error;
+    std::vector<HistoryRow> rows;
+    ASSERT_TRUE(reader->ReadRows(rows, error)) << error;
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_TRUE(rows[2].review);
+    for (const HistoryRow& row : rows) EXPECT_FALSE(row.skipped);
+  }
+  EXPECT_EQ(Bytes(path), before);
+
+  std::unique_ptr<History> history = OpenOrFail(path);
+  HistoryRow skip = SampleRow();
+  skip.guess.clear();
+  skip.skipped = true;
+  history->Keep(skip);
+  EXPECT_EQ(skip.id, 4);
+  RawDb raw(path);
+  EXPECT_EQ(raw.Value("PRAGMA user_version"), "3");
+  EXPECT_EQ(raw.Value("SELECT group_concat(skipped, '') FROM (SELECT skipped FROM problems "
+                      "ORDER BY id)"),
+            "0001");
+  auto newRows = raw.Query(secondVersionRead);
+  ASSERT_EQ(newRows.size(), 4u);
+  newRows.pop_back();
+  EXPECT_EQ(newRows, oldRows);
+  std::vector<HistoryRow> rows = history->Rows(10);
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0], skip);
 }
 
 TEST(HistoryStore, AFileOfAnotherProgramOrOfANewerVersionIsLeftAsItWas) {
@@ -344,9 +388,9 @@ TEST(HistoryStore, AFileOfAnotherProgramOrOfANewerVersionIsLeftAsItWas) {
        "not a history of tenpaku"},
       {"a newer schema",
        [](const std::string& p) {
-         MakeFile(p, Fixture("history-v1.sql") + "PRAGMA user_version = 3;");
+         MakeFile(p, Fixture("history-v1.sql") + "PRAGMA user_version = 4;");
        },
-       "newer tenpaku (schema version 3)"},
+       "newer tenpaku (schema version 4)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -15,6 +15,7 @@ namespace {
 
 constexpr int kRightJingleFirstTone = 1047;  // "MBL24CEG>C<"
 constexpr int kWrongJingleFirstTone = 622;   // "MBL24<D#C<G>>"
+constexpr int kSkipJingleFirstTone = 659;    // "MBL32<EE>"
 constexpr int kPutInClick = 784;             // the menu's up and down click
 constexpr int kTakeOutClick = 523;           // its left and right click
 
@@ -145,26 +146,44 @@ TEST(AnswerMode, AJudgedGuessMarksEachNumberByColourAndByMark) {
 struct GuessCase {
   std::string what;
   Presses presses;
-  bool right;
+  std::string verdict;  // 正解, 不正解, or 見送り for a guess of no number
 };
+
+// What a verdict shows and plays: its colour, the tally after one problem, the jingle.
+struct VerdictLook {
+  char colour;
+  std::string tally;
+  int firstTone;
+};
+VerdictLook LookOf(const std::string& verdict) {
+  if (verdict == "正解") return {'2', "成績 1／1", kRightJingleFirstTone};
+  if (verdict == "不正解") return {'4', "成績 0／1", kWrongJingleFirstTone};
+  return {'6', "成績 0／0 見送り 1", kSkipJingleFirstTone};
+}
 
 TEST(AnswerMode, AGuessIsRightExactlyWhenItHoldsTheWaits) {
   const std::vector<GuessCase> cases{
-      {"the waits", [](const std::vector<int>& w) { return w; }, true},
+      {"the waits", [](const std::vector<int>& w) { return w; }, "正解"},
       {"the waits from the highest",
        [](std::vector<int> w) {
          std::reverse(w.begin(), w.end());
          return w;
        },
-       true},
+       "正解"},
       {"one number too many",
        [](std::vector<int> w) {
          w.push_back(FirstNonWait(w));
          return w;
        },
-       false},
-      {"one wait missing", [](const std::vector<int>& w) { return Without(w, w.back()); }, false},
-      {"nothing", [](const std::vector<int>&) { return std::vector<int>{}; }, false},
+       "不正解"},
+      {"one wait missing", [](const std::vector<int>& w) { return Without(w, w.back()); },
+       "不正解"},
+      {"nothing: a skip", [](const std::vector<int>&) { return std::vector<int>{}; }, "見送り"},
+      {"a number in and out again: a skip",
+       [](const std::vector<int>& w) {
+         return std::vector<int>{w.front(), w.front()};
+       },
+       "見送り"},
       {"a number pressed twice is out again",
        [](std::vector<int> w) {
          const int other = FirstNonWait(w);
@@ -172,13 +191,13 @@ TEST(AnswerMode, AGuessIsRightExactlyWhenItHoldsTheWaits) {
          w.push_back(other);
          return w;
        },
-       true},
+       "正解"},
       {"a wait pressed twice is missing",
        [](std::vector<int> w) {
          w.push_back(w.front());
          return w;
        },
-       false},
+       "不正解"},
   };
   for (const GuessCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -190,12 +209,12 @@ TEST(AnswerMode, AGuessIsRightExactlyWhenItHoldsTheWaits) {
     const Outcome outcome = RunSteps(std::move(steps), "", 43200, {}, Options(true, 3));
     ASSERT_GE(guesser.waits.size(), 3u);
     const Shot& judged = outcome["judged"];
-    EXPECT_EQ(Verdict(judged), c.right ? "正解" : "不正解");
-    EXPECT_EQ(judged.Colour(kGuessRow, kGuessLabelColumn), c.right ? '2' : '4');
+    const VerdictLook look = LookOf(c.verdict);
+    EXPECT_EQ(Verdict(judged), c.verdict);
+    EXPECT_EQ(judged.Colour(kGuessRow, kGuessLabelColumn), look.colour);
     ExpectMarks(judged, guesser.guess, guesser.waits);
-    EXPECT_EQ(Tally(judged), c.right ? "成績 1／1" : "成績 0／1");
-    EXPECT_EQ(FirstTone(outcome, "entered", "judged"),
-              c.right ? kRightJingleFirstTone : kWrongJingleFirstTone);
+    EXPECT_EQ(Tally(judged), look.tally);
+    EXPECT_EQ(FirstTone(outcome, "entered", "judged"), look.firstTone);
   }
 }
 
@@ -286,12 +305,17 @@ TEST(AnswerMode, TheTallyCountsTheRunsJudgementsAndStartsAgainWithTheNextRun) {
     Append(steps, guesser.Enter(presses));
     Append(steps, Script("SPACE snap=judged" + std::to_string(++k) + " SPACE"));
   }
-  Append(steps, Script("ESC RET wait=1 snap=next"));
+  Append(steps, guesser.Enter(waits));
+  Append(steps, Script("SPACE snap=judged5 SPACE"));
+  // The summary of the sitting waits for a key before the menu.
+  Append(steps, Script("ESC wait=0.5 snap=summary RET RET wait=1 snap=next"));
   const Outcome outcome = RunSteps(std::move(steps), "", 43200, {}, Options(true));
   EXPECT_EQ(Tally(outcome["judged1"]), "成績 1／1");
   EXPECT_EQ(Tally(outcome["judged2"]), "成績 1／2");
   EXPECT_EQ(Tally(outcome["judged3"]), "成績 2／3");
-  EXPECT_EQ(Tally(outcome["judged4"]), "成績 2／4");
+  // A skip is counted apart, and the judged go on after it.
+  EXPECT_EQ(Tally(outcome["judged4"]), "成績 2／3 見送り 1");
+  EXPECT_EQ(Tally(outcome["judged5"]), "成績 3／4 見送り 1");
   EXPECT_EQ(Tally(outcome["next"]), "成績 0／0");
 }
 

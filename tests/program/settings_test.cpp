@@ -82,7 +82,7 @@ TEST(SettingsPage, F1ShowsTheProgramsSettingsAndEscapeReturnsToTheSameMenuKeepin
   const Shot& page = outcome["page"];
   EXPECT_EQ(Trim(page.Row(7)), "［設定］");
   const std::vector<std::string> shown = {"日本語", "オフ",   "1面待ち以上",
-                                          "オフ",   "漢数字", "単色"};
+                                          "オン",   "漢数字", "単色"};
   for (int row = 0; row < kSettingsRows; ++row) {
     EXPECT_EQ(ShownValue(page, row), shown[static_cast<std::size_t>(row)]) << row;
     // The cursor arrow stands before the first row only.
@@ -121,8 +121,8 @@ TEST(SettingsPage, EachRowTakesItsValuesWithTheMenusClicks) {
       {"floor stops at 9", "DOWN DOWN " + Repeat("RIGHT", 10), 2, "9面待ち以上",
        with([](Settings& s) { s.minWaits = 9; })},
       {"floor stops at 1", "DOWN DOWN LEFT", 2, "1面待ち以上", Settings{}},
-      {"review", "DOWN DOWN DOWN LEFT", 3, "オン", with([](Settings& s) { s.review = true; })},
-      {"review stops at off", "DOWN DOWN DOWN RIGHT", 3, "オフ", Settings{}},
+      {"review off", "DOWN DOWN DOWN RIGHT", 3, "オフ", with([](Settings& s) { s.review = false; })},
+      {"review stops at on", "DOWN DOWN DOWN LEFT", 3, "オン", Settings{}},
       {"tile numerals", "DOWN DOWN DOWN DOWN RIGHT", 4, "算用数字",
        with([](Settings& s) { s.digits = true; })},
       {"tile colours", "DOWN DOWN DOWN DOWN DOWN RIGHT", 5, "カラー", colour},
@@ -265,7 +265,7 @@ TEST(SettingsFile, KeepsOnlyTheRowsThePlayerChanged) {
 TEST(SettingsFile, OptionsGivenWinOverTheSettingsUnderThem) {
   HostOptions under;
   under.program.language = Language::kEnglish;
-  under.program.review = true;  // kept without answer mode, which the page allows
+  under.program.review = false;  // kept off, which no option changes
   under.program.minWaits = 4;
   under.commandLine = "-C";
   const ParsedOptions plain = ParseOptions(kTenpaku, {}, under);
@@ -276,7 +276,7 @@ TEST(SettingsFile, OptionsGivenWinOverTheSettingsUnderThem) {
   ASSERT_EQ(given.error, "");
   EXPECT_EQ(given.options.program.language, Language::kJapanese);
   EXPECT_EQ(given.options.program.minWaits, 2);
-  EXPECT_TRUE(given.options.program.review);
+  EXPECT_FALSE(given.options.program.review);
   EXPECT_EQ(given.options.commandLine, "x");
   // --review given still wants answer mode.
   EXPECT_NE(ParseOptions(kTenpaku, {"--review"}).error, "");
@@ -345,7 +345,7 @@ TEST_F(SettingsProcess, TheNextStartReadsWhatThePageKept) {
   EXPECT_FALSE(fs::exists(file_));  // nothing changed, nothing written
   ASSERT_EQ(Drive(kEnglishAnswer), 0);
   EXPECT_EQ(Read(file_),
-            "[tenpaku settings]\nlanguage=en\nanswer=on\nmin-waits=1\nreview=off\n"
+            "[tenpaku settings]\nlanguage=en\nanswer=on\nmin-waits=1\nreview=on\n"
             "numerals=kanji\ntiles=plain\n");
   EXPECT_EQ(Folder(), std::vector<std::string>{"settings.ini"});  // no file left beside it
   ASSERT_EQ(Drive("wait=3 snap=menu"), 0);
@@ -364,7 +364,7 @@ TEST_F(SettingsProcess, AnOptionGivenWinsForItsRunAndIsNotKept) {
   // A change on the page keeps that row and leaves the option's out.
   ASSERT_EQ(Drive("wait=3 F1 DOWN RIGHT ESC", {"--lang=ja"}), 0);
   EXPECT_EQ(Read(file_),
-            "[tenpaku settings]\nlanguage=en\nanswer=on\nmin-waits=1\nreview=off\n"
+            "[tenpaku settings]\nlanguage=en\nanswer=on\nmin-waits=1\nreview=on\n"
             "numerals=kanji\ntiles=colour\n");
   // The command line's tail replaces the colour of the settings.
   ASSERT_EQ(Drive("wait=3 F1 snap=page ESC", {"--", "-x"}), 0);
@@ -382,7 +382,7 @@ TEST_F(SettingsProcess, ADamagedFileSaysSoOnceGivesTheDefaultsAndStaysUntilThePl
   EXPECT_EQ(Read(file_), damaged);
   ASSERT_EQ(Drive(kEnglishAnswer), 0);
   EXPECT_EQ(Read(file_),
-            "[tenpaku settings]\nlanguage=en\nanswer=on\nmin-waits=1\nreview=off\n"
+            "[tenpaku settings]\nlanguage=en\nanswer=on\nmin-waits=1\nreview=on\n"
             "numerals=kanji\ntiles=plain\n");
 }
 

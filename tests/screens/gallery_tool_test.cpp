@@ -30,6 +30,7 @@ int RunGallery(const std::string& arguments, const std::string& environment = ""
 std::vector<std::string> GalleryScreens(bool withStatistics) {
   std::vector<std::string> names;
   for (const char* language : {"", "-en"}) {
+    names.push_back(std::string("summary") + language);
     for (const char* page : {"help-0", "help-1", "help-2", "help-3", "solution-13", "settings"}) {
       names.push_back(std::string(page) + language);
     }

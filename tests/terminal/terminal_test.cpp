@@ -472,9 +472,10 @@ TEST_F(TerminalTest, WhatWasJudgedBeforeASignalIsKept) {
   ASSERT_TRUE(shows("［メニュ－］")) << Joined(text);
   pane.Keys("Enter");
   ASSERT_TRUE(shows("0／0")) << Joined(text);
-  // Space judges the problem (no waits entered): the tally counts it, and at once the signal.
+  // Space with no waits entered skips the problem: the tally counts it apart, and at once the
+  // signal.
   pane.Keys("Space");
-  ASSERT_TRUE(shows("0／1")) << Joined(text);
+  ASSERT_TRUE(shows("見送り 1")) << Joined(text);
   const std::optional<pid_t> pid = pane.ProgramPid();
   ASSERT_TRUE(pid.has_value());
   kill(*pid, SIGTERM);

@@ -17,6 +17,8 @@ import {
 const kAnswerRow = 19;
 const kHandRow = 21;
 const kHandRows = [kAnswerRow, kHandRow];
+// The menu's count of the hands due for review, which a history with misses shows in answer mode.
+const kMenuDueRow = 15;
 // The timer panel's figures row, whose time runs on.
 const kTimerRow = 5;
 // The answer row with the count of waits (HELP), and with the waits (Space).
@@ -338,10 +340,11 @@ const cases = {
 
       await page.select('#min-waits', '3');
       assert.equal(await look(page, () => location.search), '?answer&min-waits=3');
-      await untilScreen(page, 'the menu with the floor', floor.menu.text);
+      await untilScreen(page, 'the menu with the floor', floor.menu.text, [kMenuDueRow]);
       await page.tap('#pad [data-key="RET"]');
+      // It may be a hand missed above and due for review, marked on the tally's row.
       const floored = await untilScreen(page, 'a problem with the floor', floor.problem.text,
-                                        [kAccuracyRow, ...kHandRows],
+                                        [kTallyRow, kAccuracyRow, ...kHandRows],
                                         {accept: (t) => handOf(t).length === 4});
       assert.equal(waitsOf(handOf(floored)).split(' ').length, 3, handOf(floored));
     });
@@ -414,7 +417,8 @@ const cases = {
         const judge = async (right) => {
           const problem = await untilScreen(page, 'a problem', expected.problem.text,
                                             [7, kAccuracyRow, ...kHandRows],
-                                            {accept: (t) => handOf(t).length === 4});
+                                            {accept: (t) => handOf(t).length === 4,
+                                             settled: true});
           const hand = handOf(problem);
           const waits = waitsOf(hand).split(' ').join('');
           const other = '123456789'.split('').find((d) => !waits.includes(d));
@@ -428,13 +432,13 @@ const cases = {
           await page.keyboard.press('Space');
           return {hand, waits, guess, right};
         };
-        const checkRow = (row, {hand, waits, guess, right}) => {
+        const checkRow = (row, {hand, waits, guess, right}, review = false) => {
           assert.match(row.judged_at, /^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\dZ$/);
           assert.ok(Math.abs(Date.parse(row.judged_at) - Date.now()) < 120000, row.judged_at);
           assert.deepEqual(
               [row.tile_count, row.sorted, row.shown_hand, row.sorted_hand, row.waits, row.guess,
                row.correct, row.hint_used, row.replay, row.min_waits, row.review],
-              [4, true, hand, sorted(hand), waits, guess, right, false, false, 1, false]);
+              [4, true, hand, sorted(hand), waits, guess, right, false, false, 1, review]);
           assert.ok(row.thinking_hundredths > 0 && row.thinking_hundredths < 12000,
                     String(row.thinking_hundredths));
         };
@@ -470,7 +474,7 @@ const cases = {
 
         await look(page, () => tenpaku.historySettled());
         const raw = await rawHistory(page);
-        assert.equal(raw.version, 2);
+        assert.equal(raw.version, 3);
         assert.deepEqual(raw.rows.map((row) => row.id), [1, 2]);
         for (const [i, row] of raw.rows.entries()) checkRow(row, judged[i]);
 
@@ -481,9 +485,13 @@ const cases = {
         assert.equal(execFileSync(paths.stats, [`--history=${history}`, '--csv'],
                                   {encoding: 'utf8'}), exported);
 
-        // The statistics screen, as the headless machine shows the same rows.
+        // The statistics screen, as the headless machine shows the same rows; first the summary
+        // of the sitting, which any key leaves.
         await page.keyboard.press('Escape');
-        await untilScreen(page, 'the menu again', expected.menu.text);
+        await until('the summary of the sitting', async () =>
+          /今回の成績/.test(await snapshot(page)) || undefined);
+        await page.keyboard.press('Enter');
+        await untilScreen(page, 'the menu again', expected.menu.text, [kMenuDueRow]);
         const compareStats = async (file, what) => {
           const want = drive(statsScript, '', ['--answer', `--history=${file}`]).snaps;
           await page.keyboard.press('Tab');
@@ -492,21 +500,22 @@ const cases = {
             await untilScreen(page, `the statistics ${name} page ${what}`, want[name].text);
           }
           await page.keyboard.press('Escape');
-          await untilScreen(page, `the menu after the statistics ${what}`, expected.menu.text);
+          await untilScreen(page, `the menu after the statistics ${what}`, expected.menu.text,
+                            [kMenuDueRow]);
         };
         await compareStats(history, 'of the two problems');
 
         // The other tab has the history open (its rows are read while the opening plays), and
         // the rows added here were no news for it.
-        await untilScreen(other, 'the other tab\'s menu', expected.menu.text);
+        await untilScreen(other, 'the other tab\'s menu', expected.menu.text, [kMenuDueRow]);
         assert.equal(await otherGeneration(), 0);
 
         // An import: problems judged before these two and one of them again. The program
         // starts again on the rows (the opening, then the menu).
         const header = exported.slice(0, exported.indexOf('\r\n') + 2);
         const earlier = [
-          '1,"2026-12-01T08:00:00Z",4,1,"1113","1113","23","2",0,500,0,0,1,0\r\n',
-          '2,"2026-12-01T08:01:00Z",4,0,"3111","1113","23","23",1,400,1,0,1,0\r\n',
+          '1,"2026-12-01T08:00:00Z",4,1,"1113","1113","23","2",0,500,0,0,1,0,0\r\n',
+          '2,"2026-12-01T08:01:00Z",4,0,"3111","1113","23","23",1,400,1,0,1,0,0\r\n',
         ];
         const again = exported.slice(header.length).split('\r\n')[0] + '\r\n';
         const importFile = join(folder, 'import.csv');
@@ -517,7 +526,7 @@ const cases = {
         await untilNote(page, 'the import', '2問を読み込みました（1問は保存済み）。');
         await until('the opening after the import', async () =>
           (await snapshot(page)) !== expected.menu.text ? true : undefined);
-        await untilScreen(page, 'the menu after the import', expected.menu.text);
+        await untilScreen(page, 'the menu after the import', expected.menu.text, [kMenuDueRow]);
         const merged = await rawHistory(page);
         assert.deepEqual(merged.rows.map((r) => [r.id, r.judged_at, r.guess]),
                          [[1, '2026-12-01T08:00:00Z', '2'], [2, '2026-12-01T08:01:00Z', '23'],
@@ -528,7 +537,8 @@ const cases = {
                            'after the import');
 
         // One more problem: its row follows the renumbered ones, and the running accuracy is
-        // of all five. A row added is no news for the other tab.
+        // of all five. It is a hand due for review (two are: the misses among the rows). A row
+        // added is no news for the other tab.
         await page.keyboard.press('Enter');
         judged.push(await judge(true));
         const accuracy = await accuracyOf(page, /^通算 +60\.0％ +5問$/);
@@ -536,7 +546,7 @@ const cases = {
         const five = await rawHistory(page);
         assert.deepEqual(five.rows.map((row) => row.id), [1, 2, 3, 4, 5]);
         assert.deepEqual(five.rows.slice(0, 4), merged.rows);
-        checkRow(five.rows[4], judged[2]);
+        checkRow(five.rows[4], judged[2], true);
         assert.equal(await otherGeneration(), 1);
         await other.close();
 

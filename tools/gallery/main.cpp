@@ -29,6 +29,7 @@
 #include "training/mode_screens.h"
 #include "training/problem_screen.h"
 #include "training/solution_screen.h"
+#include "training/sitting_summary.h"
 
 namespace {
 
@@ -100,7 +101,7 @@ void ProblemScreen(Language language, const Problem& p, int sortChoice, bool dig
 void AnswerScreen(Language language) {
   ProblemScreen(language, kProblem4, 0);
   DrawFloorNotice(TextsIn(language).answer, 3);
-  AnswerMode answer(TextsIn(language).answer);
+  AnswerMode answer(TextsIn(language).answer, DrillTextsIn(language));
   for (const char* key : {"2", "3"}) answer.PressKey(key);
   answer.NoteHint();
   answer.Judge(kProblem4.waits);
@@ -110,12 +111,33 @@ void AnswerScreen(Language language) {
 // right, five missed.
 void SolutionScreen(Language language) {
   ProblemScreen(language, kProblem13, 0);
-  AnswerMode answer(TextsIn(language).answer);
+  AnswerMode answer(TextsIn(language).answer, DrillTextsIn(language));
   for (const char* key : {"1", "2", "5", "9"}) answer.PressKey(key);
   answer.Judge(kProblem13.waits);
   std::array<int, 10> counts{};
   for (int i = 0; i < kProblem13.tileCount; ++i) counts[kProblem13.sorted[i]] += 1;
   DrawSolution(TextsIn(language).solution, counts, kProblem13.waits, answer.Guess());
+}
+
+// The summary of a sitting of 7 tiles beside the sittings before, with every mark and the
+// next size suggested.
+void SittingSummaryScreen(Language language) {
+  SittingSummary summary;
+  summary.tileCount = 7;
+  summary.now = {.judged = 24,
+                 .right = 23,
+                 .skipped = 1,
+                 .meanSeconds = 6.42,
+                 .bestSeconds = 2.87,
+                 .longestStreak = 17};
+  summary.before = SittingFigures{.judged = 310,
+                                  .right = 262,
+                                  .skipped = 12,
+                                  .meanSeconds = 8.05,
+                                  .bestSeconds = 2.16,
+                                  .longestStreak = 21};
+  summary.nextTileCount = 8;
+  DrawSittingSummary(DrillTextsIn(language), summary);
 }
 
 // A build without SQLite keeps no history, and the gallery has no statistics pages.
@@ -217,6 +239,8 @@ int main(int argc, char** argv) {
       }
     }
     shot("solution-13", "", [](HeadlessMachine&, Language language) { SolutionScreen(language); });
+    shot("summary", "",
+         [](HeadlessMachine&, Language language) { SittingSummaryScreen(language); });
     for (int page = 0; page < static_cast<int>(TextsIn(l.language).helpPages.size()); ++page) {
       shot("help-" + std::to_string(page), "", [page](HeadlessMachine& m, Language language) {
         for (int i = 0; i < page; ++i) m.machine.PushKey(kKeyRight);

@@ -245,7 +245,7 @@ int main(int argc, char** argv) {
     start = Clock::now();
     const std::vector<HistoryRow> rows = history->Rows(13);
     const Figures figures = FiguresOfSize(rows, 13);
-    const std::size_t due = ReviewHands(rows, 13).size();
+    const std::size_t due = ReviewHands(rows, 13, LocalToday()).size();
     const double read = Micros(Clock::now() - start) / 1000.0;
     std::printf(
         "100,000 rows: open for keeping %.1f ms; a run's start at 13 tiles (%zu rows, "
