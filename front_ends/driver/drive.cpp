@@ -13,6 +13,7 @@
 #include "front_ends/seam/host_options.h"
 #include "machine/console.h"
 #include "machine/key_table.h"
+#include "machine/output_file.h"
 #include "machine/picture.h"
 #include "machine/quoted_text.h"
 #include "machine/sjis.h"
@@ -223,19 +224,20 @@ int Session::Run(const std::function<void()>& program) {
   return RunProgram(front, run, program);
 }
 
+// The driver's own file names inside --out: a link already there is replaced, never followed,
+// and the files are test output, not worth a flush to the disk each.
+constexpr OutputOptions kOutFolderFile{.followLink = false, .durable = false};
+
 void WriteSnapshot(const Machine& machine, const std::string& directory, const std::string& name) {
   const std::filesystem::path base = std::filesystem::path(directory) / name;
   auto picture = std::make_unique<Picture>();
   ComposePicture(machine, *picture);
-  if (!WritePng(base.string() + ".png", *picture)) {
+  if (!WritePng(base.string() + ".png", *picture, kOutFolderFile)) {
     throw std::runtime_error("cannot write " + base.string() + ".png");
   }
-  const std::string text = TextSnapshot(machine);
-  std::FILE* file = std::fopen((base.string() + ".txt").c_str(), "wb");
-  if (file == nullptr) throw std::runtime_error("cannot write " + base.string() + ".txt");
-  const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-  if (std::fclose(file) != 0 || !written) {
-    throw std::runtime_error("cannot write " + base.string() + ".txt");
+  std::string error;
+  if (!WriteOutputFile(base.string() + ".txt", TextSnapshot(machine), error, kOutFolderFile)) {
+    throw std::runtime_error(error);
   }
 }
 
@@ -287,8 +289,9 @@ int DriveMain(int argc, char** argv, const std::function<void(const HostOptions&
   std::filesystem::create_directories(outDir, error);
   if (!std::filesystem::is_directory(outDir)) return fail("cannot create directory " + outDir);
   const std::string logPath = (std::filesystem::path(outDir) / "sound.log").string();
-  std::FILE* logFile = std::fopen(logPath.c_str(), "w");
-  if (logFile == nullptr) return fail("cannot write " + logPath);
+  OutputFile log(logPath, kOutFolderFile);
+  if (!log.ok()) return fail(log.error());
+  std::FILE* logFile = log.stream();
 
   Session session;
   session.steps = StepsFrom(std::move(steps));
@@ -307,12 +310,11 @@ int DriveMain(int argc, char** argv, const std::function<void(const HostOptions&
   try {
     status = session.Run([&program, &parsed] { program(parsed.options); });
   } catch (const std::exception& failure) {
-    std::fclose(logFile);
     std::cerr << "tenpaku-drive: " << failure.what() << "\n";
     return 2;
   }
-  if (std::ferror(logFile) != 0 || std::fclose(logFile) != 0) {
-    std::cerr << "tenpaku-drive: cannot write " << logPath << "\n";
+  if (!log.Commit()) {
+    std::cerr << "tenpaku-drive: " << log.error() << "\n";
     return 2;
   }
   return status;

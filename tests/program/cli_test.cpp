@@ -246,12 +246,29 @@ TEST_F(DriveProcess, AFailedWriteEndsWithAClearMessageAndStatusTwo) {
     SCOPED_TRACE(c.file);
     fs::remove_all(out_);
     fs::create_directories(out_);
-    fs::create_symlink("/dev/full", out_ / c.file);
+    fs::create_directory(out_ / c.file);  // a name that cannot be written
     EXPECT_EQ(Drive({"--out", out_.string(), "--keys", c.keys}), 2);
     EXPECT_NE(Stderr().find(std::string("cannot write ") + (out_ / c.file).string()),
               std::string::npos)
         << Stderr();
   }
+}
+
+// A link already in --out under a name the driver writes is replaced by the new file; the file
+// it points at is never opened.
+TEST_F(DriveProcess, LinksInTheOutFolderAreReplacedNotFollowed) {
+  fs::create_directories(out_);
+  const fs::path outside = dir_ / "outside";
+  std::ofstream(outside) << "keep";
+  for (const char* name : {"sound.log", "menu.png", "menu.txt", "last.txt"}) {
+    fs::create_symlink(outside, out_ / name);
+  }
+  ASSERT_EQ(Drive({"--out", out_.string(), "--keys", "snap=menu ESC ESC"}), 0) << Stderr();
+  for (const char* name : {"sound.log", "menu.png", "menu.txt", "last.txt"}) {
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(out_ / name))) << name;
+  }
+  EXPECT_EQ(Lines(outside), std::vector<std::string>{"keep"});
+  EXPECT_EQ(Lines(out_ / "menu.txt").size(), 51u);
 }
 
 }  // namespace
