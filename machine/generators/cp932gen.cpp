@@ -81,8 +81,15 @@ void WritePairs(std::ostream& out, const char* type, const char* name, const Pai
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::cerr << "usage: cp932gen OUTPUT.cpp\n";
+  constexpr const char* kUsage =
+      "usage: tenpaku_cp932gen OUTPUT.cpp\n"
+      "Writes the CP932 <-> Unicode table, made with iconv, as C++ source.\n";
+  if (argc == 2 && std::string(argv[1]) == "--help") {
+    std::cout << kUsage;
+    return 0;
+  }
+  if (argc != 2 || argv[1][0] == '-') {
+    std::cerr << kUsage;
     return 2;
   }
   const iconv_t decoder = iconv_open("UTF-32LE", "CP932");

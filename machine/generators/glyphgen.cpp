@@ -102,8 +102,16 @@ std::uint32_t FullWidthForm(std::uint32_t codePoint) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::cerr << "usage: glyphgen UNIFONT.hex OUTPUT.cpp\n";
+  constexpr const char* kUsage =
+      "usage: tenpaku_glyphgen UNIFONT.hex OUTPUT.cpp\n"
+      "Writes the glyph table of the Shift-JIS characters, cut from the Unifont hex file, as C++\n"
+      "source.\n";
+  if (argc >= 2 && std::string(argv[1]) == "--help") {
+    std::cout << kUsage;
+    return 0;
+  }
+  if (argc != 3 || argv[1][0] == '-' || argv[2][0] == '-') {
+    std::cerr << kUsage;
     return 2;
   }
   std::map<std::uint32_t, HexGlyph> glyphs;

@@ -92,8 +92,25 @@ void Print(const char* what, long problems, const Figures& figures) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  constexpr const char* kUsage =
+      "usage: tenpaku-bench-drive [PROBLEMS...]\n"
+      "Real time and peak memory of driver runs of PROBLEMS problems each (default 1000 10000).\n";
   std::vector<long> counts;
-  for (int i = 1; i < argc; ++i) counts.push_back(std::atol(argv[i]));
+  for (int i = 1; i < argc; ++i) {
+    if (std::string(argv[i]) == "--help") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+  }
+  for (int i = 1; i < argc; ++i) {
+    char* end = nullptr;
+    const long count = std::strtol(argv[i], &end, 10);
+    if (end == argv[i] || *end != '\0' || count <= 0) {
+      std::fprintf(stderr, "tenpaku-bench-drive: not a count of problems: %s\n%s", argv[i], kUsage);
+      return 2;
+    }
+    counts.push_back(count);
+  }
   if (counts.empty()) counts = {1000, 10000};
   std::string pattern = (std::filesystem::temp_directory_path() / "tenpaku-bench-XXXXXX").string();
   if (mkdtemp(pattern.data()) == nullptr) return 1;

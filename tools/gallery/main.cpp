@@ -138,7 +138,8 @@ class FixtureFolder {
 int main(int argc, char** argv) {
   constexpr const char* kUsage =
       "usage: tenpaku-gallery OUTDIR\n"
-      "Writes a PNG of every screen of the program, in both tile styles, into OUTDIR.\n";
+      "Writes a PNG of every screen of the program, in both tile styles, in Japanese (NAME.png)\n"
+      "and in English (NAME-en.png), into OUTDIR.\n";
   if (argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {
     std::fputs(kUsage, stdout);
     return 0;
