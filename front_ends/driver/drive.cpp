@@ -1,5 +1,6 @@
 #include "front_ends/driver/drive.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cmath>
@@ -66,12 +67,14 @@ std::optional<std::vector<std::string>> SplitKeys(std::string_view token) {
 // machine time is the clock.
 class ScriptFrontEnd final : public FrontEnd {
  public:
-  ScriptFrontEnd(StepSource steps, SnapshotSink onSnapshot)
-      : steps_(std::move(steps)), onSnapshot_(std::move(onSnapshot)) {}
+  ScriptFrontEnd(StepSource steps, SnapshotSink onSnapshot, double clock, bool skipIdleWaits)
+      : steps_(std::move(steps)), onSnapshot_(std::move(onSnapshot)), clock_(clock),
+        skipIdleWaits_(skipIdleWaits) {}
 
   Machine* machine = nullptr;  // set before the program starts
 
   void DeliverKeys(Machine& m) override {
+    const bool idle = IdlePass(m);
     for (;;) {
       if (!current_) {
         current_ = steps_ ? steps_() : std::nullopt;
@@ -86,6 +89,7 @@ class ScriptFrontEnd final : public FrontEnd {
       switch (current_->kind) {
         case Step::kKeys:
           for (const std::string& key : current_->keys) m.PushKey(key);
+          pushed_ = true;
           current_.reset();
           return;
         case Step::kWait:
@@ -93,13 +97,18 @@ class ScriptFrontEnd final : public FrontEnd {
             waiting_ = true;
             waitUntil_ = m.nanos + std::llround(current_->seconds * 1e9);
           }
-          if (m.nanos < waitUntil_) return;
+          if (m.nanos < waitUntil_) {
+            // Keys or a call at this poll start a pass of another kind.
+            if (idle && !pushed_ && skipIdleWaits_) SkipIdlePasses(m);
+            return;
+          }
           break;
         case Step::kSnap:
           Snapshot(m, current_->name);
           break;
         case Step::kCall:
           if (current_->call) current_->call(m);
+          pushed_ = true;  // a call may push keys or change the machine
           break;
       }
       current_.reset();
@@ -117,12 +126,59 @@ class ScriptFrontEnd final : public FrontEnd {
     if (onSnapshot_) onSnapshot_(m, name);
   }
 
+  // Whether the program's last pass (from the last poll to this one) was idle: it was handed
+  // no key, cost what the pass before it cost, left the screen and the random state as they
+  // were, and no sound plays. Such a loop either only polls (it reads nothing that changes)
+  // or also reads the clock and shows what it reads (the timer's line): either way each pass
+  // does what the last did, and the screen after a pass depends on the clock's reading, not on
+  // the passes before it. The one thing a clock-reading pass keeps is whether the clock went
+  // past midnight, so a skip never crosses a midnight (SkipIdlePasses).
+  bool IdlePass(const Machine& m) {
+    const std::int64_t cost = m.nanos - lastPoll_;
+    const bool idle = polled_ && !pushed_ && cost >= pacing::kEmptyReadKeyNanos &&
+                      cost == lastCost_ && m.screenVersion == lastVersion_ &&
+                      m.randomState == lastRandom_ && m.beeper.Idle();
+    lastCost_ = pushed_ ? -1 : cost;
+    polled_ = true;
+    pushed_ = false;
+    lastPoll_ = m.nanos;
+    lastVersion_ = m.screenVersion;
+    lastRandom_ = m.randomState;
+    return idle;
+  }
+
+  // Lets the idle passes up to the wait's end go by in one step: machine time moves on by whole
+  // passes to the poll before the one at which the wait ends, so that the program polls again
+  // at the very machine time it would have reached pass by pass. A skip stops a pass short of
+  // the next midnight of the machine's clock; the passes around it run one by one.
+  void SkipIdlePasses(Machine& m) {
+    const std::int64_t pass = lastCost_;
+    std::int64_t passes = (waitUntil_ - m.nanos + pass - 1) / pass - 1;  // to the last poll
+    const double seconds = clock_ + static_cast<double>(m.nanos) / 1e9;
+    const double midnight = (std::floor(seconds / 86400.0) + 1.0) * 86400.0;
+    const auto beforeMidnight =
+        static_cast<std::int64_t>((midnight - seconds) * 1e9) / pass - 2;  // passes that fit
+    passes = std::min(passes, beforeMidnight);
+    if (passes <= 0) return;
+    m.Spend(passes * pass);
+    lastPoll_ = m.nanos;
+  }
+
   StepSource steps_;
   SnapshotSink onSnapshot_;
   std::optional<Step> current_;
+  double clock_;  // the time of day at machine time 0
+  bool skipIdleWaits_;
   bool waiting_ = false;
   bool snappedLast_ = false;
   std::int64_t waitUntil_ = 0;
+  // The last poll, for IdlePass.
+  bool polled_ = false;
+  bool pushed_ = false;
+  std::int64_t lastPoll_ = 0;
+  std::int64_t lastCost_ = -1;
+  std::uint64_t lastVersion_ = 0;
+  std::uint32_t lastRandom_ = 0;
 };
 
 
@@ -213,7 +269,7 @@ StepSource StepsFrom(std::vector<Step> steps) {
 }
 
 int Session::Run(const std::function<void()>& program) {
-  ScriptFrontEnd front(steps, onSnapshot);
+  ScriptFrontEnd front(steps, onSnapshot, clock, skipIdleWaits);
   RunOptions run;
   run.commandLine = commandLine;
   run.machineClock = clock;

@@ -49,6 +49,10 @@ struct Session {
   std::string commandLine;                         // the program's command line
   SnapshotSink onSnapshot;                         // may be empty
   std::function<void(const SoundEvent&)> onSound;  // may be empty
+  // A wait during which the program's key loop repeats the same pass (it only polls the empty
+  // key queue, or polls and shows the clock's reading), with no sound playing, passes in a step
+  // or a few; the snapshots and the sound log are the same as pass by pass.
+  bool skipIdleWaits = true;
 
   // Runs `program` on a fresh headless machine until it ends (its exit status) or until the
   // script is used up at a poll of an empty key queue (snapshot "last", then 0). A program that
