@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -186,7 +187,8 @@ class ScriptFrontEnd final : public FrontEnd {
 
 std::optional<std::string> KeyOfScriptToken(std::string_view token) {
   if (std::optional<std::string> key = KeyOfToken(token)) return key;
-  // The PC key names of the README's table, blanks left out, in any case: Return, PageDown, ...
+  // The PC key names of the README's table, blanks left out, and the key names of a browser,
+  // in any case: Return, Enter, PageDown, ArrowUp, ...
   const auto same = [](std::string_view a, std::string_view b) {
     std::string plain;
     for (const char c : b) {
@@ -199,7 +201,8 @@ std::optional<std::string> KeyOfScriptToken(std::string_view token) {
            });
   };
   for (const KeyName& key : kKeyNames) {
-    if (same(token, key.pcKey) || (!key.sdlName.empty() && same(token, key.sdlName))) {
+    if (same(token, key.pcKey) || (!key.sdlName.empty() && same(token, key.sdlName)) ||
+        (!key.domKey.empty() && key.domKey != " " && same(token, key.domKey))) {
       return std::string(key.code);
     }
   }
@@ -210,8 +213,10 @@ std::optional<std::string> KeyOfScriptToken(std::string_view token) {
   return std::nullopt;
 }
 
-std::vector<Step> ParseScript(std::string_view script) {
-  std::vector<Step> steps;
+namespace {
+
+// Calls `take` with each step of the script in turn.
+void ParseSteps(std::string_view script, const std::function<void(Step&&)>& take) {
   std::size_t at = 0;
   while (at < script.size()) {
     if (std::isspace(static_cast<unsigned char>(script[at]))) {
@@ -254,9 +259,93 @@ std::vector<Step> ParseScript(std::string_view script) {
       }
       step.keys = std::move(*keys);
     }
-    steps.push_back(std::move(step));
+    take(std::move(step));
   }
+}
+
+// The first byte of a step in a CompactScript: a chord's count of keys (1 to the key queue's
+// size), or one of these.
+constexpr std::uint8_t kWaitByte = 0xFE;  // then the seconds as the 8 bytes of a double
+constexpr std::uint8_t kSnapByte = 0xFF;  // then the name's index, 4 bytes
+static_assert(Machine::kKeyQueueSize < kWaitByte);
+
+template <typename T>
+void PutBytes(std::vector<std::uint8_t>& bytes, const T& value) {
+  const auto* first = reinterpret_cast<const std::uint8_t*>(&value);
+  bytes.insert(bytes.end(), first, first + sizeof value);
+}
+
+template <typename T>
+T GetBytes(const std::vector<std::uint8_t>& bytes, std::size_t& at) {
+  T value;
+  std::memcpy(&value, bytes.data() + at, sizeof value);
+  at += sizeof value;
+  return value;
+}
+
+}  // namespace
+
+std::vector<Step> ParseScript(std::string_view script) {
+  std::vector<Step> steps;
+  ParseSteps(script, [&steps](Step&& step) { steps.push_back(std::move(step)); });
   return steps;
+}
+
+CompactScript ParseCompactScript(std::string_view script) {
+  CompactScript compact;
+  ParseSteps(script, [&compact](Step&& step) { compact.Add(step); });
+  compact.ShrinkToFit();
+  return compact;
+}
+
+void CompactScript::Add(const Step& step) {
+  switch (step.kind) {
+    case Step::kKeys:
+      bytes_.push_back(static_cast<std::uint8_t>(step.keys.size()));
+      for (const std::string& key : step.keys) {
+        bytes_.push_back(static_cast<std::uint8_t>(key.at(0)));
+        bytes_.push_back(key.size() > 1 ? static_cast<std::uint8_t>(key[1]) : 0);
+      }
+      break;
+    case Step::kWait:
+      bytes_.push_back(kWaitByte);
+      PutBytes(bytes_, step.seconds);
+      break;
+    case Step::kSnap:
+      bytes_.push_back(kSnapByte);
+      PutBytes(bytes_, static_cast<std::uint32_t>(names_.size()));
+      names_.push_back(step.name);
+      break;
+    case Step::kCall:
+      throw std::logic_error("a compact script holds no calls");
+  }
+}
+
+std::optional<Step> CompactScript::StepAt(std::size_t& at) const {
+  if (at >= bytes_.size()) return std::nullopt;
+  Step step;
+  const std::uint8_t first = bytes_[at++];
+  if (first == kWaitByte) {
+    step.kind = Step::kWait;
+    step.seconds = GetBytes<double>(bytes_, at);
+  } else if (first == kSnapByte) {
+    step.kind = Step::kSnap;
+    step.name = names_[GetBytes<std::uint32_t>(bytes_, at)];
+  } else {
+    step.kind = Step::kKeys;
+    for (int i = 0; i < first; ++i, at += 2) {
+      std::string key(1, static_cast<char>(bytes_[at]));
+      if (bytes_[at + 1] != 0) key += static_cast<char>(bytes_[at + 1]);
+      step.keys.push_back(std::move(key));
+    }
+  }
+  return step;
+}
+
+StepSource StepsFrom(CompactScript script) {
+  auto shared = std::make_shared<CompactScript>(std::move(script));
+  auto at = std::make_shared<std::size_t>(0);
+  return [shared, at]() { return shared->StepAt(*at); };
 }
 
 StepSource StepsFrom(std::vector<Step> steps) {
@@ -316,8 +405,9 @@ std::optional<std::string> ReadScriptFile(const std::string& path) {
 }  // namespace
 
 int DriveMain(int argc, char** argv, const std::function<void(const HostOptions&)>& program) {
+  // One line for what is wrong; the usage is --help's.
   const auto fail = [](const std::string& message) {
-    std::cerr << "tenpaku-drive: " << message << "\n" << DriveUsageText();
+    std::cerr << "tenpaku-drive: " << message << " (see tenpaku-drive --help)\n";
     return 2;
   };
   const ParsedOptions parsed = ParseOptions(kDrive, std::vector<std::string>(argv + 1, argv + argc));
@@ -334,12 +424,13 @@ int DriveMain(int argc, char** argv, const std::function<void(const HostOptions&
     if (!keys) return fail("cannot read the script file " + *drive.keysFile);
   }
 
-  std::vector<Step> steps;
+  CompactScript steps;
   try {
-    steps = ParseScript(keys.value_or(""));
+    steps = ParseCompactScript(keys.value_or(""));
   } catch (const ScriptError& error) {
     return fail(error.what());
   }
+  keys.reset();  // the text of a long script is not kept beside its steps
 
   std::error_code error;
   std::filesystem::create_directories(outDir, error);

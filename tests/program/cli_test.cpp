@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -170,7 +171,10 @@ TEST_F(DriveProcess, BadArgumentsAreRefusedBeforeAnythingRuns) {
     SCOPED_TRACE(arguments.back());
     EXPECT_EQ(Drive(arguments), 2);
     EXPECT_FALSE(fs::exists(out_));
-    EXPECT_NE(Stderr().find("usage:"), std::string::npos);
+    // One line that points to --help, not the whole usage.
+    const std::string error = Stderr();
+    EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1) << error;
+    EXPECT_NE(error.find("see tenpaku-drive --help"), std::string::npos) << error;
   }
   EXPECT_EQ(Drive({"--out", out_.string(), "--keys", "RET FOO"}), 2);
   EXPECT_NE(Stderr().find("\"FOO\""), std::string::npos);

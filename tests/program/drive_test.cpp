@@ -11,6 +11,7 @@
 #include "control/program.h"
 #include "machine/console.h"
 #include "machine/headless.h"
+#include "machine/key_table.h"
 #include "machine/picture.h"
 #include "machine/sjis.h"
 #include "tests/program/harness.h"
@@ -47,6 +48,10 @@ TEST(Script, KeyTokens) {
       {"End", std::string(kKeyHelp)},
       {"Backspace", "\b"},
       {"Up", std::string(kKeyUp)},
+      // A browser's key names: RET's other name among them.
+      {"ENTER", "\r"},
+      {"Enter", "\r"},
+      {"ArrowDown", std::string(kKeyDown)},
   };
   for (const auto& [token, key] : cases) {
     SCOPED_TRACE(token);
@@ -95,6 +100,29 @@ TEST(Script, AChordPressesAtMostAKeyQueueOfKeys) {
   for (int i = 1; i < Machine::kKeyQueueSize; ++i) chord += "+'a'";
   EXPECT_EQ(drive::ParseScript(chord)[0].keys.size(), 64u);
   EXPECT_THROW(drive::ParseScript(chord + "+'a'"), drive::ScriptError);
+}
+
+// The compact form of a script gives back the steps the script parses to: keys of one and two
+// bytes (a function key's first byte is 0), a full chord, waits and snapshots.
+TEST(Script, TheCompactFormGivesBackEveryStep) {
+  std::string script = "wait=0.25 snap=a ";
+  for (const KeyName& key : kKeyNames) script += std::string(key.token) + " ";
+  std::string chord = "F1";
+  for (int i = 1; i < Machine::kKeyQueueSize; ++i) chord += "+'x'";
+  script += chord + " RET+'+' wait=31536000 snap=a snap=b.2 wait=0";
+  const std::vector<drive::Step> expected = drive::ParseScript(script);
+  const drive::StepSource compact = drive::StepsFrom(drive::ParseCompactScript(script));
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    SCOPED_TRACE(i);
+    const std::optional<drive::Step> step = compact();
+    ASSERT_TRUE(step.has_value());
+    EXPECT_EQ(step->kind, expected[i].kind);
+    EXPECT_EQ(step->keys, expected[i].keys);
+    EXPECT_EQ(step->seconds, expected[i].seconds);
+    EXPECT_EQ(step->name, expected[i].name);
+  }
+  EXPECT_FALSE(compact().has_value());
+  EXPECT_THROW(drive::ParseCompactScript("RET FOO"), drive::ScriptError);
 }
 
 TEST(TextSnapshot, CharactersOnceAndColoursByCell) {
