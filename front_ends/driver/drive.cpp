@@ -405,9 +405,9 @@ std::optional<std::string> ReadScriptFile(const std::string& path) {
 }  // namespace
 
 int DriveMain(int argc, char** argv, const std::function<void(const HostOptions&)>& program) {
-  // One line for what is wrong; the usage is --help's.
+  // A line for what is wrong and one that points to the usage, which is --help's alone.
   const auto fail = [](const std::string& message) {
-    std::cerr << "tenpaku-drive: " << message << " (see tenpaku-drive --help)\n";
+    std::cerr << "tenpaku-drive: " << message << "\nsee tenpaku-drive --help for the usage\n";
     return 2;
   };
   const ParsedOptions parsed = ParseOptions(kDrive, std::vector<std::string>(argv + 1, argv + argc));

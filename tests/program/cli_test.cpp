@@ -171,10 +171,10 @@ TEST_F(DriveProcess, BadArgumentsAreRefusedBeforeAnythingRuns) {
     SCOPED_TRACE(arguments.back());
     EXPECT_EQ(Drive(arguments), 2);
     EXPECT_FALSE(fs::exists(out_));
-    // One line that points to --help, not the whole usage.
+    // What is wrong and a line that points to --help, not the whole usage.
     const std::string error = Stderr();
-    EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1) << error;
-    EXPECT_NE(error.find("see tenpaku-drive --help"), std::string::npos) << error;
+    EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 2) << error;
+    EXPECT_TRUE(error.ends_with("\nsee tenpaku-drive --help for the usage\n")) << error;
   }
   EXPECT_EQ(Drive({"--out", out_.string(), "--keys", "RET FOO"}), 2);
   EXPECT_NE(Stderr().find("\"FOO\""), std::string::npos);
