@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
     std::puts("usage: tenpaku_web_icon OUT.rgba\nWrites the page's icon as raw RGBA bytes.");
     return 0;
   }
-  if (argc != 2) {
+  if (argc != 2 || argv[1][0] == '-') {
     std::fputs("usage: tenpaku_web_icon OUT.rgba\n", stderr);
     return 2;
   }

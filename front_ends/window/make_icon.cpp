@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
     std::puts("usage: make_icon OUT.png\nWrites the desktop icon as a PNG.");
     return 0;
   }
-  if (argc != 2) {
+  if (argc != 2 || argv[1][0] == '-') {
     std::fputs("usage: make_icon OUT.png\n", stderr);
     return 2;
   }

@@ -25,6 +25,7 @@ namespace fs = std::filesystem;
 struct Outcome {
   int status = -1;  // exit status; -1 when killed at the deadline or by a signal
   std::string out;
+  std::string err;
 };
 
 std::string Contents(const fs::path& path) {
@@ -32,9 +33,10 @@ std::string Contents(const fs::path& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// Runs `path --help` in `folder`, with its home and temporary folder there too; a program still
-// running at the deadline is killed.
-Outcome RunHelp(const char* path, const fs::path& folder, const fs::path& outputs) {
+// Runs `path argument` in `folder`, with its home and temporary folder there too; a program
+// still running at the deadline is killed.
+Outcome RunProgram(const char* path, const char* argument, const fs::path& folder,
+                   const fs::path& outputs) {
   const fs::path out = outputs / "stdout";
   const fs::path err = outputs / "stderr";
   const pid_t child = fork();
@@ -48,7 +50,7 @@ Outcome RunHelp(const char* path, const fs::path& folder, const fs::path& output
         !freopen(err.c_str(), "w", stderr)) {
       _exit(126);
     }
-    execl(path, path, "--help", static_cast<char*>(nullptr));
+    execl(path, path, argument, static_cast<char*>(nullptr));
     _exit(127);
   }
   Outcome outcome;
@@ -65,6 +67,7 @@ Outcome RunHelp(const char* path, const fs::path& folder, const fs::path& output
   }
   if (WIFEXITED(status)) outcome.status = WEXITSTATUS(status);
   outcome.out = Contents(out);
+  outcome.err = Contents(err);
   return outcome;
 }
 
@@ -83,13 +86,40 @@ TEST(Help, EveryProgramPrintsItsUsageAndWritesNothing) {
     SCOPED_TRACE(program.name);
     fs::remove_all(folder);
     fs::create_directory(folder);
-    const Outcome outcome = RunHelp(program.path, folder, scratch);
-    EXPECT_EQ(outcome.status, 0) << Contents(scratch / "stderr");
+    const Outcome outcome = RunProgram(program.path, "--help", folder, scratch);
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
     // Google Benchmark's programs answer with its own list of flags.
     const std::string out = Lower(outcome.out);
     EXPECT_TRUE(out.find("usage") != std::string::npos ||
                 out.find("--benchmark_filter") != std::string::npos)
         << outcome.out;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+      ADD_FAILURE() << "wrote " << entry.path().filename();
+    }
+  }
+  fs::remove_all(scratch);
+}
+
+// An unknown option, with the bytes of a terminal's escape sequence in it, is refused with 2
+// before anything is written or run, and the message shows the bytes escaped.
+TEST(Help, AnUnknownOptionIsRefusedWithItsControlBytesEscaped) {
+  std::string pattern = (fs::temp_directory_path() / "tenpaku-help-XXXXXX").string();
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  const fs::path scratch = pattern;
+  const fs::path folder = scratch / "run";
+  for (const BuiltProgram& program : kBuiltPrograms) {
+    if (program.benchmark) continue;
+    SCOPED_TRACE(program.name);
+    fs::remove_all(folder);
+    fs::create_directory(folder);
+    const Outcome outcome = RunProgram(program.path, "--\x1b[2J\a", folder, scratch);
+    EXPECT_EQ(outcome.status, 2) << outcome.err;
+    for (const std::string* text : {&outcome.out, &outcome.err}) {
+      EXPECT_FALSE(std::any_of(text->begin(), text->end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return (byte < 0x20 && c != '\n') || byte == 0x7F;
+      })) << *text;
+    }
     for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
       ADD_FAILURE() << "wrote " << entry.path().filename();
     }

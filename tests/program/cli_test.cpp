@@ -163,6 +163,7 @@ TEST_F(DriveProcess, BadArgumentsAreRefusedBeforeAnythingRuns) {
       {"--out", "OUT", "--keys", "RET", "--keys", "ESC"},
       {"--out", "OUT", "--keys", "RET", "--keys-file", "-"},
       {"--out", "OUT", "--keys-file", "NO-SUCH-FILE"},
+      {"--out", "OUT", "--keys", "RET", "--history", "--answer"},
   };
   for (std::vector<std::string> arguments : cases) {
     for (std::string& argument : arguments) {
@@ -180,6 +181,9 @@ TEST_F(DriveProcess, BadArgumentsAreRefusedBeforeAnythingRuns) {
   EXPECT_NE(Stderr().find("\"FOO\""), std::string::npos);
   EXPECT_EQ(Drive({"--out", out_.string(), "--keys", "RET wait=1e10"}), 2);
   EXPECT_NE(Stderr().find("beyond a year"), std::string::npos);
+  // An option that wants a value does not take the next option for it.
+  EXPECT_EQ(Drive({"--out", out_.string(), "--history", "--answer", "--keys", "RET"}), 2);
+  EXPECT_NE(Stderr().find("option --history needs a value"), std::string::npos) << Stderr();
 }
 
 TEST_F(DriveProcess, HelpExplainsTheClockAndTheScript) {

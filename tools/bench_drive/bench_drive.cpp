@@ -19,6 +19,7 @@
 #include "control/program.h"
 #include "front_ends/driver/drive.h"
 #include "machine/snapshot.h"
+#include "machine/quoted_text.h"
 
 namespace {
 
@@ -106,7 +107,8 @@ int main(int argc, char** argv) {
     char* end = nullptr;
     const long count = std::strtol(argv[i], &end, 10);
     if (end == argv[i] || *end != '\0' || count <= 0) {
-      std::fprintf(stderr, "tenpaku-bench-drive: not a count of problems: %s\n%s", argv[i], kUsage);
+      std::fprintf(stderr, "tenpaku-bench-drive: not a count of problems: %s\n%s",
+                   MessageText(argv[i]).c_str(), kUsage);
       return 2;
     }
     counts.push_back(count);

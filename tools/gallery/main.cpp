@@ -27,6 +27,7 @@
 #include "training/answer_mode.h"
 #include "training/mode_screens.h"
 #include "training/problem_screen.h"
+#include "machine/quoted_text.h"
 
 namespace {
 
@@ -145,7 +146,8 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (argc == 2 && argv[1][0] == '-') {
-    std::fprintf(stderr, "tenpaku-gallery: unknown option %s\n%s", argv[1], kUsage);
+    std::fprintf(stderr, "tenpaku-gallery: unknown option %s\n%s", MessageText(argv[1]).c_str(),
+                 kUsage);
     return 2;
   }
   if (argc != 2) {

@@ -28,6 +28,7 @@
 #include "hands/ready_hand.h"
 #include "progress/history.h"
 #include "progress/progress.h"
+#include "machine/quoted_text.h"
 
 extern char** environ;
 
@@ -112,7 +113,8 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (argc > 2 || (argc == 2 && argv[1][0] == '-')) {
-    std::fprintf(stderr, "history_figures: unknown argument %s\n%s", argv[argc - 1], kUsage);
+    std::fprintf(stderr, "history_figures: unknown argument %s\n%s",
+                 MessageText(argv[argc - 1]).c_str(), kUsage);
     return 2;
   }
   namespace fs = std::filesystem;

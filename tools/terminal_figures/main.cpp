@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "machine/screen.h"
+#include "machine/quoted_text.h"
 
 namespace {
 
@@ -139,7 +140,8 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (argc > 2 || (argc == 2 && argv[1][0] == '-')) {
-    std::fprintf(stderr, "terminal_figures: unknown argument %s\n%s", argv[argc - 1], kUsage);
+    std::fprintf(stderr, "terminal_figures: unknown argument %s\n%s",
+                 MessageText(argv[argc - 1]).c_str(), kUsage);
     return 2;
   }
   const std::string program = argc > 1 ? argv[1] : "build/tenpaku";

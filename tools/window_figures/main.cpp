@@ -25,6 +25,7 @@
 #include "machine/headless.h"
 #include "machine/machine.h"
 #include "machine/music.h"
+#include "machine/quoted_text.h"
 
 namespace {
 
@@ -352,7 +353,8 @@ int main(int argc, char** argv) {
     if (std::strncmp(argv[i], "--music-seconds=", 16) == 0) {
       musicSeconds = std::atoi(argv[i] + 16);
     } else {
-      std::fprintf(stderr, "window_figures: unknown argument %s\n%s", argv[i], kUsage);
+      std::fprintf(stderr, "window_figures: unknown argument %s\n%s", MessageText(argv[i]).c_str(),
+                   kUsage);
       return 2;
     }
   }
