@@ -27,6 +27,8 @@ using namespace std::chrono_literals;
 
 constexpr auto kOpeningLimit = 20s;  // the opening takes about 4 s; a loaded machine is slower
 constexpr auto kScreenLimit = 10s;
+// A program told to end ends at once; the limit is for a loaded machine, not the program's speed.
+constexpr auto kEndLimit = 10s;
 
 // A process that has neither ended nor been left as a zombie.
 bool Running(pid_t pid) {
@@ -250,7 +252,7 @@ TEST_F(TerminalTest, SignalsAndAClosedTerminalEndItWithTheTerminalPutBack) {
     if (c.signal == 0) {
       pane.Close();
       // Its parent is gone with the pane: the program must end by itself.
-      const auto deadline = std::chrono::steady_clock::now() + 2s;
+      const auto deadline = std::chrono::steady_clock::now() + kEndLimit;
       while (Running(*pid) && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(10ms);
       }
@@ -258,7 +260,7 @@ TEST_F(TerminalTest, SignalsAndAClosedTerminalEndItWithTheTerminalPutBack) {
       continue;
     }
     kill(*pid, c.signal);
-    EXPECT_EQ(pane.WaitForStatus(2s), std::optional<int>(0));
+    EXPECT_EQ(pane.WaitForStatus(kEndLimit), std::optional<int>(0));
     ExpectTerminalPutBack(pane);
   }
 }
