@@ -14,10 +14,28 @@ namespace {
 
 std::string Reason(int error) { return std::strerror(error); }
 
-// A path the system makes for a file a process already holds (/dev/stdout, /proc/self/fd/1):
-// even a regular file behind it is written in place, never replaced.
-bool SystemPath(std::string_view path) {
-  return path.starts_with("/dev/") || path.starts_with("/proc/");
+std::string FolderOf(const std::string& path);
+
+// Whether the path names a file the process already holds open (/dev/stdout, /dev/fd/1,
+// /proc/self/fd/1): its folder, or that of a link on the way to it, is one of /proc's. Even a
+// regular file behind such a name is written in place, never replaced.
+bool HeldOpen(std::string path) {
+  for (int hop = 0; hop < 40; ++hop) {
+    const std::string folder = FolderOf(path);
+    if (char* real = realpath(folder.c_str(), nullptr)) {
+      const bool proc = std::string_view(real).starts_with("/proc/");
+      std::free(real);
+      if (proc) return true;
+    }
+    struct stat status {};
+    if (lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return false;
+    std::string target(PATH_MAX, '\0');
+    const ssize_t length = readlink(path.c_str(), target.data(), target.size());
+    if (length <= 0) return false;
+    target.resize(static_cast<std::size_t>(length));
+    path = target.front() == '/' ? target : folder + "/" + target;
+  }
+  return false;
 }
 
 std::string FolderOf(const std::string& path) {
@@ -69,7 +87,7 @@ OutputFile::OutputFile(const std::string& path, OutputOptions options)
     return;
   }
   const bool replaced = !exists || S_ISLNK(status.st_mode) ||
-                        (S_ISREG(status.st_mode) && !SystemPath(path));
+                        (S_ISREG(status.st_mode) && !HeldOpen(path));
   int fd = -1;
   if (replaced) {
     if (exists && S_ISREG(status.st_mode)) {

@@ -1,7 +1,8 @@
 // Files the programs write, written whole or not at all. A regular file (or a new name) is
 // written to a temporary name beside it and renamed over it only once every byte is out, so a
 // failed write (a full disk, a write error) leaves the earlier file as it was. Anything else the
-// path names (a device such as /dev/stdout, a FIFO) is written in place and never removed.
+// path names (a device, a FIFO, a file the process holds open such as /dev/stdout) is written in
+// place and never removed.
 #pragma once
 
 #include <cstdio>

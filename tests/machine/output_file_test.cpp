@@ -1,5 +1,6 @@
 #include "machine/output_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -117,6 +118,27 @@ TEST_F(OutputFileTest, AFifoIsWrittenInPlace) {
   EXPECT_EQ(read.get(), "through the pipe");
   EXPECT_TRUE(fs::is_fifo(fs::symlink_status(path)));
   EXPECT_EQ(Names(), std::vector<std::string>{"pipe"});
+}
+
+// A name for a file the process holds open (as /dev/stdout is for a shell's redirection) is
+// written in place: the file stays the one the descriptor holds, not a new one beside it.
+TEST_F(OutputFileTest, AFileHeldOpenIsWrittenInPlace) {
+  const fs::path path = folder / "redirected";
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  ASSERT_GE(fd, 0);
+  struct stat before {};
+  ASSERT_EQ(fstat(fd, &before), 0);
+  for (const std::string& name : {"/proc/self/fd/" + std::to_string(fd),
+                                 "/dev/fd/" + std::to_string(fd)}) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(WriteOutputFile(name, "out ", error)) << error;
+  }
+  close(fd);
+  struct stat after {};
+  ASSERT_EQ(stat(path.c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(Contents(path), "out out ");
+  EXPECT_EQ(Names(), std::vector<std::string>{"redirected"});
 }
 
 TEST_F(OutputFileTest, AFolderIsRefused) {
