@@ -385,18 +385,21 @@ TEST_F(WindowTest, StartUpToneAndMenuClickSoundAtTheirPitchAndLengthWithoutClick
 
   auto window = OpenAtMenu({"--scale=1"});
   ASSERT_NE(window, nullptr);
-  // The device writes what it plays as it plays it: the click has been heard when a sound that
-  // began after the key is in the recording, followed by as many samples as the click lasts and
-  // a silence.
+  // The device writes what it plays as it plays it, and may still be writing the opening's
+  // melody when the menu shows: the click has been heard when the recording's last sound began
+  // after the key, has the click's pitch, and a silence follows it.
   const std::size_t beforeKey = ReadSamples(window->audioFile()).size();
   window->Keys("Down");
-  const std::size_t clickSamples =
-      click->ticks * Beeper::kSamplesPerTick + Beeper::kRampSamples + kSilence;
   const auto deadline = std::chrono::steady_clock::now() + kScreenLimit;
-  const auto clickHeard = [beforeKey, clickSamples](const std::vector<std::int16_t>& samples) {
+  const double clickHz = click->hz;
+  const auto clickHeard = [beforeKey, clickHz](const std::vector<std::int16_t>& samples) {
     const std::vector<Sound> heard = SoundsOf(samples);
-    return !heard.empty() && heard.back().begin >= beforeKey &&
-           samples.size() >= heard.back().begin + clickSamples;
+    if (heard.empty() || heard.back().begin < beforeKey ||
+        samples.size() < heard.back().end + kSilence) {
+      return false;
+    }
+    const std::vector<double> at = Crossings(samples, heard.back().begin, heard.back().end);
+    return at.size() >= 10 && std::abs(FrequencyOf(at, 0, at.size() - 1) - clickHz) < clickHz * 0.01;
   };
   while (!clickHeard(ReadSamples(window->audioFile())) &&
          std::chrono::steady_clock::now() < deadline) {
