@@ -6,6 +6,7 @@
 #include <string>
 
 #include "machine/machine.h"
+#include "machine/output_file.h"
 
 using Picture = std::array<std::uint8_t, kScreenWidth * kScreenHeight>;  // colour number per pixel
 
@@ -21,6 +22,7 @@ std::array<std::uint8_t, 3> ColourRgb(int colour);
 // kAbgr 0xAABBGGRR (R, G, B, A bytes in memory on a little-endian machine, as a canvas takes).
 enum class PixelPacking { kArgb, kAbgr };
 std::array<std::uint32_t, 8> PackedPalette(PixelPacking packing);
-// Writes the picture as an 8-bit RGB PNG; false on failure. Only in builds with libpng
-// (TENPAKU_PNG), in picture_png.cpp.
-bool WritePng(const std::string& path, const Picture& picture);
+// Writes the picture as an 8-bit RGB PNG through OutputFile (a failed write leaves an earlier
+// file as it was); false on failure. Only in builds with libpng (TENPAKU_PNG), in
+// picture_png.cpp.
+bool WritePng(const std::string& path, const Picture& picture, OutputOptions options = {});

@@ -2,13 +2,18 @@
 // line, for icon_png.mjs to scale up into the page's icons.
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "front_ends/seam/icon.h"
 #include "screens/icon_tile.h"
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
+  if (argc == 2 && std::string(argv[1]) == "--help") {
+    std::puts("usage: tenpaku_web_icon OUT.rgba\nWrites the page's icon as raw RGBA bytes.");
+    return 0;
+  }
+  if (argc != 2 || argv[1][0] == '-') {
     std::fputs("usage: tenpaku_web_icon OUT.rgba\n", stderr);
     return 2;
   }

@@ -491,7 +491,7 @@ std::string DriveUsageText() {
          "  SCRIPT: blank-separated tokens, done in order:\n"
          "    " + KeyTokenList() + " 'x'\n"
          "               a key, pressed at the program's next poll of an empty key queue; the\n"
-         "               PC key names work too (Return, PageDown, Escape, Backspace, ...)\n"
+         "               PC key names work too (Return, Enter, PageDown, Escape, ...)\n"
          "    K1+K2+...  several keys pressed at once (they queue; at most " +
          std::to_string(Machine::kKeyQueueSize) + ")\n"
          "    wait=S     let S seconds of machine time pass (at most a year)\n"

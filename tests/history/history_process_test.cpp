@@ -74,10 +74,13 @@ TEST(HistoryProcess, ADriverKilledBetweenTwoProblemsLeavesEveryJudgedRowReadable
   TempFolder folder;
   const std::string path = folder.File("h.sqlite3");
   constexpr int kJudged = 5;
-  // Five problems judged, then the sixth waits for its answer for a year of machine time.
+  // Five problems judged, then the driver holds still on the sixth: its snapshot goes into a
+  // FIFO that nobody reads.
   const std::string keys = program_test::StartRun(7) + "wait=3 " +
                            program_test::Repeat("'1' SPACE SPACE wait=0.2", kJudged) +
-                           "wait=31536000";
+                           "snap=hold";
+  std::filesystem::create_directories(folder.File("out"));
+  ASSERT_EQ(mkfifo((folder.File("out") + "/hold.png").c_str(), 0600), 0);
   const pid_t pid = Start({TENPAKU_DRIVE_PATH, "--answer", "--history=" + path, "--out",
                            folder.File("out"), "--keys", keys},
                           {}, folder);

@@ -1,9 +1,15 @@
 #include "machine/picture.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -211,6 +217,37 @@ TEST_F(PictureTest, PngHoldsThePictureAndFailureIsReported) {
     ASSERT_TRUE(rgb[3 * i] == c[0] && rgb[3 * i + 1] == c[1] && rgb[3 * i + 2] == c[2]) << i;
   }
   EXPECT_FALSE(WritePng(std::string(TENPAKU_BINARY_DIR) + "/no/such/folder/x.png", picture));
+}
+
+// A PNG write that fails part-way (here the file size limit stops it) leaves the earlier file
+// as it was: the picture is written beside it and put in place only when whole.
+TEST_F(PictureTest, AFailedPngWriteKeepsTheEarlierFile) {
+  const std::filesystem::path folder =
+      std::filesystem::path(TENPAKU_BINARY_DIR) / "machine_picture_failed_write";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  const std::filesystem::path path = folder / "chart.png";
+  std::ofstream(path, std::ios::binary) << "the earlier chart";
+  Compose();
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{64, 64};  // less than any PNG of the screen
+    setrlimit(RLIMIT_FSIZE, &limit);
+    _exit(WritePng(path.string(), picture) ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1) << "the write should have failed";
+  std::ifstream in(path, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
+            "the earlier chart");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder),
+                          std::filesystem::directory_iterator()),
+            1);
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -162,6 +163,7 @@ TEST_F(DriveProcess, BadArgumentsAreRefusedBeforeAnythingRuns) {
       {"--out", "OUT", "--keys", "RET", "--keys", "ESC"},
       {"--out", "OUT", "--keys", "RET", "--keys-file", "-"},
       {"--out", "OUT", "--keys-file", "NO-SUCH-FILE"},
+      {"--out", "OUT", "--keys", "RET", "--history", "--answer"},
   };
   for (std::vector<std::string> arguments : cases) {
     for (std::string& argument : arguments) {
@@ -170,12 +172,18 @@ TEST_F(DriveProcess, BadArgumentsAreRefusedBeforeAnythingRuns) {
     SCOPED_TRACE(arguments.back());
     EXPECT_EQ(Drive(arguments), 2);
     EXPECT_FALSE(fs::exists(out_));
-    EXPECT_NE(Stderr().find("usage:"), std::string::npos);
+    // What is wrong and a line that points to --help, not the whole usage.
+    const std::string error = Stderr();
+    EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 2) << error;
+    EXPECT_TRUE(error.ends_with("\nsee tenpaku-drive --help for the usage\n")) << error;
   }
   EXPECT_EQ(Drive({"--out", out_.string(), "--keys", "RET FOO"}), 2);
   EXPECT_NE(Stderr().find("\"FOO\""), std::string::npos);
   EXPECT_EQ(Drive({"--out", out_.string(), "--keys", "RET wait=1e10"}), 2);
   EXPECT_NE(Stderr().find("beyond a year"), std::string::npos);
+  // An option that wants a value does not take the next option for it.
+  EXPECT_EQ(Drive({"--out", out_.string(), "--history", "--answer", "--keys", "RET"}), 2);
+  EXPECT_NE(Stderr().find("option --history needs a value"), std::string::npos) << Stderr();
 }
 
 TEST_F(DriveProcess, HelpExplainsTheClockAndTheScript) {
@@ -246,12 +254,29 @@ TEST_F(DriveProcess, AFailedWriteEndsWithAClearMessageAndStatusTwo) {
     SCOPED_TRACE(c.file);
     fs::remove_all(out_);
     fs::create_directories(out_);
-    fs::create_symlink("/dev/full", out_ / c.file);
+    fs::create_directory(out_ / c.file);  // a name that cannot be written
     EXPECT_EQ(Drive({"--out", out_.string(), "--keys", c.keys}), 2);
     EXPECT_NE(Stderr().find(std::string("cannot write ") + (out_ / c.file).string()),
               std::string::npos)
         << Stderr();
   }
+}
+
+// A link already in --out under a name the driver writes is replaced by the new file; the file
+// it points at is never opened.
+TEST_F(DriveProcess, LinksInTheOutFolderAreReplacedNotFollowed) {
+  fs::create_directories(out_);
+  const fs::path outside = dir_ / "outside";
+  std::ofstream(outside) << "keep";
+  for (const char* name : {"sound.log", "menu.png", "menu.txt", "last.txt"}) {
+    fs::create_symlink(outside, out_ / name);
+  }
+  ASSERT_EQ(Drive({"--out", out_.string(), "--keys", "snap=menu ESC ESC"}), 0) << Stderr();
+  for (const char* name : {"sound.log", "menu.png", "menu.txt", "last.txt"}) {
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(out_ / name))) << name;
+  }
+  EXPECT_EQ(Lines(outside), std::vector<std::string>{"keep"});
+  EXPECT_EQ(Lines(out_ / "menu.txt").size(), 51u);
 }
 
 }  // namespace

@@ -8,9 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "control/program.h"
 #include "machine/console.h"
 #include "machine/headless.h"
+#include "machine/key_table.h"
+#include "machine/picture.h"
 #include "machine/sjis.h"
+#include "tests/program/harness.h"
 
 namespace {
 
@@ -44,6 +48,10 @@ TEST(Script, KeyTokens) {
       {"End", std::string(kKeyHelp)},
       {"Backspace", "\b"},
       {"Up", std::string(kKeyUp)},
+      // A browser's key names: RET's other name among them.
+      {"ENTER", "\r"},
+      {"Enter", "\r"},
+      {"ArrowDown", std::string(kKeyDown)},
   };
   for (const auto& [token, key] : cases) {
     SCOPED_TRACE(token);
@@ -94,6 +102,29 @@ TEST(Script, AChordPressesAtMostAKeyQueueOfKeys) {
   EXPECT_THROW(drive::ParseScript(chord + "+'a'"), drive::ScriptError);
 }
 
+// The compact form of a script gives back the steps the script parses to: keys of one and two
+// bytes (a function key's first byte is 0), a full chord, waits and snapshots.
+TEST(Script, TheCompactFormGivesBackEveryStep) {
+  std::string script = "wait=0.25 snap=a ";
+  for (const KeyName& key : kKeyNames) script += std::string(key.token) + " ";
+  std::string chord = "F1";
+  for (int i = 1; i < Machine::kKeyQueueSize; ++i) chord += "+'x'";
+  script += chord + " RET+'+' wait=31536000 snap=a snap=b.2 wait=0";
+  const std::vector<drive::Step> expected = drive::ParseScript(script);
+  const drive::StepSource compact = drive::StepsFrom(drive::ParseCompactScript(script));
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    SCOPED_TRACE(i);
+    const std::optional<drive::Step> step = compact();
+    ASSERT_TRUE(step.has_value());
+    EXPECT_EQ(step->kind, expected[i].kind);
+    EXPECT_EQ(step->keys, expected[i].keys);
+    EXPECT_EQ(step->seconds, expected[i].seconds);
+    EXPECT_EQ(step->name, expected[i].name);
+  }
+  EXPECT_FALSE(compact().has_value());
+  EXPECT_THROW(drive::ParseCompactScript("RET FOO"), drive::ScriptError);
+}
+
 TEST(TextSnapshot, CharactersOnceAndColoursByCell) {
   HeadlessMachine m;
   SetTextColour(4);
@@ -124,6 +155,63 @@ TEST(SoundLog, LinesOfTheThreeKinds) {
   EXPECT_EQ(SoundLogLine({1'234'000'000, SoundEvent::kTone, 784, 31}), "1.23 tone 784 31");
   EXPECT_EQ(SoundLogLine({0, SoundEvent::kGap, 0, 4}), "0.00 gap 4");
   EXPECT_EQ(SoundLogLine({61'006'000'000, SoundEvent::kStop, 0, 0}), "61.01 stop");
+}
+
+// What a run leaves: each snapshot's text and picture, and the sound log.
+struct Record {
+  std::vector<std::string> snapshots;
+  std::vector<std::string> sounds;
+  int status = -1;
+};
+
+Record RunRecorded(const std::string& script, double clock, bool skipIdleWaits) {
+  Record record;
+  drive::Session session;
+  session.steps = drive::StepsFrom(drive::ParseScript(script));
+  session.clock = clock;
+  session.skipIdleWaits = skipIdleWaits;
+  session.onSnapshot = [&record](const Machine& machine, const std::string& name) {
+    Picture picture;
+    ComposePicture(machine, picture);
+    record.snapshots.push_back(name + "\n" + TextSnapshot(machine) +
+                               std::string(picture.begin(), picture.end()));
+  };
+  session.onSound = [&record](const SoundEvent& event) {
+    record.sounds.push_back(SoundLogLine(event));
+  };
+  record.status = session.Run([] { ProgramMain(ProgramOptions{}); });
+  return record;
+}
+
+// A wait that passes in one step leaves the same snapshots and the same sound log as the same
+// wait poll by poll: on the idle menu, on a problem with the timer off, with the timer running
+// (its display, the chime and a midnight), and with a key pressed at the end of a wait.
+TEST(Session, AWaitSkippedInOneStepLeavesWhatItLeavesPollByPoll) {
+  struct Case {
+    const char* name;
+    std::string script;
+    double clock;
+  };
+  const std::string run = program_test::StartRun(7);
+  const Case cases[] = {
+      {"menu", "wait=2000.005 snap=a DOWN wait=1000 snap=b UP wait=0.0105 snap=c ESC", 43200},
+      {"problem", run + "wait=3000.3 snap=a SPACE SPACE wait=1 snap=b ESC ESC", 43200},
+      {"timer", run + "wait=2 ROLLUP wait=400 snap=a SPACE SPACE wait=5 ROLLDOWN wait=700 snap=b",
+       86000},
+      {"midnight", "wait=1000 snap=a RET wait=2 snap=b", 86399.5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Record skipped = RunRecorded(c.script, c.clock, true);
+    const Record polled = RunRecorded(c.script, c.clock, false);
+    EXPECT_EQ(skipped.status, polled.status);
+    ASSERT_EQ(skipped.snapshots.size(), polled.snapshots.size());
+    for (std::size_t i = 0; i < skipped.snapshots.size(); ++i) {
+      EXPECT_TRUE(skipped.snapshots[i] == polled.snapshots[i])
+          << skipped.snapshots[i].substr(0, skipped.snapshots[i].find('\n'));
+    }
+    EXPECT_EQ(skipped.sounds, polled.sounds);
+  }
 }
 
 }  // namespace

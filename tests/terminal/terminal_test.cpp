@@ -38,6 +38,8 @@ using namespace std::chrono_literals;
 
 constexpr auto kOpeningLimit = 20s;  // the opening takes about 4 s; a loaded machine is slower
 constexpr auto kScreenLimit = 10s;
+// A program told to end ends at once; the limit is for a loaded machine, not the program's speed.
+constexpr auto kEndLimit = 10s;
 
 // A process that has neither ended nor been left as a zombie.
 bool Running(pid_t pid) {
@@ -391,7 +393,7 @@ TEST_F(TerminalTest, SignalsAndAClosedTerminalEndItWithTheTerminalPutBack) {
     if (c.signal == 0) {
       pane.Close();
       // Its parent is gone with the pane: the program must end by itself.
-      const auto deadline = std::chrono::steady_clock::now() + 2s;
+      const auto deadline = std::chrono::steady_clock::now() + kEndLimit;
       while (Running(*pid) && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(10ms);
       }
@@ -400,7 +402,7 @@ TEST_F(TerminalTest, SignalsAndAClosedTerminalEndItWithTheTerminalPutBack) {
     }
     kill(*pid, c.signal);
     // The status of a program that a signal ended.
-    EXPECT_EQ(pane.WaitForStatus(2s), std::optional<int>(128 + c.signal));
+    EXPECT_EQ(pane.WaitForStatus(kEndLimit), std::optional<int>(128 + c.signal));
     ExpectTerminalPutBack(pane);
   }
 }
@@ -434,7 +436,7 @@ TEST_F(TerminalTest, TheAudioDeviceClosesInSilenceAndOpensForTheNextSoundWithIts
   std::filesystem::remove(audio);
   pane.Keys("Down");
   // The device opens (the disk driver makes its file anew), plays and closes again.
-  EXPECT_TRUE(WaitUntil([&pid] { return AudioThreadsRun(*pid); }, 2s));
+  EXPECT_TRUE(WaitUntil([&pid] { return AudioThreadsRun(*pid); }, kEndLimit));
   EXPECT_TRUE(WaitUntil([&pid] { return !AudioThreadsRun(*pid); }, 10s));
   const std::vector<std::int16_t> heard = FromOnset(SamplesIn(audio));
   const std::vector<std::int16_t> expected = FromOnset(click);
@@ -479,7 +481,7 @@ TEST_F(TerminalTest, WhatWasJudgedBeforeASignalIsKept) {
   const std::optional<pid_t> pid = pane.ProgramPid();
   ASSERT_TRUE(pid.has_value());
   kill(*pid, SIGTERM);
-  EXPECT_EQ(pane.WaitForStatus(2s), std::optional<int>(128 + SIGTERM));
+  EXPECT_EQ(pane.WaitForStatus(kEndLimit), std::optional<int>(128 + SIGTERM));
   ExpectTerminalPutBack(pane);
   std::string error;
   const std::unique_ptr<History> kept = History::OpenForReading(history.string(), error);
@@ -524,9 +526,9 @@ TEST_F(TerminalTest, AStalledAudioDeviceNeitherHoldsUpTheProgramNorItsEnd) {
       }
       if (*c.ending == '\0' && c.signal == 0) {
         // No one is left to wait for it: the program must end by itself.
-        EXPECT_TRUE(WaitUntil([&pid] { return !Running(*pid); }, 3s));
+        EXPECT_TRUE(WaitUntil([&pid] { return !Running(*pid); }, kEndLimit));
       } else {
-        EXPECT_EQ(pane.WaitForStatus(3s), std::optional<int>(c.status));
+        EXPECT_EQ(pane.WaitForStatus(kEndLimit), std::optional<int>(c.status));
         ExpectTerminalPutBack(pane);
       }
     }

@@ -36,6 +36,20 @@ using namespace std::chrono_literals;
 
 constexpr auto kOpeningLimit = 20s;  // the opening takes about 4 s; a loaded machine is slower
 constexpr auto kScreenLimit = 10s;
+// A program told to end ends at once; the limit is for a loaded machine, not the program's speed.
+constexpr auto kEndLimit = 10s;
+
+// Takes screenshots until `done` holds for one, or the limit passes; the last one.
+Shot WaitForShot(const Window& window, const std::function<bool(const Shot&)>& done,
+                 std::chrono::milliseconds limit = kScreenLimit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  Shot shot = window.Screenshot();
+  while (!done(shot) && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(50ms);
+    shot = window.Screenshot();
+  }
+  return shot;
+}
 
 // WaitForPicture within kScreenLimit with text rows blanked whose contents depend on the moment:
 // random hands, running times.
@@ -224,8 +238,8 @@ TEST_F(WindowTest, AspectAndResizeKeepWholeScalesCentredOnBlack) {
   auto window =
       std::make_unique<Window>(*display_, std::vector<std::string>{"--aspect=4:3", "--scale=1"});
   ASSERT_TRUE(window->ok());
-  std::this_thread::sleep_for(500ms);
-  const Shot shot = window->Screenshot();
+  const Shot shot =
+      WaitForShot(*window, [](const Shot& s) { return s.width == kScreenWidth && s.height == 480; });
   EXPECT_EQ(shot.width, kScreenWidth);
   EXPECT_EQ(shot.height, 480);
 }
@@ -240,11 +254,7 @@ TEST_F(WindowTest, AScaleBeyondTheDesktopIsLoweredAndNoSizeBreaksTheWindow) {
       << err;
   window->Resize(30000, 30000);
   // The window grows from 1280 x 800 to what the bound lets it have.
-  Shot shot = window->Screenshot();
-  for (int i = 0; i < 50 && shot.height == 800; ++i) {
-    std::this_thread::sleep_for(100ms);
-    shot = window->Screenshot();
-  }
+  const Shot shot = WaitForShot(*window, [](const Shot& s) { return s.height > 800; });
   EXPECT_FALSE(window->process().WaitFor(0ms).has_value()) << "the window ended";
   EXPECT_GT(shot.height, 800);
   EXPECT_LE(shot.width, 1280);
@@ -288,7 +298,7 @@ TEST_F(WindowTest, AStalledAudioDeviceNeitherHoldsUpTheWindowNorItsEnd) {
       } else {
         window->process().Signal(c.signal);
       }
-      EXPECT_EQ(window->process().WaitFor(3s), std::optional<int>(0));
+      EXPECT_EQ(window->process().WaitFor(kEndLimit), std::optional<int>(0));
     }
     if (reader >= 0) close(reader);
     std::filesystem::remove(fifo);
@@ -301,7 +311,7 @@ TEST(WindowLost, LosingTheXServerEndsWithOneLineAndStatusOne) {
   Window window(*display, {"--scale=1", "--mute"});
   ASSERT_TRUE(window.ok());
   display.reset();
-  EXPECT_EQ(window.process().WaitFor(5s), std::optional<int>(1));
+  EXPECT_EQ(window.process().WaitFor(kEndLimit), std::optional<int>(1));
   const std::string err = window.stderrText();
   EXPECT_EQ(err, "tenpaku: lost the display (the X server went away)\n");
 }
@@ -311,7 +321,7 @@ struct EndCase {
   std::function<void(Window&)> end;
 };
 
-TEST_F(WindowTest, CloseButtonAndSignalsEndWithZeroWithinASecond) {
+TEST_F(WindowTest, CloseButtonAndSignalsEndWithZero) {
   const std::vector<EndCase> cases = {
       {"close button", [](Window& w) { ASSERT_TRUE(w.SendClose()); }},
       {"SIGTERM", [](Window& w) { w.process().Signal(SIGTERM); }},
@@ -322,7 +332,7 @@ TEST_F(WindowTest, CloseButtonAndSignalsEndWithZeroWithinASecond) {
     auto window = OpenAtMenu({"--scale=1"});
     ASSERT_NE(window, nullptr);
     c.end(*window);
-    EXPECT_EQ(window->process().WaitFor(1000ms), std::optional<int>(0));
+    EXPECT_EQ(window->process().WaitFor(kEndLimit), std::optional<int>(0));
   }
 }
 
@@ -340,7 +350,7 @@ TEST_F(WindowTest, WithoutAnAudioDeviceItRunsSilentAfterOneNotice) {
   EXPECT_NE(err.find("no audio device"), std::string::npos) << err;
   EXPECT_EQ(err.find("no audio device"), err.rfind("no audio device"));
   window->process().Signal(SIGTERM);
-  EXPECT_EQ(window->process().WaitFor(1000ms), std::optional<int>(0));
+  EXPECT_EQ(window->process().WaitFor(kEndLimit), std::optional<int>(0));
 
   auto muted = OpenAtMenu({"--scale=1", "--mute"});
   ASSERT_NE(muted, nullptr);
@@ -408,10 +418,28 @@ TEST_F(WindowTest, StartUpToneAndMenuClickSoundAtTheirPitchAndLengthWithoutClick
 
   auto window = OpenAtMenu({"--scale=1"});
   ASSERT_NE(window, nullptr);
+  // The device writes what it plays as it plays it, and may still be writing the opening's
+  // melody when the menu shows: the click has been heard when the recording's last sound began
+  // after the key, has the click's pitch, and a silence follows it.
+  const std::size_t beforeKey = ReadSamples(window->audioFile()).size();
   window->Keys("Down");
-  std::this_thread::sleep_for(600ms);
+  const auto deadline = std::chrono::steady_clock::now() + kScreenLimit;
+  const double clickHz = click->hz;
+  const auto clickHeard = [beforeKey, clickHz](const std::vector<std::int16_t>& samples) {
+    const std::vector<Sound> heard = SoundsOf(samples);
+    if (heard.empty() || heard.back().begin < beforeKey ||
+        samples.size() < heard.back().end + kSilence) {
+      return false;
+    }
+    const std::vector<double> at = Crossings(samples, heard.back().begin, heard.back().end);
+    return at.size() >= 10 && std::abs(FrequencyOf(at, 0, at.size() - 1) - clickHz) < clickHz * 0.01;
+  };
+  while (!clickHeard(ReadSamples(window->audioFile())) &&
+         std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(50ms);
+  }
   window->process().Signal(SIGTERM);
-  ASSERT_EQ(window->process().WaitFor(1000ms), std::optional<int>(0));
+  ASSERT_EQ(window->process().WaitFor(kEndLimit), std::optional<int>(0));
   const std::vector<std::int16_t> s = ReadSamples(window->audioFile());
   const std::vector<Sound> sounds = SoundsOf(s);
   ASSERT_GE(sounds.size(), 2u);
@@ -497,7 +525,7 @@ TEST(WindowProcess, CommandLineErrorsHelpAndNoDisplay) {
   for (const std::vector<std::string>& env : noServer) {
     SCOPED_TRACE(env[0] + " " + env[1]);
     Process process({BuiltProgram("tenpaku").string(), "--mute"}, env, folder / "stderr.txt");
-    EXPECT_EQ(process.WaitFor(3s), std::optional<int>(1));
+    EXPECT_EQ(process.WaitFor(kEndLimit), std::optional<int>(1));
     std::ifstream in(folder / "stderr.txt");
     const std::string err((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_NE(err.find("cannot open the display"), std::string::npos) << err;

@@ -2,7 +2,9 @@
 // child process of its own so that its peak resident memory is its own:
 //  - in-process sessions of 1,000 and 10,000 problems whose script is made as it is used, with
 //    the sound log written to a file as the driver writes it;
-//  - the tenpaku-drive executable given a --keys script of 10,000 problems.
+//  - the tenpaku-drive executable given a --keys script of 10,000 problems;
+//  - waits on the menu and with the timer running, pass by pass and skipped, and a year's wait;
+//  - the memory a script of 2,000,000 tokens takes parsed, as steps and in its compact form.
 // Usage: tenpaku-bench-drive [PROBLEMS...]   (default 1000 10000)
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -19,6 +21,7 @@
 #include "control/program.h"
 #include "front_ends/driver/drive.h"
 #include "machine/snapshot.h"
+#include "machine/quoted_text.h"
 
 namespace {
 
@@ -83,6 +86,37 @@ int Executable(long problems, const std::string& directory) {
   return 127;
 }
 
+// A wait of `seconds` on the menu, or on a 13-tile problem with the timer running, then the
+// keys that end the program; pass by pass or with the idle passes skipped.
+int Waiting(double seconds, bool timer, bool skip) {
+  const std::string wait = "wait=" + std::to_string(static_cast<long long>(seconds));
+  drive::Session session;
+  session.steps = drive::StepsFrom(drive::ParseScript(
+      timer ? "RET wait=3 ROLLUP " + wait + " ESC wait=3 ESC" : wait + " ESC"));
+  session.skipIdleWaits = skip;
+  return session.Run([] { ProgramMain({}); });
+}
+
+// A script of `tokens` tokens of the usual kinds, as a driver's --keys-file holds it.
+std::string LongScript(long tokens) {
+  const char* kinds[] = {"RET", "SPACE", "wait=0.5", "RIGHT", "'5'", "ESC", "HOME", "snap=a"};
+  std::string text;
+  for (long i = 0; i < tokens; ++i) text += std::string(kinds[i % 8]) + " ";
+  return text;
+}
+
+// Holds the parsed script as steps (compact = false) or as a CompactScript; peak memory is what
+// Measure reports.
+int HoldScript(const std::string& text, bool compact) {
+  if (compact) return drive::ParseCompactScript(text).Bytes() > 0 ? 0 : 1;
+  return drive::ParseScript(text).empty() ? 1 : 0;
+}
+
+void PrintRun(const char* what, const Figures& figures) {
+  std::printf("%-50s %9.3f s real  peak RSS %7ld KiB  status %d\n", what, figures.seconds,
+              figures.peakKilobytes, figures.status);
+}
+
 void Print(const char* what, long problems, const Figures& figures) {
   std::printf("%-34s %6ld problems  %8.3f s real  %8.0f problems/s  peak RSS %7ld KiB  status %d\n",
               what, problems, figures.seconds, static_cast<double>(problems) / figures.seconds,
@@ -92,8 +126,26 @@ void Print(const char* what, long problems, const Figures& figures) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  constexpr const char* kUsage =
+      "usage: tenpaku-bench-drive [PROBLEMS...]\n"
+      "Real time and peak memory of driver runs of PROBLEMS problems each (default 1000 10000).\n";
   std::vector<long> counts;
-  for (int i = 1; i < argc; ++i) counts.push_back(std::atol(argv[i]));
+  for (int i = 1; i < argc; ++i) {
+    if (std::string(argv[i]) == "--help") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+  }
+  for (int i = 1; i < argc; ++i) {
+    char* end = nullptr;
+    const long count = std::strtol(argv[i], &end, 10);
+    if (end == argv[i] || *end != '\0' || count <= 0) {
+      std::fprintf(stderr, "tenpaku-bench-drive: not a count of problems: %s\n%s",
+                   MessageText(argv[i]).c_str(), kUsage);
+      return 2;
+    }
+    counts.push_back(count);
+  }
   if (counts.empty()) counts = {1000, 10000};
   std::string pattern = (std::filesystem::temp_directory_path() / "tenpaku-bench-XXXXXX").string();
   if (mkdtemp(pattern.data()) == nullptr) return 1;
@@ -111,6 +163,31 @@ int main(int argc, char** argv) {
   const long executableProblems = counts.back();
   Print("tenpaku-drive --keys", executableProblems,
         Measure([&] { return Executable(executableProblems, directory); }));
+
+  // Waits: pass by pass against skipped, for the same wait, then a year skipped.
+  for (const bool timer : {false, true}) {
+    const double seconds = timer ? 600 : 36000;
+    const std::string where = timer ? "timer running" : "menu";
+    const std::string length = std::to_string(static_cast<long>(seconds)) + " s";
+    PrintRun(("wait " + length + ", " + where + ", pass by pass").c_str(),
+             Measure([&] { return Waiting(seconds, timer, false); }));
+    PrintRun(("wait " + length + ", " + where + ", skipped").c_str(),
+             Measure([&] { return Waiting(seconds, timer, true); }));
+    PrintRun(("wait 31536000 s (a year), " + where + ", skipped").c_str(),
+             Measure([&] { return Waiting(31536000, timer, true); }));
+  }
+
+  // A script of 2,000,000 tokens held as steps and as a CompactScript.
+  constexpr long kTokens = 2'000'000;
+  const std::string script = LongScript(kTokens);
+  const auto base = Measure([] { return 0; });
+  const auto steps = Measure([&] { return HoldScript(script, false); });
+  const auto compact = Measure([&] { return HoldScript(script, true); });
+  std::printf("script of %ld tokens (%zu bytes of text): as steps %ld KiB more than none, "
+              "compact %ld KiB more (%.1f bytes a token held)\n",
+              kTokens, script.size(), steps.peakKilobytes - base.peakKilobytes,
+              compact.peakKilobytes - base.peakKilobytes,
+              static_cast<double>(drive::ParseCompactScript(script).Bytes()) / kTokens);
   std::filesystem::remove_all(directory);
   return 0;
 }

@@ -19,6 +19,7 @@
 #include "machine/console.h"
 #include "machine/headless.h"
 #include "machine/picture.h"
+#include "machine/quoted_text.h"
 #include "progress/statistics_screen.h"
 #include "screens/help_pages.h"
 #include "screens/menu_screen.h"
@@ -174,13 +175,15 @@ class FixtureFolder {
 int main(int argc, char** argv) {
   constexpr const char* kUsage =
       "usage: tenpaku-gallery OUTDIR\n"
-      "Writes a PNG of every screen of the program, in both tile styles, into OUTDIR.\n";
+      "Writes a PNG of every screen of the program, in both tile styles, in Japanese (NAME.png)\n"
+      "and in English (NAME-en.png), into OUTDIR.\n";
   if (argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {
     std::fputs(kUsage, stdout);
     return 0;
   }
   if (argc == 2 && argv[1][0] == '-') {
-    std::fprintf(stderr, "tenpaku-gallery: unknown option %s\n%s", argv[1], kUsage);
+    std::fprintf(stderr, "tenpaku-gallery: unknown option %s\n%s", MessageText(argv[1]).c_str(),
+                 kUsage);
     return 2;
   }
   if (argc != 2) {

@@ -36,6 +36,7 @@
 #include "progress/history_csv.h"
 #include "progress/history_sqlite.h"
 #include "progress/progress.h"
+#include "machine/quoted_text.h"
 
 extern char** environ;
 
@@ -142,6 +143,19 @@ void PrintStatsRuns(const std::string& program, const std::string& history,
 }  // namespace
 
 int main(int argc, char** argv) {
+  constexpr const char* kUsage =
+      "usage: history_figures [DIR]\n"
+      "Measures keeping, the write-ahead log, the file's size, opening and tenpaku-stats on\n"
+      "histories in DIR (a new temporary folder by default, removed afterwards).\n";
+  if (argc > 1 && std::string(argv[1]) == "--help") {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  if (argc > 2 || (argc == 2 && argv[1][0] == '-')) {
+    std::fprintf(stderr, "history_figures: unknown argument %s\n%s",
+                 MessageText(argv[argc - 1]).c_str(), kUsage);
+    return 2;
+  }
   namespace fs = std::filesystem;
   const bool ownFolder = argc < 2;
   fs::path folder =

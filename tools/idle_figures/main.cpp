@@ -24,6 +24,8 @@
 #include <thread>
 #include <vector>
 
+#include "machine/quoted_text.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -244,6 +246,8 @@ std::string Cell(const Figure& f) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  static const char* const kUsage =
+      "usage: idle_figures [--seconds=S] [--sound] TENPAKU [BASELINE-TENPAKU]\n";
   std::chrono::seconds span = 10s;
   std::vector<std::string> programs;
   for (int i = 1; i < argc; ++i) {
@@ -252,14 +256,18 @@ int main(int argc, char** argv) {
     } else if (std::strcmp(argv[i], "--sound") == 0) {
       withSound = true;
     } else if (std::strcmp(argv[i], "--help") == 0) {
-      std::puts("usage: idle_figures [--seconds=S] [--sound] TENPAKU [BASELINE-TENPAKU]");
+      std::fputs(kUsage, stdout);
       return 0;
+    } else if (argv[i][0] == '-') {
+      std::fprintf(stderr, "idle_figures: unknown option %s\n%s", MessageText(argv[i]).c_str(),
+                   kUsage);
+      return 2;
     } else {
       programs.emplace_back(argv[i]);
     }
   }
   if (programs.empty() || programs.size() > 2 || span.count() <= 0) {
-    std::fputs("usage: idle_figures [--seconds=S] [--sound] TENPAKU [BASELINE-TENPAKU]\n", stderr);
+    std::fputs(kUsage, stderr);
     return 2;
   }
   const std::optional<Display> display = StartDisplay();

@@ -17,6 +17,7 @@
 #include "screens/screen_layout.h"
 #include "screens/tiles.h"
 #include "training/problem_screen.h"
+#include "machine/quoted_text.h"
 
 namespace {
 
@@ -47,7 +48,8 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (argc > 1) {
-    std::fprintf(stderr, "tenpaku-pacing: unknown argument %s\n%s", argv[1], kUsage);
+    std::fprintf(stderr, "tenpaku-pacing: unknown argument %s\n%s", MessageText(argv[1]).c_str(),
+                 kUsage);
     return 2;
   }
   Row("opening (start-up tone, ShowOpening)", Seconds("", Nothing, [](HeadlessMachine&) {

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "machine/screen.h"
+#include "machine/quoted_text.h"
 
 namespace {
 
@@ -130,6 +131,19 @@ void PrintKeys(const char* what, const std::vector<std::size_t>& bytes) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  constexpr const char* kUsage =
+      "usage: terminal_figures [PATH-OF-TENPAKU]\n"
+      "Runs tenpaku --terminal --mute on an 80 x 25 pseudo-terminal and prints the bytes it\n"
+      "writes and its CPU use (PATH-OF-TENPAKU: build/tenpaku by default).\n";
+  if (argc > 1 && std::string(argv[1]) == "--help") {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  if (argc > 2 || (argc == 2 && argv[1][0] == '-')) {
+    std::fprintf(stderr, "terminal_figures: unknown argument %s\n%s",
+                 MessageText(argv[argc - 1]).c_str(), kUsage);
+    return 2;
+  }
   const std::string program = argc > 1 ? argv[1] : "build/tenpaku";
   int error = 0;
   if (setupterm("xterm-256color", -1, &error) != OK) {

@@ -276,7 +276,7 @@ int main(int argc, char** argv) {
     } else if (!optionsEnded && arg == "--explain") {
       explain = true;
     } else if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
-      std::cerr << "tenpaku-waits: unknown option " << arg << " (see --help)\n";
+      std::cerr << "tenpaku-waits: unknown option " << MessageText(arg) << " (see --help)\n";
       return 2;
     } else {
       hands.push_back(arg);

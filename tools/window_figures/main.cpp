@@ -25,6 +25,7 @@
 #include "machine/headless.h"
 #include "machine/machine.h"
 #include "machine/music.h"
+#include "machine/quoted_text.h"
 
 namespace {
 
@@ -347,8 +348,24 @@ HeadlessTimes headlessQuiet;
 }  // namespace
 
 int main(int argc, char** argv) {
+  constexpr const char* kUsage =
+      "usage: window_figures [--music-seconds=S]\n"
+      "Measures the window host on a display (under Xvfb: xvfb-run or DISPLAY=:N): key to\n"
+      "frame latencies, frame rates and CPU use, and S seconds of music (default 60).\n";
   for (int i = 1; i < argc; ++i) {
-    if (std::strncmp(argv[i], "--music-seconds=", 16) == 0) musicSeconds = std::atoi(argv[i] + 16);
+    if (std::strcmp(argv[i], "--help") == 0) {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+  }
+  for (int i = 1; i < argc; ++i) {
+    if (std::strncmp(argv[i], "--music-seconds=", 16) == 0) {
+      musicSeconds = std::atoi(argv[i] + 16);
+    } else {
+      std::fprintf(stderr, "window_figures: unknown argument %s\n%s", MessageText(argv[i]).c_str(),
+                   kUsage);
+      return 2;
+    }
   }
   headlessBusy = MeasureHeadless(0);
   headlessQuiet = MeasureHeadless(17'000'000'000);
