@@ -859,7 +859,22 @@
     },
   };
 
+  // The program's code comes gzipped (tenpaku.wasm.gz, a third of its size), inflated as it
+  // arrives and compiled as it is inflated.
+  async function instantiateProgram(imports) {
+    const response = await fetch('tenpaku.wasm.gz');
+    if (!response.ok) throw new Error(`${response.url}: ${response.status}`);
+    const body = response.body.pipeThrough(new DecompressionStream('gzip'));
+    const wasm = new Response(body, {headers: {'Content-Type': 'application/wasm'}});
+    return WebAssembly.instantiateStreaming(wasm, imports);
+  }
+
   window.Module = {
+    instantiateWasm(imports, receive) {
+      instantiateProgram(imports).then(({instance, module}) => receive(instance, module),
+                                       (error) => window.Module.onAbort(String(error)));
+      return {};
+    },
     print: (text) => console.log(text),
     // What the program says on its standard error is for the player.
     printErr: (text) => {
