@@ -38,9 +38,13 @@ EM_JS(void, PageInit, (const char* json), {
   tenpakuPage.init(JSON.parse(UTF8ToString(json)));
 });
 // Writes the page's query into `out` (at most `size` bytes with the terminating zero): the
-// address's, with the language that the page takes when the address names none.
-EM_JS(void, PageQuery, (char* out, int size), {
-  stringToUTF8(tenpakuPage.query(), out, size);
+// address's, with the language that the page takes when the address names none. Returns its
+// length in bytes; one that does not fit is not written.
+EM_JS(int, PageQuery, (char* out, int size), {
+  const query = tenpakuPage.query();
+  const length = lengthBytesUTF8(query);
+  if (length < size) stringToUTF8(query, out, size);
+  return length;
 });
 // Gives the browser its turn for `ms` milliseconds, or until the page has something for the
 // program (a key, a start or a restart): true when the page woke it early. (Asyncify suspends
@@ -163,9 +167,18 @@ std::string PageJson(const PageProgram& program, const ParsedOptions& parsed) {
          ",\"error\":" + JsonString(parsed.error) + "}}";
 }
 
+// The options of the page's query; a query too long for the program is refused whole, as a
+// part of it could mean something else than the whole.
 ParsedOptions PageOptions() {
   std::array<char, 2048> query{};
-  PageQuery(query.data(), static_cast<int>(query.size()));
+  const int length = PageQuery(query.data(), static_cast<int>(query.size()));
+  if (length >= static_cast<int>(query.size())) {
+    ParsedOptions refused;
+    refused.error = "the options of the address are " + std::to_string(length) +
+                    " bytes long, more than the " + std::to_string(query.size() - 1) +
+                    " the program takes";
+    return refused;
+  }
   return ParseHostOptions(ArgsOfQuery(query.data()));
 }
 

@@ -778,6 +778,74 @@ const cases = {
     });
   },
 
+  // Options the program refuses are said on the overlay, as the command line says them, and
+  // never kept: the bare address starts with the defaults, and the overlay offers them. A query
+  // too long for the program is refused whole.
+  async options() {
+    const refusals = [
+      {query: '?scale=0', says: '--scale wants a whole number from 1 to 16, not "0"'},
+      {query: '?min-waits=12', says: '--min-waits wants a whole number from 1 to 9, not "12"'},
+      {query: '?history&answer', says: 'option --history needs a value'},
+      {query: '?answer&history', says: 'option --history needs a value'},
+      {query: `?tail=${'x'.repeat(2100)}`,
+       says: /^the options of the address are 2\d{3} bytes long, more than the 2047/},
+    ];
+    const expected = drive('wait=4 snap=menu').snaps;
+    await withPage({width: 1280, height: 800}, async (page, server) => {
+      const saved = () => look(page, () => localStorage.getItem('tenpaku.query'));
+      const refusedOverlay = (what) => until(what, async () => {
+        const shown = await look(page, () => ({
+          phase: tenpaku.figures().phase,
+          defaults: !document.getElementById('defaults').hidden,
+          again: !document.getElementById('again').hidden,
+        }));
+        return shown.phase === 'failed' ? {...shown, text: await overlayText(page)} : undefined;
+      });
+      for (const {query, says} of refusals) {
+        await page.goto(server.url + query);
+        await untilStartOverlay(page);
+        await page.click('#overlay');
+        const shown = await refusedOverlay(`the refusal of ${query.slice(0, 40)}`);
+        if (typeof says === 'string') {
+          assert.equal(shown.text, says);
+        } else {
+          assert.match(shown.text, says);
+        }
+        assert.deepEqual([shown.defaults, shown.again], [true, false], query.slice(0, 40));
+        assert.equal(await saved(), null, query.slice(0, 40));
+      }
+
+      // A switch changed while the options are refused keeps nothing either, and the bare
+      // address then starts with the defaults.
+      await page.goto(server.url + '?scale=0');
+      await untilStartOverlay(page);
+      await page.click('#overlay');
+      await refusedOverlay('the refusal of scale=0');
+      await page.click('#colour');
+      assert.equal(await look(page, () => location.search), '?scale=0&tail=-C');
+      assert.equal(await saved(), null);
+      await openAndStart(page, server.url);
+      await untilScreen(page, 'the menu of the bare address', expected.menu.text);
+
+      // Options taken are kept for the bare address; kept options that are refused (an older
+      // build's) are forgotten, and the overlay's button starts with the defaults.
+      await page.evaluate(() => localStorage.setItem('tenpaku.query', 'scale=0'));
+      await page.goto(server.url);
+      await untilStartOverlay(page);
+      await page.click('#overlay');
+      await refusedOverlay('the refusal of the kept scale=0');
+      assert.equal(await saved(), null);
+      await page.click('#defaults');
+      await untilScreen(page, 'the menu with the defaults', expected.menu.text);
+      assert.equal(await look(page, () => location.search), '');
+      await page.goto(server.url + '?mute');
+      await untilStartOverlay(page);
+      await page.click('#overlay');
+      await until('the options taken, kept', async () =>
+        (await saved()) === 'mute' ? true : undefined);
+    });
+  },
+
   // After one visit the page starts with no network: a service worker keeps its files, all of
   // them from the page's own server, which are all the files of the page's folder; the manifest
   // makes it installable; ?tail=-C colours it, and the program's own options come the same way

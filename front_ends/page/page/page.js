@@ -26,6 +26,7 @@
                                   : `The program has ended (status ${code}).`,
       stopped: (what) => `The program stopped: ${what}`,
       again: 'Start again',
+      defaults: 'Start with the default options',
       screen: 'The program\'s screen',
       pad: 'Keys of the program',
       bar: 'Page',
@@ -70,6 +71,7 @@
                                   : `プログラムは終了しました（終了コード ${code}）。`,
       stopped: (what) => `プログラムが止まりました: ${what}`,
       again: 'もう一度始める',
+      defaults: '既定の設定で始める',
       screen: 'プログラムの画面',
       pad: 'プログラムのキー',
       bar: 'ページ',
@@ -116,6 +118,7 @@
   const overlay = $('overlay');
   const message = $('message');
   const again = $('again');
+  const defaults = $('defaults');
   const pad = $('pad');
   const screen2d = canvas.getContext('2d', {alpha: false});
   screen2d.fillStyle = '#000';
@@ -132,12 +135,20 @@
     set(name, value) {
       try { localStorage.setItem(name, value); } catch { /* private browsing: not kept */ }
     },
+    remove(name) {
+      try { localStorage.removeItem(name); } catch { /* nothing kept */ }
+    },
   };
 
-  // A page opened without options (a bookmark, the installed app) takes the last ones used.
+  // A page opened without options (a bookmark, the installed app) takes the last ones the
+  // program took; only those are kept (tenpakuPage.init).
+  let queryFromStorage = false;
   if (location.search === '' && storage.get(kSaved)) {
     history.replaceState(null, '', '?' + storage.get(kSaved));
+    queryFromStorage = true;
   }
+  // What the program said of the options of the address: '' when it took them.
+  let optionsRefused = '';
 
   // loading: the program is not there yet; waiting: for the first key or tap; starting: sound
   // is being opened; running; ended; failed.
@@ -163,7 +174,26 @@
     if (value === null) params.delete(name); else params.set(name, value);
     const query = params.toString().replace(/=(?=&|$)/g, '');
     history.replaceState(null, '', query ? '?' + query : location.pathname);
-    storage.set(kSaved, query);
+  }
+
+  // The options the program took are kept for the bare address; options it refused never are,
+  // and those kept that it refuses now (of an older build) are forgotten.
+  function keepOptions(error) {
+    optionsRefused = error;
+    if (error === '') {
+      storage.set(kSaved, location.search.replace(/^\?/, ''));
+    } else if (queryFromStorage) {
+      storage.remove(kSaved);
+    }
+    queryFromStorage = false;
+  }
+
+  // The address without options, and the program started with its defaults.
+  function startWithDefaults() {
+    history.replaceState(null, '', location.pathname);
+    storage.remove(kSaved);
+    optionsRefused = '';
+    start();
   }
 
   // The language of the page and the program: the address's, else the browser's first choice.
@@ -343,9 +373,10 @@
 
   // --- The overlay over the picture. ---
 
-  function show(text, button) {
+  function show(text, button, defaultsButton = false) {
     message.textContent = text;
     again.hidden = !button;
+    defaults.hidden = !defaultsButton;
     overlay.hidden = false;
   }
 
@@ -362,6 +393,8 @@
 
   function start() {
     if (phase !== 'waiting' && phase !== 'ended' && phase !== 'failed') return;
+    // Options refused stay refused: only the defaults start the program then.
+    if (phase === 'failed' && optionsRefused !== '') return;
     phase = 'starting';
     if (view.fullscreen && !document.fullscreenElement) {
       view.fullscreen = false;
@@ -508,7 +541,14 @@
   });
 
   overlay.addEventListener('click', () => start());
-  again.addEventListener('click', () => start());
+  again.addEventListener('click', (event) => {
+    event.stopPropagation();
+    start();
+  });
+  defaults.addEventListener('click', (event) => {
+    event.stopPropagation();
+    startWithDefaults();
+  });
 
   for (const button of pad.querySelectorAll('[data-key]')) {
     let timer = 0;
@@ -761,6 +801,7 @@
         button.setAttribute('aria-label', key ? key.label : button.dataset.key);
       }
       applyLanguage();
+      keepOptions(options.error);
       view.aspect43 = options.aspect43;
       view.history = options.history;
       view.scale = options.scale;
@@ -853,9 +894,11 @@
       if (wakeLock) wakeLock.release().catch(() => {});
       show(texts.ended(exitStatus), true);
     },
+    // The program could not start or run: `text` says why. Options of the address that it
+    // refused are offered to be left for the defaults.
     failed(text) {
       phase = 'failed';
-      show(text, true);
+      if (optionsRefused !== '') show(text, false, true); else show(text, true);
     },
   };
 
