@@ -75,7 +75,15 @@ const cases = {
       await page.keyboard.press('Escape');
       await untilScreen(page, 'the menu after the help page', plain.snaps.back.text);
 
+      // The program has had keys: the switch asks before it starts the program again.
+      const asked = [];
+      page.once('dialog', (dialog) => {
+        asked.push(dialog.message());
+        dialog.accept();
+      });
       await page.click('#colour');
+      assert.deepEqual(asked, ['新しい設定でプログラムを始め直すと、この回の成績は消えます。' +
+                               '始め直しますか？']);
       await until('tail=-C in the address', async () =>
         (await look(page, () => location.search)) === '?tail=-C' ? true : undefined);
       await untilScreen(page, 'the menu in colour', colour.snaps.menu.text);
@@ -336,6 +344,16 @@ const cases = {
       await untilScreen(page, 'the next problem', expected.problem.text,
                         [kTallyRow, kAccuracyRow, ...kHandRows]);
 
+      // A switch changed in a run asks first: declined, the run and its tally go on.
+      const tallyShown = textRow(await snapshot(page), kTallyRow);
+      page.once('dialog', (dialog) => dialog.dismiss());
+      await page.select('#min-waits', '3');
+      assert.equal(await look(page, () => document.getElementById('min-waits').value), '1');
+      assert.equal(await look(page, () => location.search), '?answer');
+      const goneOn = await untilScreen(page, 'the run going on', expected.problem.text,
+                                       [kTallyRow, kAccuracyRow, ...kHandRows], {settled: true});
+      assert.equal(textRow(goneOn, kTallyRow), tallyShown);
+      page.once('dialog', (dialog) => dialog.accept());
       await page.select('#min-waits', '3');
       assert.equal(await look(page, () => location.search), '?answer&min-waits=3');
       await untilScreen(page, 'the menu with the floor', floor.menu.text);
@@ -673,6 +691,15 @@ const cases = {
       assert.deepEqual(await ended(), ['The program has ended.', 'Start again', 'mute']);
       await page.click('#again');
       await untilScreen(page, 'the English menu of the new start', menus.en);
+
+      // The page's note is said again in the language switched to.
+      await openAndStart(page, server.url + '?answer&lang=ja');
+      await page.click('#export');
+      await until('the note of the empty history', async () =>
+        (await look(page, () => tenpaku.note())) === '履歴にはまだ問題がありません。' ? true
+                                                                          : undefined);
+      await page.select('#lang', 'en');
+      assert.equal(await look(page, () => tenpaku.note()), 'The history has no problems yet.');
     });
   },
 
@@ -827,8 +854,8 @@ const cases = {
       await openAndStart(page, server.url);
       await untilScreen(page, 'the menu of the bare address', expected.menu.text);
 
-      // Options taken are kept for the bare address; kept options that are refused (an older
-      // build's) are forgotten, and the overlay's button starts with the defaults.
+      // Kept options that are refused (an older build's) are forgotten, and the overlay's button
+      // starts with the defaults; options set with a switch and taken are kept.
       await page.evaluate(() => localStorage.setItem('tenpaku.query', 'scale=0'));
       await page.goto(server.url);
       await untilStartOverlay(page);
@@ -838,9 +865,7 @@ const cases = {
       await page.click('#defaults');
       await untilScreen(page, 'the menu with the defaults', expected.menu.text);
       assert.equal(await look(page, () => location.search), '');
-      await page.goto(server.url + '?mute');
-      await untilStartOverlay(page);
-      await page.click('#overlay');
+      await page.click('#mute');
       await until('the options taken, kept', async () =>
         (await saved()) === 'mute' ? true : undefined);
     });

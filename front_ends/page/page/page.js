@@ -52,6 +52,8 @@
                    'to the history',
       clear: 'clear| history',
       clearTitle: 'Delete the history of answer mode that this browser keeps',
+      restartAsk: 'The program starts again with the new setting, and what this run has ' +
+                  'counted is lost. Start again?',
       clearAsk: 'Delete every problem of the history that this browser keeps? ' +
                 '(Export it first to keep a copy.)',
       cleared: 'The history is cleared.',
@@ -97,6 +99,7 @@
                    '問題を履歴に加えます',
       clear: '履歴消去',
       clearTitle: 'このブラウザが保存している解答モードの履歴を消します',
+      restartAsk: '新しい設定でプログラムを始め直すと、この回の成績は消えます。始め直しますか？',
       clearAsk: 'このブラウザが保存している履歴の問題をすべて消しますか？' +
                 '（控えを残すには先に書き出してください）',
       cleared: '履歴を消しました。',
@@ -140,9 +143,10 @@
     },
   };
 
-  // A page opened without options (a bookmark, the installed app) takes the last ones the
-  // program took; only those are kept (tenpakuPage.init).
+  // A page opened without options (a bookmark, the installed app) takes the last ones set with
+  // the bar's switches that the program took; only those are kept (keepOptions).
   let queryFromStorage = false;
+  let queryToKeep = false;  // a switch changed the options: they are kept once taken
   if (location.search === '' && storage.get(kSaved)) {
     history.replaceState(null, '', '?' + storage.get(kSaved));
     queryFromStorage = true;
@@ -162,6 +166,7 @@
   const keys = [];
   let sleeper = null;  // ends the program's sleep early
   let waitingForKey = false;  // the program sleeps in a key loop that found no key
+  let keysTaken = false;  // the program has had a key since it started: a run may be under way
   const view = {aspect43: false, scale: 0, fullscreen: false, tail: '', answer: false,
                 history: null};
   let keyTable = [];
@@ -174,15 +179,19 @@
     if (value === null) params.delete(name); else params.set(name, value);
     const query = params.toString().replace(/=(?=&|$)/g, '');
     history.replaceState(null, '', query ? '?' + query : location.pathname);
+    queryToKeep = true;
   }
 
-  // The options the program took are kept for the bare address; options it refused never are,
-  // and those kept that it refuses now (of an older build) are forgotten.
-  function keepOptions(error) {
+  // Options set with the switches are kept for the bare address once the program takes them
+  // (`error`: what it said of them; by default what it said of the options before the change,
+  // for a switch of the page's own); options it refuses never are, and those kept that it refuses now (of an older build) are
+  // forgotten.
+  function keepOptions(error = optionsRefused) {
     optionsRefused = error;
-    if (error === '') {
+    if (error === '' && queryToKeep) {
       storage.set(kSaved, location.search.replace(/^\?/, ''));
-    } else if (queryFromStorage) {
+      queryToKeep = false;
+    } else if (error !== '' && queryFromStorage) {
       storage.remove(kSaved);
     }
     queryFromStorage = false;
@@ -242,6 +251,7 @@
         button.title = texts.digitTitle(button.dataset.key);
       }
     }
+    if (noteLines.length > 0) noteBox.textContent = noteText();
     if (phase === 'loading') message.textContent = texts.loading;
     else if (phase === 'waiting' && !overlay.hidden) message.textContent = startText();
     else if (phase === 'ended') message.textContent = texts.ended(status);
@@ -408,6 +418,12 @@
     });
   }
 
+  // True when the program may start again for a changed switch: at once when it has had no key
+  // since its start, else when the player agrees to lose what the run has counted.
+  function mayRestart() {
+    return phase !== 'running' || !keysTaken || window.confirm(texts.restartAsk);
+  }
+
   function restart() {
     if (phase === 'running') {
       restartWanted = true;
@@ -459,9 +475,15 @@
   let noteLines = [];
   let noteTimer = 0;
 
+  // The note's lines: the program's as it wrote them, the page's as functions of the texts, so
+  // that a change of language says them again in the new one.
+  function noteText() {
+    return noteLines.map((line) => typeof line === 'function' ? line(texts) : line).join('\n');
+  }
+
   function showNote(lines) {
     noteLines = lines.slice(-kNoteLines);
-    noteBox.textContent = noteLines.join('\n');
+    noteBox.textContent = noteText();
     noteBox.hidden = false;
     noteBox.classList.remove('fading');
     clearTimeout(noteTimer);
@@ -479,9 +501,9 @@
     noteBox.classList.remove('fading');
   }
 
-  // The outcome of what the player did, in place of what the note said.
-  function note(text) {
-    showNote([text]);
+  // The outcome of what the player did, in place of what the note said: `say(texts)` gives it.
+  function note(say) {
+    showNote([say]);
   }
 
   // A line of the program's, below the ones it wrote just before (which stay to be read).
@@ -503,6 +525,7 @@
   function push(entry) {
     if (phase !== 'running' || keys.length >= machine.keyQueue) return;
     keys.push(entry);
+    keysTaken = true;
     wake();
   }
 
@@ -580,20 +603,36 @@
   // --- The bar. ---
 
   $('colour').addEventListener('change', (event) => {
+    if (!mayRestart()) {
+      event.target.checked = !event.target.checked;
+      return;
+    }
     view.tail = event.target.checked ? '-C' : '';
     setQuery('tail', view.tail === '' ? null : view.tail);
     restart();
   });
   $('answer').addEventListener('change', (event) => {
+    if (!mayRestart()) {
+      event.target.checked = !event.target.checked;
+      return;
+    }
     setQuery('answer', event.target.checked ? '' : null);
     showDigits(event.target.checked);
     restart();
   });
   $('min-waits').addEventListener('change', (event) => {
+    if (!mayRestart()) {
+      event.target.value = new URLSearchParams(location.search).get('min-waits') || '1';
+      return;
+    }
     setQuery('min-waits', event.target.value === '1' ? null : event.target.value);
     restart();
   });
   $('lang').addEventListener('change', (event) => {
+    if (!mayRestart()) {
+      event.target.value = language();
+      return;
+    }
     setQuery('lang', event.target.value);
     applyLanguage();
     restart();
@@ -602,12 +641,14 @@
     view.aspect43 = !view.aspect43;
     $('aspect').setAttribute('aria-pressed', String(view.aspect43));
     setQuery('aspect', view.aspect43 ? '4:3' : null);
+    keepOptions();
     layout();
   });
   $('mute').addEventListener('click', () => {
     audio.setMuted(!audio.muted);
     $('mute').setAttribute('aria-pressed', String(audio.muted));
     setQuery('mute', audio.muted ? '' : null);
+    keepOptions();
   });
 
   // --- The history of answer mode: kept by history.js in the browser; its CSV is the
@@ -642,7 +683,7 @@
   // The store opened; false, with the reason said, when it cannot be.
   async function openStore() {
     const failure = await store.open(view.history.name, view.history.version);
-    if (failure !== '') note(texts.unusable(failure));
+    if (failure !== '') note((t) => t.unusable(failure));
     return failure === '';
   }
 
@@ -656,11 +697,11 @@
     if (!view.history || !await openStore()) return;
     const rows = await store.rows();
     if (typeof rows === 'string') {
-      note(texts.unusable(rows));
+      note((t) => t.unusable(rows));
       return;
     }
     if (rows.length === 0) {
-      note(texts.empty);
+      note((t) => t.empty);
       return;
     }
     const csv = csvOf(rows);
@@ -672,7 +713,7 @@
     link.click();
     link.remove();
     setTimeout(() => URL.revokeObjectURL(url), 60000);
-    note(texts.exported(rows.length - csv.skipped, csv.skipped));
+    note((t) => t.exported(rows.length - csv.skipped, csv.skipped));
   });
 
   $('import').addEventListener('click', () => $('import-file').click());
@@ -688,14 +729,14 @@
         return result.error !== undefined ? result.error : result;
       });
     } catch (failure) {
-      note(texts.notImported(String(failure)));
+      note((t) => t.notImported(String(failure)));
       return;
     }
     if (typeof outcome === 'string') {
-      note(texts.notImported(outcome));
+      note((t) => t.notImported(outcome));
       return;
     }
-    note(texts.imported(outcome.added, outcome.kept));
+    note((t) => t.imported(outcome.added, outcome.kept));
     // The running program's figures and review hands are of the rows it read.
     if (outcome.added > 0) restart();
   });
@@ -704,10 +745,10 @@
     if (!view.history || !window.confirm(texts.clearAsk) || !await openStore()) return;
     try {
       const outcome = await store.replace((rows) => rows.length > 0 ? {rows: []} : {});
-      note(texts.cleared);
+      note((t) => t.cleared);
       if (outcome.rows) restart();
     } catch (failure) {
-      note(texts.unusable(String(failure)));
+      note((t) => t.unusable(String(failure)));
     }
   });
 
@@ -882,6 +923,7 @@
       log = [];
       endSnapshot = null;
       keys.length = 0;
+      keysTaken = false;
       $('colour').checked = colourTiles;
       if (figures.started === null) figures.started = performance.now();
       hide();
