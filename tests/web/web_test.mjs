@@ -233,7 +233,7 @@ const cases = {
                        ['BS', 'DOWN', 'ESC', 'HELP', 'HOME', 'LEFT', 'RET', 'RIGHT', 'ROLLDOWN',
                         'ROLLUP', 'SPACE', 'UP']);
       const caps = {ESC: 'ESC', HELP: 'HELP', HOME: 'HOME', BS: 'BS', ROLLUP: 'ROLL U',
-                    ROLLDOWN: 'ROLL D', RET: 'Retn', SPACE: '', UP: '↑', DOWN: '↓', LEFT: '←',
+                    ROLLDOWN: 'ROLL D', RET: 'Retn', SPACE: 'スペース', UP: '↑', DOWN: '↓', LEFT: '←',
                     RIGHT: '→'};
       for (const key of keys) {
         assert.equal(key.text, caps[key.token], key.token);
@@ -771,21 +771,85 @@ const cases = {
     }, {throttled: true});
   },
 
-  // The largest whole scale that fits, centred on black; the 4:3 stretch; the keys on a desktop
-  // only on demand.
+  // The picture takes the room the window gives it, centred on black: at the largest whole
+  // scale where that fills most of the room, else filling it. The canvas is the headless
+  // machine's picture scaled by a whole multiple, pixel for pixel, shown as it is at a whole
+  // scale (no blur) and else scaled down from the smallest multiple that is not smaller (no
+  // stroke lost). The 4:3 stretch; the keys on a desktop only on demand, beside the picture on a
+  // phone held sideways, where the picture is as large as they leave.
   async layout() {
+    const menu = drive('wait=4 snap=menu').snaps.menu;
+    const shown = async (page) => look(page, () => {
+      const box = (id) => {
+        const r = document.getElementById(id).getBoundingClientRect();
+        return {x: r.x, y: r.y, width: r.width, height: r.height};
+      };
+      const canvas = document.getElementById('screen');
+      return {stage: box('stage'), picture: box('screen'), pad: box('pad'),
+              canvas: [canvas.width, canvas.height], multiple: tenpaku.multiple(),
+              ratio: devicePixelRatio};
+    });
+    // The picture fills the stage on one side, or is the whole scale that fills most of it.
+    const checkSize = (what, s, height = 400) => {
+      const fit = Math.min(s.stage.width / 640, s.stage.height / height);
+      const scale = s.picture.width / 640;
+      assert.ok(Math.abs(s.picture.height - height * scale) <= 1, `${what}: ${JSON.stringify(s)}`);
+      const whole = Math.floor(fit * s.ratio) / s.ratio;
+      if (whole >= fit * 0.875) {
+        assert.ok(Math.abs(scale - whole) < 1e-3, `${what}: not the whole scale ${whole}`);
+      } else {
+        assert.ok(Math.abs(scale - fit) < 2e-3, `${what}: not filling the room (${fit})`);
+      }
+      const device = scale * s.ratio * height / 400;
+      assert.equal(s.multiple, Math.ceil(device - 1e-6), `${what}: the canvas's multiple`);
+      assert.deepEqual(s.canvas, [640 * s.multiple, 400 * s.multiple], what);
+      if (height === 400 && Number.isInteger(Math.round(device * 1e6) / 1e6)) {
+        assert.equal(s.picture.width * s.ratio, s.canvas[0], `${what}: resampled`);
+      }
+      const centre = (a, b) => Math.abs(a.x + a.width / 2 - (b.x + b.width / 2)) <= 1 &&
+                               Math.abs(a.y + a.height / 2 - (b.y + b.height / 2)) <= 1;
+      assert.ok(centre(s.picture, s.stage), `${what}: not centred`);
+    };
+
+    // The page once laid out for its window as checkSize wants it.
+    const untilSized = async (page, what, height = 400) => {
+      let failure = '';
+      return until(`the picture of ${what}`, async () => {
+        const now = await shown(page);
+        try {
+          checkSize(what, now, height);
+          return now;
+        } catch (error) {
+          failure = error.message;
+          return undefined;
+        }
+      }, {timeoutMs: 2000, describe: () => failure});
+    };
+
+    // [what, the window, at least this wide, the whole scale expected or 0]
+    const desktops = [
+      ['1400 x 1000', {width: 1400, height: 1000}, 1280, 2],
+      ['1280 x 800', {width: 1280, height: 800}, 900, 0],
+      ['800 x 600', {width: 800, height: 600}, 800, 0],
+      ['700 x 540', {width: 700, height: 540}, 640, 1],
+    ];
     await withPage({width: 1400, height: 1000}, async (page, server) => {
       await openAndStart(page, server.url);
-      const stage = await rect(page, '#stage');
-      let picture = await rect(page, '#screen');
-      assert.deepEqual([picture.width, picture.height], [1280, 800]);
-      assert.ok(Math.abs(picture.x - (stage.x + (stage.width - 1280) / 2)) <= 1, 'not centred');
-      assert.ok(Math.abs(picture.y - (stage.y + (stage.height - 800) / 2)) <= 1, 'not centred');
+      await untilScreen(page, 'the menu', menu.text);
+      for (const [what, viewport, least, whole] of desktops) {
+        await page.setViewport(viewport);
+        const s = await untilSized(page, what);
+        assert.ok(s.picture.width >= least, what);
+        if (whole > 0) assert.equal(s.picture.width, 640 * whole, what);
+        await untilPicture(page, `the menu picture at ${what}`, menu.png);
+      }
+      await page.setViewport({width: 1400, height: 1000});
       assert.equal(await look(page, () => document.getElementById('pad').hidden), true);
 
       await page.click('#aspect');
-      picture = await rect(page, '#screen');
-      assert.deepEqual([picture.width, picture.height], [640, 480]);
+      let s = await untilSized(page, '4:3 in 1400 x 1000', 480);
+      assert.ok(Math.abs(s.picture.width / s.picture.height - 640 / 480) < 0.01, 'not 4:3');
+      await untilPicture(page, 'the menu picture in 4:3', menu.png);
       assert.equal(await look(page, () => document.getElementById('aspect').title),
                    '当時のモニターのように縦を1.2倍に伸ばします');
       assert.equal(await look(page, () => location.search), '?aspect=4%3A3');
@@ -799,10 +863,29 @@ const cases = {
       await page.click('#keys');
       assert.equal(await look(page, () => document.getElementById('pad').hidden), false);
       await page.setViewport({width: 1400, height: 1000});
-      picture = await rect(page, '#screen');
-      assert.equal(picture.width / picture.height, 640 / 480);
-      assert.equal(picture.width % 640, 0);
+      s = await untilSized(page, '4:3 beside the keys', 480);
+      assert.ok(s.pad.width > 0 && s.stage.x + s.stage.width <= s.pad.x + 1, JSON.stringify(s));
     });
+
+    // A phone held sideways: the keys beside the picture, the Space key named.
+    for (const [query, spaceCap, lang] of [['', 'スペース', kBrowserLanguage],
+                                           ['?answer&lang=en', 'Space', 'en-US,en']]) {
+      await withPage(null, async (page, server) => {
+        await page.emulate({viewport: {...kPhone, width: 640, height: 360}, userAgent: kPhoneAgent});
+        await setBrowserLanguage(page, lang, kPhoneAgent);
+        await page.goto(server.url + query);
+        await untilStartOverlay(page);
+        await page.tap('#overlay');
+        await until('the program to start', async () => (await phase(page)) === 'running' ? true
+                                                                                           : undefined);
+        const s = await untilSized(page, `640 x 360 ${query}`);
+        assert.ok(s.pad.width > 0 && s.picture.x + s.picture.width <= s.pad.x + 1,
+                  `the keys not beside: ${JSON.stringify(s)}`);
+        assert.ok(s.picture.width >= 300, JSON.stringify(s));
+        assert.equal(await look(page, () =>
+          document.querySelector('#pad [data-key="SPACE"]').textContent), spaceCap);
+      });
+    }
   },
 
   // Options the program refuses are said on the overlay, as the command line says them, and

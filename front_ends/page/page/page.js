@@ -32,6 +32,7 @@
       bar: 'Page',
       keyTitle: (key) => `${key.label} (${key.pc})`,
       digitTitle: (n) => `${n}: into the guess, or out of it again`,
+      spaceCap: 'Space',
       colour: 'colour| tiles',
       answer: 'answer| mode',
       minWaits: '|at least ',
@@ -79,6 +80,7 @@
       bar: 'ページ',
       keyTitle: (key) => `${key.label}（${key.pc}）`,
       digitTitle: (n) => `${n}：待ちの入力に入れる・もう一度で外す`,
+      spaceCap: 'スペース',
       colour: 'カラー|牌',
       answer: '解答|モード',
       minWaits: '',
@@ -123,9 +125,16 @@
   const again = $('again');
   const defaults = $('defaults');
   const pad = $('pad');
+  // The program's frames, at the screen's size, are drawn into `frame`; the canvas shows it at
+  // a whole multiple of that size (its pixels as blocks), which the browser scales to the size
+  // on the page: not at all where that is the multiple, else smoothly down, so that no stroke
+  // of the picture is lost and none is blurred more than the scaling needs.
+  const frame = document.createElement('canvas');
+  frame.width = canvas.width;
+  frame.height = canvas.height;
+  const frame2d = frame.getContext('2d', {alpha: false});
   const screen2d = canvas.getContext('2d', {alpha: false});
-  screen2d.fillStyle = '#000';
-  screen2d.fillRect(0, 0, canvas.width, canvas.height);
+  let multiple = 1;  // the canvas's size over the frame's
   // The machine's constants (tenpakuPage.machine): {width, height} of the screen, its
   // stretchedHeight in the 4:3 aspect, the beeper's sampleRate and the keyQueue the machine
   // holds. Until the program hands them over, the canvas's size in index.html stands in.
@@ -247,6 +256,8 @@
       const key = byToken.get(button.dataset.key);
       if (key) {
         button.title = texts.keyTitle(key);
+        // A key without a cap of its own (the space bar) is named in the page's language.
+        if (key.cap === '') button.textContent = texts.spaceCap;
       } else {
         button.title = texts.digitTitle(button.dataset.key);
       }
@@ -432,17 +443,38 @@
     }
   }
 
-  // --- The picture: the largest whole scale that fits, centred on black; a screen too small
-  // for scale 1 (a phone) gets it at the size that fits. ---
+  // --- The picture: as large as the room lets it, centred on black; at the largest whole scale
+  // instead where that fills most of the room. ---
+
+  const kWholeShare = 0.875;  // a whole scale is taken when it fills this much of the room
+  const kMostMultiple = 8;    // the canvas is at most this multiple of the frame
 
   function layout() {
     const area = stage.getBoundingClientRect();
-    const width = canvas.width;
-    const height = view.aspect43 && machine ? machine.stretchedHeight : canvas.height;
-    const fit = Math.min(area.width / width, area.height / height);
-    const scale = view.scale > 0 ? view.scale : fit >= 1 ? Math.floor(fit) : fit;
-    picture.style.width = `${width * scale}px`;
-    picture.style.height = `${height * scale}px`;
+    const width = frame.width;
+    const height = view.aspect43 && machine ? machine.stretchedHeight : frame.height;
+    // In device pixels: the room, and the scale the picture takes in it.
+    const ratio = window.devicePixelRatio || 1;
+    const fit = Math.min(area.width / width, area.height / height) * ratio;
+    const whole = Math.floor(fit + 1e-6);
+    const scale = view.scale > 0 ? view.scale * ratio
+                                 : whole >= 1 && whole >= fit * kWholeShare ? whole : fit;
+    picture.style.width = `${width * scale / ratio}px`;
+    picture.style.height = `${height * scale / ratio}px`;
+    const wanted = Math.min(kMostMultiple,
+                            Math.max(1, Math.ceil(scale * height / frame.height - 1e-6)));
+    if (wanted !== multiple || canvas.width !== frame.width * wanted) {
+      multiple = wanted;
+      canvas.width = frame.width * multiple;
+      canvas.height = frame.height * multiple;
+      showFrame();
+    }
+  }
+
+  // The frame onto the canvas, each of its pixels a block of multiple x multiple.
+  function showFrame() {
+    screen2d.imageSmoothingEnabled = false;
+    screen2d.drawImage(frame, 0, 0, canvas.width, canvas.height);
   }
 
   // The digit keys of answer mode, its TAB for the statistics, and its history's buttons.
@@ -817,11 +849,10 @@
     // The machine's constants, once as the program starts; the canvas takes the screen's size.
     machine(constants) {
       machine = constants;
-      if (canvas.width !== machine.width || canvas.height !== machine.height) {
-        canvas.width = machine.width;
-        canvas.height = machine.height;
-        screen2d.fillStyle = '#000';
-        screen2d.fillRect(0, 0, canvas.width, canvas.height);
+      if (frame.width !== machine.width || frame.height !== machine.height) {
+        frame.width = machine.width;
+        frame.height = machine.height;
+        multiple = 0;
       }
       applyLanguage();
       layout();
@@ -898,7 +929,8 @@
       return keys.length > 0 ? keys.shift() : null;
     },
     present(rgba) {
-      screen2d.putImageData(new ImageData(rgba, canvas.width, canvas.height), 0, 0);
+      frame2d.putImageData(new ImageData(rgba, frame.width, frame.height), 0, 0);
+      showFrame();
       if (figures.firstFrame === null) figures.firstFrame = performance.now();
       figures.frames++;
     },
@@ -988,6 +1020,9 @@
     settledSnapshot() {
       return phase !== 'running' || waitingForKey ? window.tenpaku.snapshot() : null;
     },
+    // The program's last frame (ImageData at the screen's size), and the canvas's multiple of it.
+    frame: () => frame2d.getImageData(0, 0, frame.width, frame.height),
+    multiple: () => multiple,
     // The lines of tenpaku-drive's sound.log for this run.
     soundLog: () => log.slice(),
     // null while the program runs, then its exit status.
