@@ -59,7 +59,9 @@ const cases = {
     await withPage({width: 1280, height: 800}, async (page, server) => {
       await page.goto(server.url);
       assert.equal(await untilStartOverlay(page), 'クリックするかキーを押すと始まります（音が出ます）');
-      await sleep(300);
+      // The program waits for its start in a sleep of its own, having drawn nothing.
+      await until('the program waiting for its start', async () =>
+        (await look(page, () => tenpaku.figures().waitingForStart)) ? true : undefined);
       assert.equal(await look(page, () => tenpaku.figures().frames), 0, 'a frame before start');
       assert.equal(await status(page), null);
       assert.equal(await snapshot(page), null);
@@ -115,29 +117,32 @@ const cases = {
 
       await page.keyboard.press('End');
       const hint = await untilScreen(page, 'the hint', expected.hint.text, kHandRows,
-                                     {accept: (t) => kHint.test(textRow(t, kAnswerRow))});
+                                     {accept: (t) => kHint.test(textRow(t, kAnswerRow)),
+                                      settled: true});
       assert.equal(Number(kHint.exec(textRow(hint, kAnswerRow))[1]), waits.length);
       await page.keyboard.press('Space');
       const answer = await untilScreen(page, 'the answer', expected.answer.text, kHandRows,
-                                       {accept: (t) => kAnswer.test(textRow(t, kAnswerRow))});
+                                       {accept: (t) => kAnswer.test(textRow(t, kAnswerRow)),
+                                        settled: true});
       assert.equal(digitsOf(textRow(answer, kAnswerRow)), waits, textRow(answer, kAnswerRow));
 
       // The next problem is another hand; HOME sorts it; BS brings back the first as it was.
       await page.keyboard.press('Space');
       const next = await untilScreen(page, 'the next problem', expected.next.text, [kHandRow],
-                                     {accept: (t) => handOf(t).length === 13 && handOf(t) !== hand});
+                                     {accept: (t) => handOf(t).length === 13 && handOf(t) !== hand,
+                                      settled: true});
       const nextHand = handOf(next);
       assert.notEqual(sorted(nextHand), sorted(hand), 'the same hand twice');
       await page.keyboard.press('Home');
       await untilScreen(page, 'the sorted order', expected.home.text, [kHandRow],
-                        {accept: (t) => handOf(t) === sorted(nextHand)});
+                        {accept: (t) => handOf(t) === sorted(nextHand), settled: true});
       await page.keyboard.press('Backspace');
       await untilScreen(page, 'the replay of the first problem', expected.replay.text, [kHandRow],
-                        {accept: (t) => handOf(t) === hand});
+                        {accept: (t) => handOf(t) === hand, settled: true});
 
       await page.keyboard.press('PageDown');
       const timer = await untilScreen(page, 'the timer panel', expected.timer.text,
-                                      [kTimerRow, kHandRow]);
+                                      [kTimerRow, kHandRow], {settled: true});
       assert.match(textRow(timer, kTimerRow), kTimerFigures);
       assert.equal(colourRow(timer, kTimerRow), colourRow(expected.timer.text, kTimerRow));
 
@@ -335,7 +340,8 @@ const cases = {
         const verdict = correct ? '正解' : '不正解';
         const judged = await untilScreen(page, `the verdict on ${what}`, expected.judged.text,
                                          judgedRows, {
-          accept: (t) => textRow(t, kGuessRow).trim().startsWith(verdict),
+          accept: (t) => textRow(t, kGuessRow).trim().startsWith(verdict) &&
+                         textRow(t, kTallyRow).includes(`成績 ${right}／${i + 1}`),
           settled: true,
         });
         assert.match(textRow(judged, kTallyRow), new RegExp(`成績 ${right}／${i + 1} *$`));

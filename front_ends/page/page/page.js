@@ -35,6 +35,10 @@
       spaceCap: 'Space',
       colour: 'colour| tiles',
       answer: 'answer| mode',
+      digits: '1–9| tiles',
+      digitsTitle: 'Tile faces with the digits 1 to 9 in place of the kanji numerals',
+      review: 'review',
+      reviewTitle: 'Each run starts with the hands of its size due for review',
       minWaits: '|at least ',
       minWaitsAfter: ' waits',
       minWaitsTitle: 'Every problem has at least this many waits, or as many as its size can',
@@ -83,6 +87,10 @@
       spaceCap: 'スペース',
       colour: 'カラー|牌',
       answer: '解答|モード',
+      digits: '数字|牌',
+      digitsTitle: '牌の面を漢数字でなく１〜９の数字で描きます',
+      review: '復習',
+      reviewTitle: '各回をその枚数の復習する手から始めます',
       minWaits: '',
       minWaitsAfter: '面待ち|以上',
       minWaitsTitle: 'どの問題もこの数以上の待ち（その枚数でできる最大まで）',
@@ -483,6 +491,7 @@
     pad.classList.toggle('answer', on);
     for (const button of pad.querySelectorAll('.answer-key')) button.hidden = !on;
     $('answer').checked = on;
+    $('review-switch').hidden = !on;
     $('history').hidden = !(on && view.history);
     showLegend();
     layout();
@@ -641,6 +650,23 @@
     }
     view.tail = event.target.checked ? '-C' : '';
     setQuery('tail', view.tail === '' ? null : view.tail);
+    restart();
+  });
+  // Switches of the program's own options, in the address as the command line has them.
+  $('digits').addEventListener('change', (event) => {
+    if (!mayRestart()) {
+      event.target.checked = !event.target.checked;
+      return;
+    }
+    setQuery('digits', event.target.checked ? '' : null);
+    restart();
+  });
+  $('review').addEventListener('change', (event) => {
+    if (!mayRestart()) {
+      event.target.checked = !event.target.checked;
+      return;
+    }
+    setQuery('review', event.target.checked ? null : 'off');
     restart();
   });
   $('answer').addEventListener('change', (event) => {
@@ -884,6 +910,10 @@
       $('mute').setAttribute('aria-pressed', String(options.mute));
       $('colour').checked = options.tail === '-C';
       $('min-waits').value = String(options.minWaits);
+      // The address's: these options are the program's, which the page only passes on.
+      const query = new URLSearchParams(location.search);
+      $('digits').checked = query.has('digits');
+      $('review').checked = query.get('review') !== 'off';
       showDigits(options.answer);
       if (phase !== 'loading') return;
       phase = 'waiting';
@@ -1035,6 +1065,8 @@
     figures: () => ({
       ...figures,
       phase,
+      // The program sleeps until its start.
+      waitingForStart: phase === 'waiting' && sleeper !== null,
       audio: audio.ctx && {
         rate: audio.ctx.sampleRate,
         lead: kLead,
