@@ -494,7 +494,7 @@ const cases = {
 
         await look(page, () => tenpaku.historySettled());
         const raw = await rawHistory(page);
-        assert.equal(raw.version, 2);
+        assert.equal(raw.version, 2 * 16 + 1);  // the schema's version and the store's layout
         assert.deepEqual(raw.rows.map((row) => row.id), [1, 2]);
         for (const [i, row] of raw.rows.entries()) checkRow(row, judged[i]);
 
@@ -603,18 +603,23 @@ const cases = {
 
         // Rows put there by something else: one of the first schema (no review), which reads
         // with its default, and one with a field of the wrong type, which is left out with a
-        // line. The line stays a while and goes, and the picture does not move for it.
+        // line once every row is read (the statistics), not by a run, which reads the rows of
+        // its size alone. The line stays a while and goes, and the picture does not move for it.
         await addRaw(page, [firstSchema, wrongForm]);
         await page.reload();
         await untilStartOverlay(page);
         await page.click('#overlay');
         await untilScreen(page, 'the menu after the reload', expected.menu.text);
         await page.keyboard.press('Enter');
+        await accuracyOf(page, /^通算 +100\.0％ +1問$/);
+        await page.keyboard.press('Escape');
+        await untilScreen(page, 'the menu after the run', expected.menu.text, [], {settled: true});
+        assert.equal(await noteText(page), '');
+        await page.keyboard.press('Tab');
         await untilNote(page, 'the line of the row left out',
                         'tenpaku: history tenpaku: 1 row of the wrong form left out');
         const shown = Date.now();
         const picture = await rect(page, '#picture');
-        await accuracyOf(page, /^通算 +100\.0％ +1問$/);
         await until('the note to go', async () => (await noteText(page)) === '' || undefined,
                     {timeoutMs: 15000});
         assert.ok(Date.now() - shown > 5000, `the note went after ${Date.now() - shown} ms`);
