@@ -314,7 +314,8 @@ export function logDifferences(want, have, slack) {
   for (let i = 0; i < Math.min(want.length, have.length); ++i) {
     const [wt, ...we] = want[i].split(' ');
     const [ht, ...he] = have[i].split(' ');
-    if (we.join(' ') !== he.join(' ') || Math.abs(Number(wt) - Number(ht)) > slack) {
+    // The times are written to the hundredth: a difference that reads as the slack is within it.
+    if (we.join(' ') !== he.join(' ') || Math.abs(Number(wt) - Number(ht)) > slack + 1e-9) {
       out.push(`entry ${i + 1}: want "${want[i]}", have "${have[i]}"`);
     }
   }
