@@ -22,12 +22,13 @@ const std::string& CreditLine() {
 }
 
 RunSettings RunSettingsOf(const ProgramOptions& options, History* history) {
-  return {TextsIn(options.language),
+  return {TextsIn(options.language, options.digits),
           ProgressTextsOf(options.language),
           options.answer,
           options.minWaits,
           options.review,
-          history};
+          history,
+          options.digits};
 }
 
 void ProgramMain(const ProgramOptions& options) {

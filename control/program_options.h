@@ -19,6 +19,7 @@ struct ProgramOptions {
   std::string historyFile;
   bool noHistory = false;
   bool review = false;  // --review: each run starts with the hands missed and not yet made good
+  bool digits = false;  // --digits: the tile faces and the answer show 1..9 for the kanji numerals
   // Whether answer mode keeps its history in the user's own file when no --history names one
   // (tenpaku in its window, terminal or page) or keeps none (the driver): main() says, no option.
   bool userHistoryByDefault = false;

@@ -33,6 +33,9 @@ struct HandSplit {
 // counts less that pair and ExtractMelds takes melds out of it; the first pair that leaves
 // meldCount melds gives the split, written to `split` when given. work[0] must hold 0 and is
 // neither written nor copied from counts.
+// A hand of just the tiles of its melds (and pair) is decided without the sweeps or the work, by
+// the one pass that tells whether melds use up counts, tried only for the pair numbers that the
+// counts' sum mod 3 allows; the split is then the sweeps' for the pair found, as above.
 bool SplitHand(std::span<const int, 10> counts, int pairKind, int meldCount,
                std::span<int, 10> work, HandSplit* split = nullptr);
 

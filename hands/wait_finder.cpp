@@ -1,5 +1,6 @@
 #include "hands/wait_finder.h"
 
+#include <algorithm>
 #include <array>
 #include <span>
 
@@ -14,6 +15,15 @@ void CountHand(HandState& hand) {
   for (int i = 0; i < hand.TileCount; ++i) hand.TileCounts[hand.HandTiles[i]] += 1;
 }
 
+// Whether the hand holds a number within two of t. The group a winning tile completes (its
+// pair, its triplet or a run through it) holds another tile of the hand, which is so near.
+bool HoldsNear(const std::array<int, 10>& counts, int t) {
+  for (int u = std::max(1, t - 2); u <= std::min(9, t + 2); ++u) {
+    if (counts[u] > 0) return true;
+  }
+  return false;
+}
+
 // Flags each number t whose tile completes the hand as a hand of this pair kind, working in
 // WorkCounts.
 void FlagWaits(HandState& hand, int pairKind) {
@@ -21,9 +31,11 @@ void FlagWaits(HandState& hand, int pairKind) {
   const std::span<int, 10> work = std::span(hand.WorkCounts).first<10>();
   for (int t = 1; t <= 9; ++t) {
     if (hand.TileCounts[t] >= 4) continue;  // all four copies are already in the hand
-    std::array<int, 10> completed = hand.TileCounts;
-    completed[t] += 1;
-    if (SplitHand(completed, pairKind, hand.MeldCount, work)) hand.WaitFlags[t - 1] = 1;
+    if (!HoldsNear(hand.TileCounts, t)) continue;
+    // The counts with t added for the test, without a copy.
+    hand.TileCounts[t] += 1;
+    if (SplitHand(hand.TileCounts, pairKind, hand.MeldCount, work)) hand.WaitFlags[t - 1] = 1;
+    hand.TileCounts[t] -= 1;
   }
 }
 

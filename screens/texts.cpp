@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "hands/wait_explainer.h"
 #include "machine/console.h"
 #include "machine/sjis.h"
 #include "screens/tiles.h"
@@ -193,6 +194,18 @@ ScreenTexts Japanese() {
     t.answer.numerals[static_cast<std::size_t>(n - 1)] =
         t.answerNumerals[static_cast<std::size_t>(n)];
   }
+
+  t.solution = {
+      .heading = Sjis("完成形　（HELP で戻る）"),
+      .digits = {Sjis("１"), Sjis("２"), Sjis("３"), Sjis("４"), Sjis("５"), Sjis("６"),
+                 Sjis("７"), Sjis("８"), Sjis("９")},
+      .afterNumber = " ",
+      .groupGap = " ",
+      .markOpen = Sjis("［"),
+      .markClose = Sjis("］"),
+      .shapes = {Sjis("両面"), Sjis("嵌張"), Sjis("辺張"), Sjis("単騎"), Sjis("双ポン")},
+      .completesNothing = Sjis("何も完成しない"),
+  };
   return t;
 }
 
@@ -258,10 +271,48 @@ ScreenTexts English() {
   for (int n = 1; n <= 9; ++n) {
     t.answer.numerals[static_cast<std::size_t>(n - 1)] = std::to_string(n) + " ";
   }
+
+  t.solution = {
+      .heading = "Completed hands (HELP: back)",
+      .digits = {},
+      .afterNumber = ": ",
+      .groupGap = " ",
+      .markOpen = "[",
+      .markClose = "]",
+      .shapes = {},
+      .completesNothing = "completes nothing",
+  };
+  for (int n = 1; n <= 9; ++n) {
+    t.solution.digits[static_cast<std::size_t>(n - 1)] = std::to_string(n);
+  }
+  for (const BasicWait shape : {BasicWait::kTwoSided, BasicWait::kClosed, BasicWait::kEdge,
+                                BasicWait::kPairWait, BasicWait::kDoublePair}) {
+    t.solution.shapes[static_cast<std::size_t>(shape)] = BasicWaitName(shape);
+  }
   return t;
 }
 
 }  // namespace
+
+namespace {
+
+// The Japanese texts with the winning numbers in the digits of numbered tiles.
+ScreenTexts JapaneseWithDigits() {
+  ScreenTexts t = Japanese();
+  for (int n = 1; n <= 9; ++n) {
+    t.answerNumerals[static_cast<std::size_t>(n)] = FaceText(n, TileFace::kDigits);
+    t.answer.numerals[static_cast<std::size_t>(n - 1)] = FaceText(n, TileFace::kDigits);
+  }
+  return t;
+}
+
+}  // namespace
+
+const ScreenTexts& TextsIn(Language language, bool digits) {
+  static const ScreenTexts kJapaneseWithDigits = JapaneseWithDigits();
+  if (digits && language == Language::kJapanese) return kJapaneseWithDigits;
+  return TextsIn(language);
+}
 
 const ScreenTexts& TextsIn(Language language) {
   static const ScreenTexts kJapanese = Japanese();

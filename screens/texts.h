@@ -43,6 +43,22 @@ struct AnswerTexts {
   std::string floorAfter;    // after the number of the floor in force
 };
 
+// The worked solution of a judged problem in answer mode (training/solution_screen.h places
+// it): a heading, then for each winning number one split of the completed hand and the basic
+// wait of the group the winning tile completes, and for a picked number that is no wait a line
+// of its own.
+struct SolutionTexts {
+  std::string heading;
+  std::array<std::string, 9> digits;  // the numbers 1..9 in the lines
+  std::string afterNumber;            // between a line's number and what follows it
+  std::string groupGap;               // between two groups of a split
+  // Around the group the winning tile completes.
+  std::string markOpen, markClose;
+  // After the split: the basic waits in the order of BasicWait (hands/wait_explainer.h).
+  std::array<std::string, 5> shapes;
+  std::string completesNothing;  // after a picked number that is no wait
+};
+
 struct ScreenTexts {
   // The menu screen, from column 14 on rows 7 (heading), 10 (the counts) and 13 (the sort row),
   // and from column 7 and 43 on rows 17, 19 and 21 (the key legend).
@@ -95,6 +111,10 @@ struct ScreenTexts {
   std::string timerHeading;
 
   AnswerTexts answer;
+  SolutionTexts solution;
 };
 
 const ScreenTexts& TextsIn(Language language);
+// The texts of a run with numbered tiles when `digits`: the answer and the guess write the winning
+// numbers as the faces do, １ … ９ (English, whose answer has digits already, is the same).
+const ScreenTexts& TextsIn(Language language, bool digits);

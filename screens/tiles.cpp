@@ -75,6 +75,14 @@ const std::string& NumeralText(int tileNumber) {
   return kNumerals[static_cast<std::size_t>(tileNumber)];
 }
 
+const std::string& FaceText(int tileNumber, TileFace face) {
+  static const std::array<std::string, 10> kDigits = {
+      std::string("  "), Sjis("１"), Sjis("２"), Sjis("３"), Sjis("４"),
+      Sjis("５"),        Sjis("６"), Sjis("７"), Sjis("８"), Sjis("９")};
+  if (face == TileFace::kKanji || tileNumber < 1 || tileNumber > 9) return NumeralText(tileNumber);
+  return kDigits[static_cast<std::size_t>(tileNumber)];
+}
+
 void DrawTilePicture(int x, int y, TileStyle style) {
   if (style == TileStyle::ColourStyle) {
     DrawColourTile(x, y);
@@ -90,10 +98,10 @@ void DrawSuitRow(int tileCount, TileStyle style) {
   for (int i = 0; i < tileCount; ++i) PrintText(kSuitSlot, false);
 }
 
-void DrawHandNumerals(const std::array<int, 14>& shownHand, int tileCount) {
+void DrawHandNumerals(const std::array<int, 14>& shownHand, int tileCount, TileFace face) {
   std::array<std::string, kTextSlots> slots{};
   for (int i = 0; i < tileCount && i < kTextSlots; ++i) {
-    slots[static_cast<std::size_t>(i)] = NumeralText(shownHand[static_cast<std::size_t>(i)]);
+    slots[static_cast<std::size_t>(i)] = FaceText(shownHand[static_cast<std::size_t>(i)], face);
   }
   // Every separator is written, so the row also blanks the numerals of a longer hand.
   std::string row = slots[0];

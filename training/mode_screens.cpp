@@ -57,6 +57,12 @@ const std::string& MarkText(const AnswerTexts& texts, GuessMark mark) {
 }  // namespace
 
 void DrawAnswerFrame(const AnswerTexts& texts) {
+  DrawDigitLegend(texts);
+  DrawGuessLabel(texts);
+  SetTextColour(kWhite);
+}
+
+void DrawDigitLegend(const AnswerTexts& texts) {
   const std::string legend = texts.digitLegend + texts.digitKeys;
   SetTextColour(kMagenta);
   PrintAt(kDigitLegendRow, kLegendEndColumn + 1 - TextWidth(legend), legend);
@@ -64,8 +70,6 @@ void DrawAnswerFrame(const AnswerTexts& texts) {
   const int keysLeft = 8 * (kLegendEndColumn - TextWidth(texts.digitKeys));
   const int keysRight = 8 * kLegendEndColumn - 1;
   DrawKeyCap(keysLeft - 4, 16 * kDigitLegendRow - 20, keysRight + 4, 16 * kDigitLegendRow);
-  DrawGuessLabel(texts);
-  SetTextColour(kWhite);
 }
 
 void DrawGuessNumber(const AnswerTexts& texts, int t, GuessMark mark) {

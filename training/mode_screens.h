@@ -16,6 +16,8 @@ enum class GuessMark {
 
 // The legend of the digit keys with its key cap, drawn once for the run, and the guess label.
 void DrawAnswerFrame(const AnswerTexts& texts);
+// The legend of the digit keys with its key cap alone.
+void DrawDigitLegend(const AnswerTexts& texts);
 // Number t of the guess and the place of its mark under it.
 void DrawGuessNumber(const AnswerTexts& texts, int t, GuessMark mark);
 // The verdict in place of the guess label, and the hint note when the number of waits was

@@ -72,11 +72,15 @@ void DrawProblemScreen(const ScreenTexts& texts, int tileCount, int sortChoice,
   FallingBand();
   for (int i = 0; i < tileCount; ++i) DrawTilePicture(ProblemTileX(i), kProblemTileY, style);
   DrawSuitRow(tileCount, style);
+  DrawProblemMiddle(texts, tileCount, sortChoice);
+  DrawRunTitleLines(titleLine, creditLine);
+}
+
+void DrawProblemMiddle(const ScreenTexts& texts, int tileCount, int sortChoice) {
   DrawQuestion(texts, tileCount);
   DrawLeftLegend(texts, sortChoice);
   DrawRightLegend(texts);
   DrawLargeArrow();
-  DrawRunTitleLines(titleLine, creditLine);
 }
 
 void DrawRunTitleLines(const std::string& titleLine, const std::string& creditLine) {

@@ -14,6 +14,10 @@ void FallingBand();
 void DrawProblemScreen(const ScreenTexts& texts, int tileCount, int sortChoice,
                        const std::string& titleLine, const std::string& creditLine);
 
+// What stands between the title lines and the tiles: the question with the tile count inside the
+// large arrow and the key legends with their caps, drawn on black; leaves the text colour at 5.
+void DrawProblemMiddle(const ScreenTexts& texts, int tileCount, int sortChoice);
+
 // The title and credit lines in colour 5 on rows 4 and 5 from column 27, where the frame has them
 // (the timer's panel covers them while it shows).
 void DrawRunTitleLines(const std::string& titleLine, const std::string& creditLine);

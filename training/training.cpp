@@ -19,6 +19,7 @@
 #include "training/answer_mode.h"
 #include "training/mode_screens.h"
 #include "training/problem_screen.h"
+#include "training/solution_screen.h"
 #include "training/timer.h"
 
 namespace {
@@ -37,6 +38,7 @@ struct Run {
   RunState state;
   TimerState timer;
   std::optional<AnswerMode> answer;     // with --answer
+  std::optional<SolutionPanel> solution;  // with --answer
   std::optional<WaitFloorTable> floor;  // with --min-waits above 1
   std::optional<RunHistory> history;    // with --answer, when the run keeps a history
   float shownAt = 0;                    // the clock when the problem on the screen was shown
@@ -51,7 +53,7 @@ void CopyTiles(To& to, const From& from, int count) {
 // Draws the hand, starts its time and works out its waits.
 void ShowProblem(Run& run) {
   FillShownHand(run.hands);
-  DrawHandNumerals(run.hands.ShownHand, run.hands.TileCount);
+  DrawHandNumerals(run.hands.ShownHand, run.hands.TileCount, TileFaceOf(run.settings.digits));
   run.timer.ProblemStart = ClockSeconds();
   run.shownAt = run.timer.ProblemStart;
   FindWaits(run.hands);
@@ -80,6 +82,7 @@ void ReplayPrevious(Run& run) {
   run.state.HasPrevious = 0;
   run.replaying = true;
   if (run.answer) run.answer->Clear();
+  if (run.solution) run.solution->Hide();
   if (run.history) run.history->NoteReplay();
   PrintAt(kAnswerRow, kReplayMarkColumn, "*");
   MoveCursor(kAnswerRow, kAnswerColumn);
@@ -100,7 +103,7 @@ void ToggleSortedOrder(Run& run) {
     CopyTiles(run.hands.ShownHand, run.hands.ShuffledHand, run.hands.TileCount);
     run.state.SortedShown = 0;
   }
-  DrawHandNumerals(run.hands.ShownHand, run.hands.TileCount);
+  DrawHandNumerals(run.hands.ShownHand, run.hands.TileCount, TileFaceOf(run.settings.digits));
   // The numerals of coloured tiles leave black; the timer line printed later in this pass
   // keeps the loop's white.
   SetTextColour(kWhite);
@@ -134,6 +137,7 @@ bool SpaceStep(Run& run) {
   ++run.state.AnswerStage;
   if (run.state.AnswerStage < 2) return false;
   if (run.answer) run.answer->Clear();
+  if (run.solution) run.solution->Hide();
   PrintAt(kAnswerRow, kReplayMarkColumn, " ");
   PrintAt(kAnswerRow, kAnswerColumn, std::string(kAnswerBlankWidth, ' '));
   CopyTiles(run.hands.PreviousHand, run.hands.HandTiles, run.hands.TileCount);
@@ -151,7 +155,10 @@ PassResult KeyLoopPass(Run& run) {
   SetTextColour(kWhite);
   run.state.WaitCount = 0;
   const std::string key = ReadKey();
-  if (key == kKeyHelp) {
+  if (key == kKeyHelp && run.solution && run.state.AnswerStage == 1) {
+    // Once the guess is judged, HELP shows or hides the worked solution.
+    run.solution->Toggle(run.hands, run.answer->Guess());
+  } else if (key == kKeyHelp) {
     ShowHint(run);
     // The hint printed its count in this pass.
     if (run.answer && run.state.WaitCount > 0) run.answer->NoteHint();
@@ -185,10 +192,13 @@ void RunTraining(const RunSettings& settings, HandState& hands, int tileCount, i
   hands.SortChoice = sortChoice;
   hands.PairKind = pairKind;
   hands.MeldCount = meldCount;
-  Run run{settings, hands, titleLine, creditLine, {}, {}, {}, {}, {}};
+  Run run{settings, hands, titleLine, creditLine, {}, {}, {}, {}, {}, {}};
   PlayMusic(kEntryMelody);
   DrawProblemScreen(settings.texts, tileCount, sortChoice, titleLine, creditLine);
-  if (settings.answer) run.answer.emplace(settings.texts.answer);
+  if (settings.answer) {
+    run.answer.emplace(settings.texts.answer);
+    run.solution.emplace(settings.texts, tileCount, sortChoice);
+  }
   if (settings.minWaits > 1) {
     run.floor = MakeWaitFloorTable({tileCount, pairKind, meldCount}, settings.minWaits);
     DrawFloorNotice(settings.texts.answer, run.floor->Floor);

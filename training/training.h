@@ -28,6 +28,7 @@ struct RunSettings {
   int minWaits = 1;            // the floor of waits (--min-waits; 1: none)
   bool review = false;         // the hands due for review first (--review)
   History* history = nullptr;  // answer mode's history, when the program keeps one
+  bool digits = false;         // numbered tiles (--digits); texts are then TextsIn's for them
 };
 
 // Runs until ESC. The hand arrays are borrowed from the program and keep their contents.

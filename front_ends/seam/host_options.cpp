@@ -184,6 +184,10 @@ const std::array kOptions{
               &Flag<+[](HostOptions& o) -> bool& { return o.program.review; }>,
               "(with --answer) each run starts with the hands of its size missed\n"
               "and not since got right twice in a row, the latest first"},
+    OptionRow{"--digits", "", "", kTenpaku | kDrive,
+              &Flag<+[](HostOptions& o) -> bool& { return o.program.digits; }>,
+              "numbered tiles: 1..9 on the tile faces and in the answer in place of\n"
+              "the kanji numerals"},
     OptionRow{"--history", "", "FILE", kStats, &SetHistory,
               "the history to read (default $XDG_DATA_HOME/tenpaku/history.sqlite3,\n"
               "~/.local/share/tenpaku/history.sqlite3 when XDG_DATA_HOME is unset)"},

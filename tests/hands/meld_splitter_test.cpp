@@ -5,6 +5,9 @@
 #include <array>
 #include <vector>
 
+#include "hands/hand_modes.h"
+#include "tests/hands/complete_hands.h"
+
 namespace {
 
 using Counts = std::array<int, 10>;
@@ -75,14 +78,44 @@ TEST(MeldSplitterTest, SplitHandTriesThePairsFromOneUp) {
 // The work is loaded from counts 1..9 for every pair tried: what the failed pair 5 left there
 // (5 66) does not reach pair 6, and the leftover 5 in counts[0] is not copied, where it would
 // keep 1 from starting a run.
+// A hand with a tile beyond its melds (the 9) goes through the sweeps for each pair, and the
+// first pair that leaves meldCount melds gives the split, the 9 left over.
 TEST(MeldSplitterTest, SplitHandLoadsTheWorkForEachPair) {
-  const Counts counts{5, 1, 1, 1, 0, 3, 2};  // 123 555 66
-  Counts work{0, 9, 9, 9, 9, 9, 9, 9, 9, 9};
-  HandSplit split;
-  ASSERT_TRUE(SplitHand(counts, 1, 2, work, &split));
-  EXPECT_EQ(split.pair, 6);
-  EXPECT_EQ(split.melds, (std::vector<Meld>{TripletOf(5), RunOf(1)}));
-  EXPECT_EQ(work[0], 0);
+  for (const Counts& counts : {Counts{5, 1, 1, 1, 0, 3, 2},              // 123 555 66
+                               Counts{5, 1, 1, 1, 0, 3, 2, 0, 0, 1}}) {  // 123 555 66 9
+    SCOPED_TRACE(counts[9] == 0 ? "just its melds" : "a tile more");
+    Counts work{0, 9, 9, 9, 9, 9, 9, 9, 9, 9};
+    HandSplit split;
+    ASSERT_TRUE(SplitHand(counts, 1, 2, work, &split));
+    EXPECT_EQ(split.pair, 6);
+    EXPECT_EQ(split.melds, (std::vector<Meld>{TripletOf(5), RunOf(1)}));
+    EXPECT_EQ(work[0], 0);
+  }
+}
+
+// The split of every hand of every completed size is the sweeps' own: the first pair from 1 up
+// whose sweeps take all the melds, and the melds in the order taken; and a hand splits exactly
+// when the sweeps take them all.
+TEST(MeldSplitterTest, EveryHandSplitsAsTheSweepsFromPairOneUp) {
+  for (const HandMode& mode : kHandModes) {
+    const int size = mode.TileCount + 1;
+    int differing = 0;
+    hands_test::ForEachHand(size, [&](const Counts& counts) {
+      std::optional<HandSplit> swept;
+      for (int q = mode.PairKind == 1 ? 1 : 0; q <= (mode.PairKind == 1 ? 9 : 0) && !swept; ++q) {
+        if (q != 0 && counts[static_cast<std::size_t>(q)] < 2) continue;
+        Counts work = counts;
+        work[static_cast<std::size_t>(q)] -= q == 0 ? 0 : 2;
+        HandSplit split{q, {}};
+        if (ExtractMelds(work, &split.melds) == mode.MeldCount) swept = split;
+      }
+      const std::optional<HandSplit> got = SplitOf(counts, mode.PairKind, mode.MeldCount);
+      const bool same = got.has_value() == swept.has_value() &&
+                        (!got || (got->pair == swept->pair && got->melds == swept->melds));
+      if (!same && ++differing <= 5) ADD_FAILURE() << hands_test::Written(counts);
+    });
+    EXPECT_EQ(differing, 0) << size << " tiles";
+  }
 }
 
 }  // namespace

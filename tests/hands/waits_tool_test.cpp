@@ -208,11 +208,25 @@ TEST(WaitsToolTest, ExplainGivesAValidSplitForEachWait) {
     hands_test::Counts want{};
     for (char c : hand) want[c - '0'] += 1;
     want[wait - '0'] += 1;
+    // The split, then the basic wait in brackets.
+    const std::size_t bracket = line.find(" (");
+    ASSERT_NE(bracket, std::string::npos) << line;
+    const std::string shape = line.substr(bracket);
+    EXPECT_TRUE(shape == " (two-sided)" || shape == " (closed)" || shape == " (edge)" ||
+                shape == " (pair wait)" || shape == " (double pair)")
+        << line;
     hands_test::Counts got{};
-    std::istringstream parts(line.substr(5));
+    std::istringstream parts(line.substr(5, bracket - 5));
     std::string part;
     int pairs = 0;
+    int starred = 0;
     while (parts >> part) {
+      if (part[0] == '*') {
+        // The group the wait completes holds it.
+        part.erase(0, 1);
+        ++starred;
+        EXPECT_NE(part.find(wait), std::string::npos) << line;
+      }
       for (char c : part) got[c - '0'] += 1;
       if (part.size() == 2) {
         EXPECT_EQ(part[0], part[1]) << line;
@@ -226,10 +240,30 @@ TEST(WaitsToolTest, ExplainGivesAValidSplitForEachWait) {
     }
     EXPECT_EQ(pairs, hands_test::PairKindOf(static_cast<int>(hand.size())) == 1 ? 1 : 0) << line;
     EXPECT_EQ(got, want) << hand << ": " << line;
+    EXPECT_EQ(starred, 1) << line;
     ++explained;
   }
   finishHand();
   EXPECT_EQ(explained, 2 + 2 + 1 + 3 + 9 + 2);
+}
+
+TEST(WaitsToolTest, ExplainMarksTheCompletedGroupAndNamesItsWait) {
+  const ToolRun run = RunTool({"--explain", "4456", "1124", "1255", "1133", "1234"});
+  EXPECT_EQ(run.out,
+            "4456: 4 7\n"
+            "  4: 44 *456 (two-sided)\n"  // the run, not the pair
+            "  7: 44 *567 (two-sided)\n"
+            "1124: 3\n"
+            "  3: 11 *234 (closed)\n"
+            "1255: 3\n"
+            "  3: 55 *123 (edge)\n"
+            "1133: 1 3\n"
+            "  1: 33 *111 (double pair)\n"
+            "  3: 11 *333 (double pair)\n"
+            "1234: 1 4\n"
+            "  1: *11 234 (pair wait)\n"
+            "  4: *44 123 (pair wait)\n");
+  EXPECT_EQ(run.status, 0);
 }
 
 // The tool answers every hand of every size like the reference, in one process.

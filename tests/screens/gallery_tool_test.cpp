@@ -29,13 +29,13 @@ int RunGallery(const std::string& arguments, const std::string& environment = ""
 std::vector<std::string> GalleryScreens(bool withStatistics) {
   std::vector<std::string> names;
   for (const char* language : {"", "-en"}) {
-    for (const char* page : {"help-0", "help-1", "help-2", "help-3"}) {
+    for (const char* page : {"help-0", "help-1", "help-2", "help-3", "solution-13"}) {
       names.push_back(std::string(page) + language);
     }
     for (const char* style : {"plain", "colour"}) {
       for (const char* screen :
            {"menu-opening-", "menu-", "answer-4-", "problem-4-sorted-", "problem-4-unsorted-",
-            "problem-13-sorted-", "problem-13-unsorted-"}) {
+            "problem-13-sorted-", "problem-13-unsorted-", "problem-13-digits-"}) {
         names.push_back(std::string(screen) + style + language);
       }
     }

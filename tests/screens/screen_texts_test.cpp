@@ -212,4 +212,23 @@ TEST(ScreenTexts, EveryHelpPageCoversItsNeighbours) {
   }
 }
 
+// Numbered tiles change the winning numbers of the answer and the guess to the faces' digits and
+// nothing else; the English texts have digits there already.
+TEST(ScreenTexts, NumberedTilesWriteTheWinningNumbersInDigits) {
+  EXPECT_EQ(&TextsIn(Language::kEnglish, true), &TextsIn(Language::kEnglish));
+  EXPECT_EQ(&TextsIn(Language::kJapanese, false), &TextsIn(Language::kJapanese));
+  const ScreenTexts& kanji = TextsIn(Language::kJapanese);
+  const ScreenTexts& digits = TextsIn(Language::kJapanese, true);
+  for (int t = 1; t <= 9; ++t) {
+    EXPECT_EQ(Utf8FromSjis(digits.answerNumerals[static_cast<std::size_t>(t)]),
+              std::string("\xEF\xBC") + static_cast<char>(0x90 + t))
+        << t;  // U+FF10 + t
+    EXPECT_EQ(digits.answer.numerals[static_cast<std::size_t>(t - 1)],
+              digits.answerNumerals[static_cast<std::size_t>(t)]);
+  }
+  EXPECT_EQ(digits.answerTail, kanji.answerTail);
+  EXPECT_EQ(digits.question.text, kanji.question.text);
+  EXPECT_EQ(digits.answer.guessLabel, kanji.answer.guessLabel);
+}
+
 }  // namespace

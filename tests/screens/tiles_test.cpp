@@ -195,16 +195,23 @@ TEST(HandNumerals, StandInTheNumeralCells) {
     std::array<int, 14> hand;
     const char* expected;  // columns 3 ... 80 of row 21, blanks trimmed on the right
     int colour;
+    TileFace face = TileFace::kKanji;
   };
   const Case cases[] = {
       {"", 4, Hand({1, 2, 3, 9}), "一    二    三    九", kWhite},
       {"-C", 13, Hand({1, 1, 1, 2, 3, 4, 5, 6, 7, 8, 9, 9, 9}),
        "一    一    一    二    三    四    五    六    七    八    九    九    九", kBlack},
       {"", 7, Hand({2, 0, 5, 5, 0, 8, 8}), "二          五    五          八    八", kWhite},
+      // Numbered tiles, in the face's colour of either style; a 0 stays blank.
+      {"", 7, Hand({2, 0, 5, 5, 0, 8, 8}), "２          ５    ５          ８    ８", kWhite,
+       TileFace::kDigits},
+      {"-C", 13, Hand({1, 1, 1, 2, 3, 4, 5, 6, 7, 8, 9, 9, 9}),
+       "１    １    １    ２    ３    ４    ５    ６    ７    ８    ９    ９    ９", kBlack,
+       TileFace::kDigits},
   };
   for (const Case& c : cases) {
     HeadlessMachine m(c.commandLine);
-    DrawHandNumerals(c.hand, c.tileCount);
+    DrawHandNumerals(c.hand, c.tileCount, c.face);
     std::string row = RowText(m.machine, 21, 3, kTextColumns);
     row.erase(row.find_last_not_of(' ') + 1);
     EXPECT_EQ(row, c.expected);
@@ -244,18 +251,20 @@ TEST(WinningTiles, PrintedInOrderWithTheSuit) {
   struct Case {
     std::array<int, 10> flags;
     const char* expected;  // row 19 from column 6, without the fourteen blanks at its end
+    bool digits = false;   // the texts of numbered tiles
   };
   const Case cases[] = {
       {Waits({3, 6, 9}), " 三 六 九 萬"},
       {Waits({1, 2, 3, 4, 5, 6, 7, 8, 9}), " 一 二 三 四 五 六 七 八 九 萬"},
       {Waits({5}), " 五 萬"},
+      {Waits({1, 2, 3, 4, 5, 6, 7, 8, 9}), " １ ２ ３ ４ ５ ６ ７ ８ ９ 萬", true},
   };
   for (const Case& c : cases) {
     HeadlessMachine m;
     SetTextColour(kWhite);
     MoveCursor(19, 6);
     PrintText(Sjis("３面待ち"), true);  // a hint printed earlier from the same cell
-    DrawWinningTiles(TextsIn(Language::kJapanese), c.flags);
+    DrawWinningTiles(TextsIn(Language::kJapanese, c.digits), c.flags);
     const int end = 5 + static_cast<int>(Sjis(c.expected).size());
     EXPECT_EQ(RowText(m.machine, 19, 6, end), c.expected);
     EXPECT_TRUE(RowBlank(m.machine, 19, end + 1, kTextColumns));

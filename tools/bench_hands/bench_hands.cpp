@@ -1,6 +1,7 @@
-// Figures for the hands code: FindWaits and GenerateProblem per call for each size, a problem
-// under a floor of waits against the plain generator, the floor's table, and tenpaku-waits
-// answering every ready 13-tile hand from standard input as one process.
+// Figures for the hands code: FindWaits and GenerateProblem per call for each size, FindWaits
+// over every hand of every size against a plain recursive search, a problem under a floor of
+// waits against the plain generator, the floor's table, and tenpaku-waits answering every ready
+// 13-tile hand and every hand from standard input as one process.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -90,6 +91,112 @@ void BM_FindWaits(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_FindWaits)->Apply(EachTileCount);
+
+// Every hand of every size (at most four of a number), each as its ascending tiles and size:
+// what tenpaku-waits answers when it is given them all.
+struct AnyHand {
+  std::array<int, 14> tiles;
+  int size;
+};
+std::vector<AnyHand> EveryHand() {
+  std::vector<AnyHand> every;
+  for (const HandMode& mode : kHandModes) {
+    std::array<int, 10> counts{};
+    auto place = [&](auto& self, int t, int left) -> void {
+      if (t == 10) {
+        if (left != 0) return;
+        AnyHand hand{{}, mode.TileCount};
+        int at = 0;
+        for (int u = 1; u <= 9; ++u) {
+          for (int k = 0; k < counts[u]; ++k) hand.tiles[at++] = u;
+        }
+        every.push_back(hand);
+        return;
+      }
+      for (int c = 0; c <= 4 && c <= left; ++c) {
+        counts[t] = c;
+        self(self, t + 1, left - c);
+      }
+      counts[t] = 0;
+    };
+    place(place, 1, mode.TileCount);
+  }
+  return every;
+}
+
+// The baseline: a plain recursive search. The lowest number left starts a triplet or a run, and
+// a hand with a pair tries each pair first.
+bool MeldsOnly(std::array<int, 10>& c, int p) {
+  while (p <= 9 && c[p] == 0) ++p;
+  if (p > 9) return true;
+  if (c[p] >= 3) {
+    c[p] -= 3;
+    const bool ok = MeldsOnly(c, p);
+    c[p] += 3;
+    if (ok) return true;
+  }
+  if (p <= 7 && c[p + 1] > 0 && c[p + 2] > 0) {
+    --c[p], --c[p + 1], --c[p + 2];
+    const bool ok = MeldsOnly(c, p);
+    ++c[p], ++c[p + 1], ++c[p + 2];
+    if (ok) return true;
+  }
+  return false;
+}
+bool CompletesRecursively(std::array<int, 10>& c, int pairKind) {
+  if (pairKind == 2) return MeldsOnly(c, 1);
+  for (int q = 1; q <= 9; ++q) {
+    if (c[q] < 2) continue;
+    c[q] -= 2;
+    const bool ok = MeldsOnly(c, 1);
+    c[q] += 2;
+    if (ok) return true;
+  }
+  return false;
+}
+void RecursiveWaits(const AnyHand& hand, int pairKind, std::array<int, 10>& flags) {
+  std::array<int, 10> c{};
+  for (int i = 0; i < hand.size; ++i) ++c[hand.tiles[i]];
+  for (int t = 1; t <= 9; ++t) {
+    flags[t - 1] = 0;
+    if (c[t] >= 4) continue;
+    ++c[t];
+    flags[t - 1] = CompletesRecursively(c, pairKind) ? 1 : 0;
+    --c[t];
+  }
+}
+
+// FindWaits for every hand of every size, one pass a benchmark iteration; compare
+// BM_RecursiveSearchEveryHand, the baseline.
+void BM_FindWaitsEveryHand(benchmark::State& state) {
+  const std::vector<AnyHand> every = EveryHand();
+  HandState hand;
+  for (auto _ : state) {
+    for (const AnyHand& any : every) {
+      SetSize(hand, any.size);
+      for (int i = 0; i < any.size; ++i) hand.HandTiles[i] = any.tiles[i];
+      FindWaits(hand);
+      benchmark::DoNotOptimize(hand.WaitFlags);
+    }
+  }
+  state.counters["hands"] = static_cast<double>(every.size());
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(every.size()));
+}
+BENCHMARK(BM_FindWaitsEveryHand)->Unit(benchmark::kMillisecond);
+
+void BM_RecursiveSearchEveryHand(benchmark::State& state) {
+  const std::vector<AnyHand> every = EveryHand();
+  std::array<int, 10> flags{};
+  for (auto _ : state) {
+    for (const AnyHand& any : every) {
+      RecursiveWaits(any, HandModeOf(any.size)->PairKind, flags);
+      benchmark::DoNotOptimize(flags);
+    }
+  }
+  state.counters["hands"] = static_cast<double>(every.size());
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(every.size()));
+}
+BENCHMARK(BM_RecursiveSearchEveryHand)->Unit(benchmark::kMillisecond);
 
 // The machine time a problem costs on the pacing model (the clock and the random source), in
 // microseconds: what the player waits for.
@@ -185,14 +292,8 @@ BENCHMARK(BM_MakeWaitFloorTable)
     ->Args({13, 9})
     ->Unit(benchmark::kMillisecond);
 
-// The whole process: start, read every ready 13-tile hand, answer each, exit.
-void BM_WaitsToolAllReady13(benchmark::State& state) {
-  std::string input;
-  const auto hands = ReadyHands(13);
-  for (const auto& tiles : hands) {
-    for (int i = 0; i < 13; ++i) input += static_cast<char>('0' + tiles[i]);
-    input += '\n';
-  }
+// The whole process: start, read the hands one a line, answer each, exit.
+void RunWaitsTool(benchmark::State& state, const std::string& input, std::size_t hands) {
   std::string name = (std::filesystem::temp_directory_path() / "bench-hands-XXXXXX").string();
   const int fd = mkstemp(name.data());
   if (fd < 0 || write(fd, input.data(), input.size()) != static_cast<ssize_t>(input.size())) {
@@ -213,10 +314,33 @@ void BM_WaitsToolAllReady13(benchmark::State& state) {
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) state.SkipWithError("tenpaku-waits failed");
   }
   unlink(name.c_str());
-  state.counters["hands"] = static_cast<double>(hands.size());
-  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(hands.size()));
+  state.counters["hands"] = static_cast<double>(hands);
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(hands));
+}
+
+// Every ready 13-tile hand.
+void BM_WaitsToolAllReady13(benchmark::State& state) {
+  std::string input;
+  const auto hands = ReadyHands(13);
+  for (const auto& tiles : hands) {
+    for (int i = 0; i < 13; ++i) input += static_cast<char>('0' + tiles[i]);
+    input += '\n';
+  }
+  RunWaitsTool(state, input, hands.size());
 }
 BENCHMARK(BM_WaitsToolAllReady13)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Every hand of every size; compare BM_RecursiveSearchEveryHand, which answers them in process.
+void BM_WaitsToolEveryHand(benchmark::State& state) {
+  std::string input;
+  const std::vector<AnyHand> every = EveryHand();
+  for (const AnyHand& hand : every) {
+    for (int i = 0; i < hand.size; ++i) input += static_cast<char>('0' + hand.tiles[i]);
+    input += '\n';
+  }
+  RunWaitsTool(state, input, every.size());
+}
+BENCHMARK(BM_WaitsToolEveryHand)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -27,6 +27,7 @@
 #include "training/answer_mode.h"
 #include "training/mode_screens.h"
 #include "training/problem_screen.h"
+#include "training/solution_screen.h"
 
 namespace {
 
@@ -86,11 +87,11 @@ void Menu(Language language, bool afterOpening) {
   RedrawMenuCursor(TextsIn(language), menu);
 }
 
-void ProblemScreen(Language language, const Problem& p, int sortChoice) {
+void ProblemScreen(Language language, const Problem& p, int sortChoice, bool digits = false) {
   DrawProblemScreen(TextsIn(language), p.tileCount, sortChoice, TitleLine(), CreditLine());
-  DrawHandNumerals(sortChoice == 0 ? p.sorted : p.unsorted, p.tileCount);
+  DrawHandNumerals(sortChoice == 0 ? p.sorted : p.unsorted, p.tileCount, TileFaceOf(digits));
   SetTextColour(kWhite);
-  DrawWinningTiles(TextsIn(language), p.waits);
+  DrawWinningTiles(TextsIn(language, digits), p.waits);
 }
 
 // A judged guess of answer mode under a floor of three waits, with the hint used: 2 right, 3
@@ -102,6 +103,18 @@ void AnswerScreen(Language language) {
   for (const char* key : {"2", "3"}) answer.PressKey(key);
   answer.NoteHint();
   answer.Judge(kProblem4.waits);
+}
+
+// The worked solution of the nine-sided 13-tile hand after a guess of 1, 2, 5 and 9: four waits
+// right, five missed.
+void SolutionScreen(Language language) {
+  ProblemScreen(language, kProblem13, 0);
+  AnswerMode answer(TextsIn(language).answer);
+  for (const char* key : {"1", "2", "5", "9"}) answer.PressKey(key);
+  answer.Judge(kProblem13.waits);
+  std::array<int, 10> counts{};
+  for (int i = 0; i < kProblem13.tileCount; ++i) counts[kProblem13.sorted[i]] += 1;
+  DrawSolution(TextsIn(language).solution, counts, kProblem13.waits, answer.Guess());
 }
 
 // A build without SQLite keeps no history, and the gallery has no statistics pages.
@@ -188,6 +201,10 @@ int main(int argc, char** argv) {
            [](HeadlessMachine&, Language language) { Menu(language, false); });
       shot("answer-4-" + style, s.commandLine,
            [](HeadlessMachine&, Language language) { AnswerScreen(language); });
+      // Numbered tiles (--digits).
+      shot("problem-13-digits-" + style, s.commandLine, [](HeadlessMachine&, Language language) {
+        ProblemScreen(language, kProblem13, 0, true);
+      });
       for (const Problem* p : {&kProblem4, &kProblem13}) {
         for (int sortChoice : {0, 1}) {
           const std::string name = "problem-" + std::to_string(p->tileCount) +
@@ -198,6 +215,7 @@ int main(int argc, char** argv) {
         }
       }
     }
+    shot("solution-13", "", [](HeadlessMachine&, Language language) { SolutionScreen(language); });
     for (int page = 0; page < 4; ++page) {
       shot("help-" + std::to_string(page), "", [page](HeadlessMachine& m, Language language) {
         for (int i = 0; i < page; ++i) m.machine.PushKey(kKeyRight);

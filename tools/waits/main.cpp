@@ -19,7 +19,7 @@
 
 #include "hands/hand_modes.h"
 #include "hands/hand_state.h"
-#include "hands/meld_splitter.h"
+#include "hands/wait_explainer.h"
 #include "hands/wait_finder.h"
 #include "machine/quoted_text.h"
 
@@ -62,7 +62,9 @@ constexpr std::string_view kHelp =
     "standard input, one per line; blank lines and a UTF-8 byte-order mark are skipped.\n"
     "\n"
     "  --explain   after each hand, one line per wait showing one split of the completed\n"
-    "              hand, e.g. \"  4: 44 234\" (pair first, then the melds)\n"
+    "              hand, e.g. \"  4: 44 *234 (two-sided)\" (pair first, then the melds;\n"
+    "              the star marks the group the wait completes, and the basic wait that\n"
+    "              group was follows: two-sided, closed, edge, pair wait or double pair)\n"
     "  --help      shows this text\n"
     "\n"
     "A bad hand prints \"HAND: error: REASON\" on standard error (the hand cut to 40\n"
@@ -150,22 +152,22 @@ std::string ReadHand(std::string_view written, HandState& hand) {
   return "";
 }
 
-// One split of the hand plus tile t, as "44 234": the pair first, then the melds from the lowest
-// number up, a triplet before a run from the same number.
+// One split of the hand plus tile t, as "44 *234 (two-sided)": the pair first, then the melds
+// from the lowest number up, a triplet before a run from the same number; a star marks the group
+// the tile completes, and the basic wait that group was follows.
 std::string Explain(const HandState& hand, int t) {
-  std::array<int, 10> counts = hand.TileCounts;
-  counts[t] += 1;
-  std::optional<HandSplit> split = SplitOf(counts, hand.PairKind, hand.MeldCount);
-  if (!split) return "";
-  std::sort(split->melds.begin(), split->melds.end(), [](const Meld& a, const Meld& b) {
-    return a.number != b.number ? a.number < b.number : !a.run && b.run;
-  });
+  const std::optional<WaitExplanation> explanation = ExplainWait(hand.TileCounts, t);
+  if (!explanation) return "";
+  const std::vector<std::vector<int>> groups = GroupTiles(explanation->split);
   std::string line;
-  if (split->pair != 0) line = std::string(2, static_cast<char>('0' + split->pair));
-  for (const Meld& meld : split->melds) {
-    if (!line.empty()) line += ' ';
-    for (int i = 0; i < 3; ++i) line += static_cast<char>('0' + meld.number + (meld.run ? i : 0));
+  for (std::size_t g = 0; g < groups.size(); ++g) {
+    if (g > 0) line += ' ';
+    if (static_cast<int>(g) == explanation->completedGroup) line += '*';
+    for (const int number : groups[g]) line += static_cast<char>('0' + number);
   }
+  line += " (";
+  line += BasicWaitName(explanation->shape);
+  line += ')';
   return line;
 }
 
