@@ -899,6 +899,34 @@ const cases = {
     }
   },
 
+  // The switches of the program's own options: numbered tiles start the program again with
+  // ?digits, whose problems show the hand in digits as the headless machine does; the review
+  // switch, in answer mode only, turns review off with ?review=off.
+  async switches() {
+    const expected = drive('wait=4 snap=menu RET snap=problem', '', ['--digits']).snaps;
+    const fullWidthDigits = (text) => [...textRow(text, kHandRow)].filter((c) => '１２３４５６７８９'
+        .includes(c)).length;
+    await withPage({width: 1280, height: 800}, async (page, server) => {
+      await openAndStart(page, server.url);
+      assert.equal(await look(page, () => document.getElementById('review-switch').hidden), true);
+      await page.click('#digits');
+      assert.equal(await look(page, () => location.search), '?digits');
+      await untilScreen(page, 'the menu with numbered tiles', expected.menu.text);
+      await page.keyboard.press('Enter');
+      const problem = await untilScreen(page, 'a problem in digits', expected.problem.text,
+                                        kHandRows, {accept: (t) => fullWidthDigits(t) === 4,
+                                                    settled: true});
+      assert.equal(handOf(problem), '');
+
+      await openAndStart(page, server.url + '?answer');
+      assert.deepEqual(await look(page, () => [document.getElementById('review-switch').hidden,
+                                               document.getElementById('review').checked]),
+                       [false, true]);
+      await page.click('#review');
+      assert.equal(await look(page, () => location.search), '?answer&review=off');
+    });
+  },
+
   // Options the program refuses are said on the overlay, as the command line says them, and
   // never kept: the bare address starts with the defaults, and the overlay offers them. A query
   // too long for the program is refused whole.
