@@ -12,7 +12,8 @@
 #include <vector>
 
 // Every code point of the UTF-8 files `paths` (bytes of no well-formed sequence are passed over);
-// nullopt when a file cannot be read.
+// nullopt when a file cannot be read. (The generators make the table that machine/sjis.cpp's
+// decoder reads, so they decode on their own.)
 inline std::optional<std::set<std::uint32_t>> CharactersOf(const std::vector<std::string>& paths) {
   std::set<std::uint32_t> characters;
   for (const std::string& path : paths) {
@@ -21,7 +22,11 @@ inline std::optional<std::set<std::uint32_t>> CharactersOf(const std::vector<std
     const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     for (std::size_t i = 0; i < text.size();) {
       const auto lead = static_cast<unsigned char>(text[i]);
-      const int length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+      const int length = lead < 0x80    ? 1
+                         : lead >= 0xF0 ? 4
+                         : lead >= 0xE0 ? 3
+                         : lead >= 0xC0 ? 2
+                                        : 0;
       if (length == 0 || i + static_cast<std::size_t>(length) > text.size()) {
         ++i;
         continue;

@@ -53,7 +53,7 @@ TEST(PageTables, WhatNoTextWritesIsLeftOut) {
       {"麻", 0x9683, true},   // of the title
       {"萬", 0xE4DD, true},   // the tiles' suit
       {"Ａ", 0x8260, true},   // of the menu's banner
-      {"ｱ", 0xB1, true},     // a single byte, though no text writes it
+      {"ｱ", 0xB1, true},      // a single byte, though no text writes it
       {"鬱", 0x9F54, false},  // of no text
       {"♪", 0x81F4, false},
   };
