@@ -216,6 +216,14 @@ class WebApp final : public FrontEnd {
   // True when the program stopped because the page asked for a restart.
   bool restarting() const { return restarting_; }
 
+  // The program starts now: its idleness counts from here, not from the time its machine took
+  // to be made (which a loaded browser can stretch past kIdleAfter, and whose idle sleep would
+  // then be charged to the program's first moments).
+  void Started() {
+    lastActivity_ = Clock::now();
+    lastYield_ = lastActivity_;
+  }
+
   void DeliverKeys(Machine& machine) override {
     CheckRestart();
     polled_ = true;
@@ -350,10 +358,11 @@ int WebMain(const PageProgram& program) {
     WebApp app;
     RunOptions run;
     run.commandLine = parsed.options.commandLine;
-    run.prepare = [&program](Machine& machine) {
+    run.prepare = [&program, &app](Machine& machine) {
       machine.beeper.SetLogSink(
           [](const SoundEvent& event) { PageSoundLog(SoundLogLine(event).c_str()); });
       PageStarted(program.colourTiles() ? 1 : 0);
+      app.Started();
     };
     try {
       RunProgram(app, run, [&program, &parsed] { program.run(parsed.options); });
