@@ -204,7 +204,8 @@ const cases = {
   // On a phone: the touch keys carry the driver's tokens and the screen's key caps, every one
   // gives its key, a tap on the picture is Space, and nothing scrolls sideways.
   async touch() {
-    // [the button tapped, its key, what it shows where the hand decides the screen]
+    // [the button tapped, its key, what it shows where the hand decides the screen, and when the
+    // screen may stay as it was]
     const any = () => true;
     const steps = [
       ['RIGHT', 'RIGHT', any], ['DOWN', 'DOWN', any], ['RIGHT', 'RIGHT', any],
@@ -214,7 +215,9 @@ const cases = {
       ['SPACE', 'SPACE', (t) => kAnswer.test(textRow(t, kAnswerRow))],
       ['picture', 'SPACE', (t, before) => !kAnswer.test(textRow(t, kAnswerRow)) &&
                                           handOf(t) !== handOf(before)],
-      ['HOME', 'HOME', (t) => handOf(t) === sorted(handOf(t))],
+      // A hand shown sorted by chance stays as it is.
+      ['HOME', 'HOME', (t) => handOf(t) === sorted(handOf(t)),
+       (before) => handOf(before) === sorted(handOf(before))],
       ['BS', 'BS', (t) => textRow(t, kAnswerRow).includes('*')],
       ['ROLLUP', 'ROLLUP', any], ['ROLLDOWN', 'ROLLDOWN', any], ['ESC', 'ESC', any],
     ];
@@ -248,7 +251,7 @@ const cases = {
       assert.ok(picture.x >= 0 && picture.x + picture.width <= 360, JSON.stringify(picture));
 
       let before = await snapshot(page);
-      for (const [i, [button, , shows]] of steps.entries()) {
+      for (const [i, [button, , shows, mayStay = () => false]] of steps.entries()) {
         if (button === 'picture') {
           await page.tap('#screen');
         } else {
@@ -257,7 +260,8 @@ const cases = {
         const previous = before;
         before = await untilScreen(page, `the screen after ${button}`, expected[`s${i}`].text,
                                    [kTimerRow, ...kHandRows],
-                                   {accept: (t) => t !== previous && shows(t, previous)});
+                                   {accept: (t) => (t !== previous || mayStay(previous)) &&
+                                                   shows(t, previous), settled: true});
       }
       const scroll = await look(page, () => ({
         width: document.scrollingElement.scrollWidth, inner: innerWidth, x: scrollX,
