@@ -9,7 +9,8 @@ import {join} from 'node:path';
 
 import {
   colourRow, digitsOf, drive, launch, logDifferences, look, newPage, openAndStart, overlayText,
-  paths, serve, setBrowserLanguage, sleep, snapshot, textRow, until, untilPicture, untilScreen,
+  paths, serve, setBrowserLanguage, settledSnapshot, sleep, snapshot, textRow, until, untilPicture,
+  untilScreen,
   untilStartOverlay, waitsOf, kBrowserLanguage,
 } from './harness.mjs';
 
@@ -440,19 +441,22 @@ const cases = {
       await withPage({width: 1280, height: 800}, async (page, server) => {
         // A problem judged with the right guess or a wrong one; the next problem follows.
         const judge = async (right) => {
+          // Settled: never the last problem's screen as the next one replaces it.
           const problem = await untilScreen(page, 'a problem', expected.problem.text,
                                             [7, kAccuracyRow, ...kHandRows],
-                                            {accept: (t) => handOf(t).length === 4});
+                                            {accept: (t) => handOf(t).length === 4,
+                                             settled: true});
           const hand = handOf(problem);
           const waits = waitsOf(hand).split(' ').join('');
           const other = '123456789'.split('').find((d) => !waits.includes(d));
           const guess = right ? waits : sorted(waits + other);
           for (const digit of guess) await page.keyboard.press(digit);
           await until('the guess', async () =>
-            digitsOf(textRow(await snapshot(page), kGuessRow)) === guess ? true : undefined);
+            digitsOf(textRow(await settledSnapshot(page) ?? '', kGuessRow)) === guess ? true
+                                                                                      : undefined);
           await page.keyboard.press('Space');
           await until('the verdict', async () =>
-            /正解/.test(textRow(await snapshot(page), kGuessRow)) ? true : undefined);
+            /正解/.test(textRow(await settledSnapshot(page) ?? '', kGuessRow)) ? true : undefined);
           await page.keyboard.press('Space');
           return {hand, waits, guess, right};
         };
