@@ -451,12 +451,16 @@ const cases = {
           const other = '123456789'.split('').find((d) => !waits.includes(d));
           const guess = right ? waits : sorted(waits + other);
           for (const digit of guess) await page.keyboard.press(digit);
+          // The guess row of the settled screen, '' while none is.
+          const guessRow = async () => {
+            const text = await settledSnapshot(page);
+            return text ? textRow(text, kGuessRow) : '';
+          };
           await until('the guess', async () =>
-            digitsOf(textRow(await settledSnapshot(page) ?? '', kGuessRow)) === guess ? true
-                                                                                      : undefined);
+            digitsOf(await guessRow()) === guess ? true : undefined);
           await page.keyboard.press('Space');
           await until('the verdict', async () =>
-            /正解/.test(textRow(await settledSnapshot(page) ?? '', kGuessRow)) ? true : undefined);
+            /正解/.test(await guessRow()) ? true : undefined);
           await page.keyboard.press('Space');
           return {hand, waits, guess, right};
         };
