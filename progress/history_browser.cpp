@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <map>
 #include <string>
 #include <type_traits>
 
@@ -139,23 +140,24 @@ std::vector<HistoryRow> HistoryRowsOf(const val& objects, std::size_t& skipped) 
   return rows;
 }
 
-// The rows are read when the history opens — in the background, while the program goes on
-// (its opening), and waited for when they are first wanted — and again only when the page
-// changed the store (an import, a clearing). A row kept is added to the store and to the rows
-// in memory.
+// The rows are read when they are first wanted, those of one tile count alone through the
+// store's index on it (a run wants those of its size only), and held until the page changes the
+// store (an import, a clearing). A row kept is added to the store and to the rows held that it
+// belongs to. The id of the last row kept is read as the history opens, in the background.
 struct History::Impl {
   std::string name;
-  std::vector<HistoryRow> rows;
-  double generation = -1;          // the store's, when the rows were read
-  val reading = val::undefined();  // the store's promise of the rows, while they are read
-  double readingGeneration = -1;   // the store's generation when that read began
+  double generation = -1;                       // the store's, when what is held was read
+  std::map<int, std::vector<HistoryRow>> held;  // by tile count; 0: every row
+  std::int64_t lastId = 0;
+  val readingLastId = val::undefined();  // the store's promise of the last id, while it is read
 
-  // Begins to read the rows when the store changed since they were read.
-  void Read() {
+  // Lets go of what was read when the store changed since, and begins to read the last id.
+  void Follow() {
     const double now = Store()["generation"].as<double>();
-    if (!reading.isUndefined() || now == generation) return;
-    reading = Store().call<val>("rows");
-    readingGeneration = now;
+    if (now == generation) return;
+    generation = now;
+    held.clear();
+    readingLastId = Store().call<val>("lastId");
   }
 
   // The rows could not be read: says so in one line on standard error.
@@ -163,20 +165,31 @@ struct History::Impl {
     std::fprintf(stderr, "tenpaku: history %s: cannot read it: %s\n", name.c_str(), error.c_str());
   }
 
-  // The rows as the store has them now; "" or what went wrong.
-  std::string Refresh() {
-    Read();
-    if (reading.isUndefined()) return {};
-    const val result = reading.await();
-    reading = val::undefined();
+  // The rows of `tileCount` tiles (0: every row) as the store has them now; "" or what went
+  // wrong.
+  std::string Refresh(int tileCount) {
+    Follow();
+    if (held.contains(tileCount)) return {};
+    const val result = Store().call<val>("rows", tileCount).await();
     if (result.isString()) return result.as<std::string>();
     std::size_t skipped = 0;
-    rows = HistoryRowsOf(result, skipped);
+    std::vector<HistoryRow> rows = HistoryRowsOf(result, skipped);
     if (skipped > 0) {
       std::fprintf(stderr, "tenpaku: history %s: %zu %s of the wrong form left out\n", name.c_str(),
                    skipped, skipped == 1 ? "row" : "rows");
     }
-    generation = readingGeneration;
+    held[tileCount] = std::move(rows);
+    return {};
+  }
+
+  // The id of the last row kept, as the store has it now; "" or what went wrong.
+  std::string RefreshLastId() {
+    Follow();
+    if (readingLastId.isUndefined()) return {};
+    const val result = readingLastId.await();
+    readingLastId = val::undefined();
+    if (result.isString()) return result.as<std::string>();
+    lastId = static_cast<std::int64_t>(result.as<double>());
     return {};
   }
 };
@@ -190,7 +203,7 @@ std::unique_ptr<History> History::Open(const std::string& path, bool, std::strin
   if (!error.empty()) return nullptr;
   auto impl = std::make_unique<Impl>();
   impl->name = path;
-  impl->Read();
+  impl->Follow();
   return std::unique_ptr<History>(new History(std::move(impl)));
 }
 
@@ -210,9 +223,12 @@ bool History::Keep(HistoryRow& row) {
   if (!Keeping()) return false;
   if (row.judgedAt.empty()) row.judgedAt = HistoryTimeNow();
   // The new row's id follows the rows kept before it.
-  if (const std::string unread = impl_->Refresh(); !unread.empty()) impl_->SayUnread(unread);
-  row.id = impl_->rows.empty() ? 1 : impl_->rows.back().id + 1;
-  impl_->rows.push_back(row);
+  if (const std::string unread = impl_->RefreshLastId(); !unread.empty()) impl_->SayUnread(unread);
+  row.id = ++impl_->lastId;
+  for (const int tileCount : {0, row.tileCount}) {
+    const auto held = impl_->held.find(tileCount);
+    if (held != impl_->held.end()) held->second.push_back(row);
+  }
   // The store commits it while the program goes on; a failure it says itself, and keeping ends.
   Store().call<void>("add", StoreObjectOf(row));
   return true;
@@ -224,11 +240,9 @@ int History::Unkept() const {
 
 bool History::ReadRows(std::vector<HistoryRow>& rows, std::string& error, int tileCount) const {
   rows.clear();
-  error = impl_->Refresh();
+  error = impl_->Refresh(tileCount);
   if (!error.empty()) return false;
-  for (const HistoryRow& row : impl_->rows) {
-    if (tileCount == 0 || row.tileCount == tileCount) rows.push_back(row);
-  }
+  rows = impl_->held[tileCount];
   return true;
 }
 

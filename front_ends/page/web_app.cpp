@@ -38,9 +38,13 @@ EM_JS(void, PageInit, (const char* json), {
   tenpakuPage.init(JSON.parse(UTF8ToString(json)));
 });
 // Writes the page's query into `out` (at most `size` bytes with the terminating zero): the
-// address's, with the language that the page takes when the address names none.
-EM_JS(void, PageQuery, (char* out, int size), {
-  stringToUTF8(tenpakuPage.query(), out, size);
+// address's, with the language that the page takes when the address names none. Returns its
+// length in bytes; one that does not fit is not written.
+EM_JS(int, PageQuery, (char* out, int size), {
+  const query = tenpakuPage.query();
+  const length = lengthBytesUTF8(query);
+  if (length < size) stringToUTF8(query, out, size);
+  return length;
 });
 // Writes the settings that the page keeps (a settings file's text, "" for none) into `out`.
 EM_JS(void, PageSettings, (char* out, int size), {
@@ -179,10 +183,18 @@ Settings PageSettingsKept() {
   return SettingsOfText(text.data(), error).value_or(Settings{});
 }
 
-// The options of the page's query over the settings it keeps.
+// The options of the page's query over the settings it keeps; a query too long for the program
+// is refused whole, as a part of it could mean something else than the whole.
 ParsedOptions PageOptions() {
   std::array<char, 2048> query{};
-  PageQuery(query.data(), static_cast<int>(query.size()));
+  const int length = PageQuery(query.data(), static_cast<int>(query.size()));
+  if (length >= static_cast<int>(query.size())) {
+    ParsedOptions refused;
+    refused.error = "the options of the address are " + std::to_string(length) +
+                    " bytes long, more than the " + std::to_string(query.size() - 1) +
+                    " the program takes";
+    return refused;
+  }
   return ParseOptions(kTenpaku, ArgsOfQuery(query.data()), OptionsUnder(PageSettingsKept()));
 }
 
@@ -219,6 +231,14 @@ class WebApp final : public FrontEnd {
  public:
   // True when the program stopped because the page asked for a restart.
   bool restarting() const { return restarting_; }
+
+  // The program starts now: its idleness counts from here, not from the time its machine took
+  // to be made (which a loaded browser can stretch past kIdleAfter, and whose idle sleep would
+  // then be charged to the program's first moments).
+  void Started() {
+    lastActivity_ = Clock::now();
+    lastYield_ = lastActivity_;
+  }
 
   void DeliverKeys(Machine& machine) override {
     CheckRestart();
@@ -354,10 +374,11 @@ int WebMain(const PageProgram& program) {
     WebApp app;
     RunOptions run;
     run.commandLine = parsed.options.commandLine;
-    run.prepare = [&program](Machine& machine) {
+    run.prepare = [&program, &app](Machine& machine) {
       machine.beeper.SetLogSink(
           [](const SoundEvent& event) { PageSoundLog(SoundLogLine(event).c_str()); });
       PageStarted(program.colourTiles() ? 1 : 0);
+      app.Started();
     };
     const SettingsKeeper keep = KeeperOf(PageSettingsKept(), [](const Settings& settings) {
       PageKeepSettings(SettingsText(settings).c_str());

@@ -1,6 +1,9 @@
 // Writes the CP932 <-> Unicode table of machine/cp932_table.h as the build machine's iconv
 // converts, so that the program converts the same way without needing a CP932 converter at run
-// time. Usage: cp932gen OUTPUT.cpp
+// time. Usage: cp932gen OUTPUT.cpp [SOURCE...]
+//
+// With SOURCE files, the table is cut to the single bytes and the characters written in them (the
+// program's texts): any other character has no code.
 //
 // Codes: every single byte, and every lead and trail byte pair as machine/sjis.h defines them.
 // Code points: all of Unicode, so that characters that iconv writes as the code of another
@@ -10,11 +13,13 @@
 #include <cstdint>
 #include <iostream>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "machine/generators/kept_characters.h"
 #include "machine/output_file.h"
 #include "machine/sjis.h"
 
@@ -83,16 +88,29 @@ void WritePairs(std::ostream& out, const char* type, const char* name, const Pai
 
 int main(int argc, char** argv) {
   constexpr const char* kUsage =
-      "usage: tenpaku_cp932gen OUTPUT.cpp\n"
-      "Writes the CP932 <-> Unicode table, made with iconv, as C++ source.\n";
-  if (argc == 2 && std::string(argv[1]) == "--help") {
+      "usage: tenpaku_cp932gen OUTPUT.cpp [SOURCE...]\n"
+      "Writes the CP932 <-> Unicode table, made with iconv, as C++ source; given SOURCE files,\n"
+      "only the single bytes and the characters those files write.\n";
+  if (argc >= 2 && std::string(argv[1]) == "--help") {
     std::cout << kUsage;
     return 0;
   }
-  if (argc != 2 || argv[1][0] == '-') {
+  if (argc < 2 || argv[1][0] == '-') {
     std::cerr << kUsage;
     return 2;
   }
+  std::optional<std::set<std::uint32_t>> kept;
+  if (argc > 2) {
+    kept = CharactersOf(std::vector<std::string>(argv + 2, argv + argc));
+    if (!kept) {
+      std::cerr << "cp932gen: cannot read the source files\n";
+      return 1;
+    }
+  }
+  // A code is kept when it is a single byte or its character is one of the kept.
+  const auto keeps = [&kept](std::uint32_t code, std::uint32_t codePoint) {
+    return !kept || code <= 0xFF || kept->contains(codePoint);
+  };
   const iconv_t decoder = iconv_open("UTF-32LE", "CP932");
   const iconv_t encoder = iconv_open("CP932", "UTF-32LE");
   if (decoder == reinterpret_cast<iconv_t>(-1) || encoder == reinterpret_cast<iconv_t>(-1)) {
@@ -109,7 +127,8 @@ int main(int argc, char** argv) {
     for (std::uint32_t trail = 0x40; trail <= 0xFC; ++trail) {
       if (!IsTrailByte(static_cast<unsigned char>(trail))) continue;
       const std::uint32_t code = lead << 8 | trail;
-      if (const auto codePoint = Decode(decoder, code)) byCode.emplace_back(code, *codePoint);
+      const auto codePoint = Decode(decoder, code);
+      if (codePoint && keeps(code, *codePoint)) byCode.emplace_back(code, *codePoint);
     }
   }
   Pairs byCodePoint;  // {code, code point}, in code point order
@@ -124,7 +143,7 @@ int main(int argc, char** argv) {
       } else {
         dropped.back().second = codePoint;
       }
-    } else if (const auto code = CodeOf(*bytes)) {
+    } else if (const auto code = CodeOf(*bytes); code && keeps(*code, codePoint)) {
       byCodePoint.emplace_back(*code, codePoint);
     }
   }

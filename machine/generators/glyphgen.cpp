@@ -1,5 +1,8 @@
 // Turns a Unifont hex file into the glyph table of machine/glyph_table.h, keyed by Shift-JIS
-// (CP932) code. Usage: glyphgen UNIFONT.hex OUTPUT.cpp
+// (CP932) code. Usage: glyphgen UNIFONT.hex OUTPUT.cpp [SOURCE...]
+//
+// With SOURCE files, the table is cut to the double-byte characters written in them (the
+// program's texts): every other code has no glyph. The single-byte glyphs are all kept.
 //
 // Single-byte codes 0x20..0x7E and 0xA1..0xDF take their 8 x 16 glyph. Double-byte codes take
 // their 16 x 16 glyph; a glyph that Unifont draws 8 wide (arrows and the like) is centred in the
@@ -14,10 +17,13 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "machine/generators/kept_characters.h"
 #include "machine/output_file.h"
 
 namespace {
@@ -106,16 +112,24 @@ std::uint32_t FullWidthForm(std::uint32_t codePoint) {
 
 int main(int argc, char** argv) {
   constexpr const char* kUsage =
-      "usage: tenpaku_glyphgen UNIFONT.hex OUTPUT.cpp\n"
+      "usage: tenpaku_glyphgen UNIFONT.hex OUTPUT.cpp [SOURCE...]\n"
       "Writes the glyph table of the Shift-JIS characters, cut from the Unifont hex file, as C++\n"
-      "source.\n";
+      "source; given SOURCE files, only the single bytes and the characters those files write.\n";
   if (argc >= 2 && std::string(argv[1]) == "--help") {
     std::cout << kUsage;
     return 0;
   }
-  if (argc != 3 || argv[1][0] == '-' || argv[2][0] == '-') {
+  if (argc < 3 || argv[1][0] == '-' || argv[2][0] == '-') {
     std::cerr << kUsage;
     return 2;
+  }
+  std::optional<std::set<std::uint32_t>> kept;
+  if (argc > 3) {
+    kept = CharactersOf(std::vector<std::string>(argv + 3, argv + argc));
+    if (!kept) {
+      std::cerr << "glyphgen: cannot read the source files\n";
+      return 1;
+    }
   }
   std::map<std::uint32_t, HexGlyph> glyphs;
   if (!ReadHexFile(argv[1], glyphs)) {
@@ -148,7 +162,7 @@ int main(int argc, char** argv) {
       const std::string code{static_cast<char>(lead), static_cast<char>(trail)};
       const std::uint32_t cp = CodePointOf(cd, code);
       auto found = glyphs.find(cp);
-      if (cp == 0 || found == glyphs.end()) continue;
+      if (cp == 0 || found == glyphs.end() || (kept && !kept->contains(cp))) continue;
       if (found->second.width == 8) {
         const auto wide = glyphs.find(FullWidthForm(cp));
         if (wide != glyphs.end() && wide->second.width == 16) found = wide;

@@ -263,26 +263,36 @@ export const digitsOf = (text) => [...text].filter((c) => kNumerals.includes(c))
 
 // --- The picture. ---
 
-// Pixels where the canvas differs from a PNG of the headless machine ({count, first}).
+// Pixels where the canvas differs from a PNG of the headless machine scaled as the canvas scales
+// the program's frame, each pixel a block ({count, first, multiple}; first in the PNG's pixels).
 export function canvasDiff(page, png) {
   return look(page, async (base64) => {
     const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
     const image = await createImageBitmap(new Blob([bytes], {type: 'image/png'}),
                                           {colorSpaceConversion: 'none', premultiplyAlpha: 'none'});
-    const scratch = new OffscreenCanvas(640, 400).getContext('2d');
-    scratch.drawImage(image, 0, 0);
-    const want = scratch.getImageData(0, 0, 640, 400).data;
-    const screen = document.getElementById('screen').getContext('2d');
-    const have = screen.getImageData(0, 0, 640, 400).data;
+    const canvas = document.getElementById('screen');
+    const multiple = tenpaku.multiple();
+    const [width, height] = [image.width * multiple, image.height * multiple];
+    if (canvas.width !== width || canvas.height !== height) {
+      return {count: width * height, first: null, multiple, canvas: [canvas.width, canvas.height]};
+    }
+    const scratch = new OffscreenCanvas(width, height).getContext('2d');
+    scratch.imageSmoothingEnabled = false;
+    scratch.drawImage(image, 0, 0, width, height);
+    const want = scratch.getImageData(0, 0, width, height).data;
+    const have = canvas.getContext('2d').getImageData(0, 0, width, height).data;
     let count = 0;
     let first = null;
     for (let i = 0; i < want.length; i += 4) {
       if (want[i] !== have[i] || want[i + 1] !== have[i + 1] || want[i + 2] !== have[i + 2]) {
-        if (first === null) first = {x: (i / 4) % 640, y: Math.floor(i / 4 / 640)};
+        if (first === null) {
+          first = {x: Math.floor((i / 4) % width / multiple),
+                   y: Math.floor(i / 4 / width / multiple)};
+        }
         ++count;
       }
     }
-    return {count, first};
+    return {count, first, multiple};
   }, png.toString('base64'));
 }
 
@@ -304,7 +314,8 @@ export function logDifferences(want, have, slack) {
   for (let i = 0; i < Math.min(want.length, have.length); ++i) {
     const [wt, ...we] = want[i].split(' ');
     const [ht, ...he] = have[i].split(' ');
-    if (we.join(' ') !== he.join(' ') || Math.abs(Number(wt) - Number(ht)) > slack) {
+    // The times are written to the hundredth: a difference that reads as the slack is within it.
+    if (we.join(' ') !== he.join(' ') || Math.abs(Number(wt) - Number(ht)) > slack + 1e-9) {
       out.push(`entry ${i + 1}: want "${want[i]}", have "${have[i]}"`);
     }
   }

@@ -9,7 +9,8 @@ import {join} from 'node:path';
 
 import {
   colourRow, digitsOf, drive, launch, logDifferences, look, newPage, openAndStart, overlayText,
-  paths, serve, setBrowserLanguage, sleep, snapshot, textRow, until, untilPicture, untilScreen,
+  paths, serve, setBrowserLanguage, settledSnapshot, sleep, snapshot, textRow, until, untilPicture,
+  untilScreen,
   untilStartOverlay, waitsOf, kBrowserLanguage,
 } from './harness.mjs';
 
@@ -61,7 +62,9 @@ const cases = {
     await withPage({width: 1280, height: 800}, async (page, server) => {
       await page.goto(server.url);
       assert.equal(await untilStartOverlay(page), 'クリックするかキーを押すと始まります（音が出ます）');
-      await sleep(300);
+      // The program waits for its start in a sleep of its own, having drawn nothing.
+      await until('the program waiting for its start', async () =>
+        (await look(page, () => tenpaku.figures().waitingForStart)) ? true : undefined);
       assert.equal(await look(page, () => tenpaku.figures().frames), 0, 'a frame before start');
       assert.equal(await status(page), null);
       assert.equal(await snapshot(page), null);
@@ -77,7 +80,15 @@ const cases = {
       await page.keyboard.press('Escape');
       await untilScreen(page, 'the menu after the help page', plain.snaps.back.text);
 
+      // The program has had keys: the switch asks before it starts the program again.
+      const asked = [];
+      page.once('dialog', (dialog) => {
+        asked.push(dialog.message());
+        dialog.accept();
+      });
       await page.click('#colour');
+      assert.deepEqual(asked, ['新しい設定でプログラムを始め直すと、この回の成績は消えます。' +
+                               '始め直しますか？']);
       await until('tail=-C in the address', async () =>
         (await look(page, () => location.search)) === '?tail=-C' ? true : undefined);
       await untilScreen(page, 'the menu in colour', colour.snaps.menu.text);
@@ -109,29 +120,32 @@ const cases = {
 
       await page.keyboard.press('End');
       const hint = await untilScreen(page, 'the hint', expected.hint.text, kHandRows,
-                                     {accept: (t) => kHint.test(textRow(t, kAnswerRow))});
+                                     {accept: (t) => kHint.test(textRow(t, kAnswerRow)),
+                                      settled: true});
       assert.equal(Number(kHint.exec(textRow(hint, kAnswerRow))[1]), waits.length);
       await page.keyboard.press('Space');
       const answer = await untilScreen(page, 'the answer', expected.answer.text, kHandRows,
-                                       {accept: (t) => kAnswer.test(textRow(t, kAnswerRow))});
+                                       {accept: (t) => kAnswer.test(textRow(t, kAnswerRow)),
+                                        settled: true});
       assert.equal(digitsOf(textRow(answer, kAnswerRow)), waits, textRow(answer, kAnswerRow));
 
       // The next problem is another hand; HOME sorts it; BS brings back the first as it was.
       await page.keyboard.press('Space');
       const next = await untilScreen(page, 'the next problem', expected.next.text, [kHandRow],
-                                     {accept: (t) => handOf(t).length === 13 && handOf(t) !== hand});
+                                     {accept: (t) => handOf(t).length === 13 && handOf(t) !== hand,
+                                      settled: true});
       const nextHand = handOf(next);
       assert.notEqual(sorted(nextHand), sorted(hand), 'the same hand twice');
       await page.keyboard.press('Home');
       await untilScreen(page, 'the sorted order', expected.home.text, [kHandRow],
-                        {accept: (t) => handOf(t) === sorted(nextHand)});
+                        {accept: (t) => handOf(t) === sorted(nextHand), settled: true});
       await page.keyboard.press('Backspace');
       await untilScreen(page, 'the replay of the first problem', expected.replay.text, [kHandRow],
-                        {accept: (t) => handOf(t) === hand});
+                        {accept: (t) => handOf(t) === hand, settled: true});
 
       await page.keyboard.press('PageDown');
       const timer = await untilScreen(page, 'the timer panel', expected.timer.text,
-                                      [kTimerRow, kHandRow]);
+                                      [kTimerRow, kHandRow], {settled: true});
       assert.match(textRow(timer, kTimerRow), kTimerFigures);
       assert.equal(colourRow(timer, kTimerRow), colourRow(expected.timer.text, kTimerRow));
 
@@ -193,7 +207,8 @@ const cases = {
   // On a phone: the touch keys carry the driver's tokens and the screen's key caps, every one
   // gives its key, a tap on the picture is Space, and nothing scrolls sideways.
   async touch() {
-    // [the button tapped, its key, what it shows where the hand decides the screen]
+    // [the button tapped, its key, what it shows where the hand decides the screen, and when the
+    // screen may stay as it was]
     const any = () => true;
     const steps = [
       ['RIGHT', 'RIGHT', any], ['DOWN', 'DOWN', any], ['RIGHT', 'RIGHT', any],
@@ -203,7 +218,9 @@ const cases = {
       ['SPACE', 'SPACE', (t) => kAnswer.test(textRow(t, kAnswerRow))],
       ['picture', 'SPACE', (t, before) => !kAnswer.test(textRow(t, kAnswerRow)) &&
                                           handOf(t) !== handOf(before)],
-      ['HOME', 'HOME', (t) => handOf(t) === sorted(handOf(t))],
+      // A hand shown sorted by chance stays as it is.
+      ['HOME', 'HOME', (t) => handOf(t) === sorted(handOf(t)),
+       (before) => handOf(before) === sorted(handOf(before))],
       ['BS', 'BS', (t) => textRow(t, kAnswerRow).includes('*')],
       ['ROLLUP', 'ROLLUP', any], ['ROLLDOWN', 'ROLLDOWN', any], ['ESC', 'ESC', any],
     ];
@@ -227,7 +244,7 @@ const cases = {
                        ['BS', 'DOWN', 'ESC', 'HELP', 'HOME', 'LEFT', 'RET', 'RIGHT', 'ROLLDOWN',
                         'ROLLUP', 'SPACE', 'UP']);
       const caps = {ESC: 'ESC', HELP: 'HELP', HOME: 'HOME', BS: 'BS', ROLLUP: 'ROLL U',
-                    ROLLDOWN: 'ROLL D', RET: 'Retn', SPACE: '', UP: '↑', DOWN: '↓', LEFT: '←',
+                    ROLLDOWN: 'ROLL D', RET: 'Retn', SPACE: 'スペース', UP: '↑', DOWN: '↓', LEFT: '←',
                     RIGHT: '→'};
       for (const key of keys) {
         assert.equal(key.text, caps[key.token], key.token);
@@ -237,7 +254,7 @@ const cases = {
       assert.ok(picture.x >= 0 && picture.x + picture.width <= 360, JSON.stringify(picture));
 
       let before = await snapshot(page);
-      for (const [i, [button, , shows]] of steps.entries()) {
+      for (const [i, [button, , shows, mayStay = () => false]] of steps.entries()) {
         if (button === 'picture') {
           await page.tap('#screen');
         } else {
@@ -246,7 +263,8 @@ const cases = {
         const previous = before;
         before = await untilScreen(page, `the screen after ${button}`, expected[`s${i}`].text,
                                    [kTimerRow, ...kHandRows],
-                                   {accept: (t) => t !== previous && shows(t, previous)});
+                                   {accept: (t) => (t !== previous || mayStay(previous)) &&
+                                                   shows(t, previous), settled: true});
       }
       const scroll = await look(page, () => ({
         width: document.scrollingElement.scrollWidth, inner: innerWidth, x: scrollX,
@@ -329,7 +347,8 @@ const cases = {
         const verdict = correct ? '正解' : '不正解';
         const judged = await untilScreen(page, `the verdict on ${what}`, expected.judged.text,
                                          judgedRows, {
-          accept: (t) => textRow(t, kGuessRow).trim().startsWith(verdict),
+          accept: (t) => textRow(t, kGuessRow).trim().startsWith(verdict) &&
+                         textRow(t, kTallyRow).includes(`成績 ${right}／${i + 1}`),
           settled: true,
         });
         assert.match(textRow(judged, kTallyRow), new RegExp(`成績 ${right}／${i + 1} *$`));
@@ -338,6 +357,16 @@ const cases = {
       await untilScreen(page, 'the next problem', expected.problem.text,
                         [kTallyRow, kAccuracyRow, ...kHandRows]);
 
+      // A switch changed in a run asks first: declined, the run and its tally go on.
+      const tallyShown = textRow(await snapshot(page), kTallyRow);
+      page.once('dialog', (dialog) => dialog.dismiss());
+      await page.select('#min-waits', '3');
+      assert.equal(await look(page, () => document.getElementById('min-waits').value), '1');
+      assert.equal(await look(page, () => location.search), '?answer');
+      const goneOn = await untilScreen(page, 'the run going on', expected.problem.text,
+                                       [kTallyRow, kAccuracyRow, ...kHandRows], {settled: true});
+      assert.equal(textRow(goneOn, kTallyRow), tallyShown);
+      page.once('dialog', (dialog) => dialog.accept());
       await page.select('#min-waits', '3');
       assert.equal(await look(page, () => location.search), '?answer&min-waits=3');
       await untilScreen(page, 'the menu with the floor', floor.menu.text, [kMenuDueRow]);
@@ -415,6 +444,7 @@ const cases = {
       await withPage({width: 1280, height: 800}, async (page, server) => {
         // A problem judged with the right guess or a wrong one; the next problem follows.
         const judge = async (right) => {
+          // Settled: never the last problem's screen as the next one replaces it.
           const problem = await untilScreen(page, 'a problem', expected.problem.text,
                                             [7, kAccuracyRow, ...kHandRows],
                                             {accept: (t) => handOf(t).length === 4,
@@ -424,11 +454,16 @@ const cases = {
           const other = '123456789'.split('').find((d) => !waits.includes(d));
           const guess = right ? waits : sorted(waits + other);
           for (const digit of guess) await page.keyboard.press(digit);
+          // The guess row of the settled screen, '' while none is.
+          const guessRow = async () => {
+            const text = await settledSnapshot(page);
+            return text ? textRow(text, kGuessRow) : '';
+          };
           await until('the guess', async () =>
-            digitsOf(textRow(await snapshot(page), kGuessRow)) === guess ? true : undefined);
+            digitsOf(await guessRow()) === guess ? true : undefined);
           await page.keyboard.press('Space');
           await until('the verdict', async () =>
-            /正解/.test(textRow(await snapshot(page), kGuessRow)) ? true : undefined);
+            /正解/.test(await guessRow()) ? true : undefined);
           await page.keyboard.press('Space');
           return {hand, waits, guess, right};
         };
@@ -474,7 +509,7 @@ const cases = {
 
         await look(page, () => tenpaku.historySettled());
         const raw = await rawHistory(page);
-        assert.equal(raw.version, 3);
+        assert.equal(raw.version, 3 * 16 + 1);  // the schema's version and the store's layout
         assert.deepEqual(raw.rows.map((row) => row.id), [1, 2]);
         for (const [i, row] of raw.rows.entries()) checkRow(row, judged[i]);
 
@@ -589,18 +624,23 @@ const cases = {
 
         // Rows put there by something else: one of the first schema (no review), which reads
         // with its default, and one with a field of the wrong type, which is left out with a
-        // line. The line stays a while and goes, and the picture does not move for it.
+        // line once every row is read (the statistics), not by a run, which reads the rows of
+        // its size alone. The line stays a while and goes, and the picture does not move for it.
         await addRaw(page, [firstSchema, wrongForm]);
         await page.reload();
         await untilStartOverlay(page);
         await page.click('#overlay');
         await untilScreen(page, 'the menu after the reload', expected.menu.text);
         await page.keyboard.press('Enter');
+        await accuracyOf(page, /^通算 +100\.0％ +1問$/);
+        await page.keyboard.press('Escape');
+        await untilScreen(page, 'the menu after the run', expected.menu.text, [], {settled: true});
+        assert.equal(await noteText(page), '');
+        await page.keyboard.press('Tab');
         await untilNote(page, 'the line of the row left out',
                         'tenpaku: history tenpaku: 1 row of the wrong form left out');
         const shown = Date.now();
         const picture = await rect(page, '#picture');
-        await accuracyOf(page, /^通算 +100\.0％ +1問$/);
         await until('the note to go', async () => (await noteText(page)) === '' || undefined,
                     {timeoutMs: 15000});
         assert.ok(Date.now() - shown > 5000, `the note went after ${Date.now() - shown} ms`);
@@ -683,6 +723,15 @@ const cases = {
       assert.deepEqual(await ended(), ['The program has ended.', 'Start again', 'mute']);
       await page.click('#again');
       await untilScreen(page, 'the English menu of the new start', menus.en);
+
+      // The page's note is said again in the language switched to.
+      await openAndStart(page, server.url + '?answer&lang=ja');
+      await page.click('#export');
+      await until('the note of the empty history', async () =>
+        (await look(page, () => tenpaku.note())) === '履歴にはまだ問題がありません。' ? true
+                                                                          : undefined);
+      await page.select('#lang', 'en');
+      assert.equal(await look(page, () => tenpaku.note()), 'The history has no problems yet.');
     });
   },
 
@@ -754,21 +803,85 @@ const cases = {
     }, {throttled: true});
   },
 
-  // The largest whole scale that fits, centred on black; the 4:3 stretch; the keys on a desktop
-  // only on demand.
+  // The picture takes the room the window gives it, centred on black: at the largest whole
+  // scale where that fills most of the room, else filling it. The canvas is the headless
+  // machine's picture scaled by a whole multiple, pixel for pixel, shown as it is at a whole
+  // scale (no blur) and else scaled down from the smallest multiple that is not smaller (no
+  // stroke lost). The 4:3 stretch; the keys on a desktop only on demand, beside the picture on a
+  // phone held sideways, where the picture is as large as they leave.
   async layout() {
+    const menu = drive('wait=4 snap=menu').snaps.menu;
+    const shown = async (page) => look(page, () => {
+      const box = (id) => {
+        const r = document.getElementById(id).getBoundingClientRect();
+        return {x: r.x, y: r.y, width: r.width, height: r.height};
+      };
+      const canvas = document.getElementById('screen');
+      return {stage: box('stage'), picture: box('screen'), pad: box('pad'),
+              canvas: [canvas.width, canvas.height], multiple: tenpaku.multiple(),
+              ratio: devicePixelRatio};
+    });
+    // The picture fills the stage on one side, or is the whole scale that fills most of it.
+    const checkSize = (what, s, height = 400) => {
+      const fit = Math.min(s.stage.width / 640, s.stage.height / height);
+      const scale = s.picture.width / 640;
+      assert.ok(Math.abs(s.picture.height - height * scale) <= 1, `${what}: ${JSON.stringify(s)}`);
+      const whole = Math.floor(fit * s.ratio) / s.ratio;
+      if (whole >= fit * 0.875) {
+        assert.ok(Math.abs(scale - whole) < 1e-3, `${what}: not the whole scale ${whole}`);
+      } else {
+        assert.ok(Math.abs(scale - fit) < 2e-3, `${what}: not filling the room (${fit})`);
+      }
+      const device = scale * s.ratio * height / 400;
+      assert.equal(s.multiple, Math.ceil(device - 1e-6), `${what}: the canvas's multiple`);
+      assert.deepEqual(s.canvas, [640 * s.multiple, 400 * s.multiple], what);
+      if (height === 400 && Number.isInteger(Math.round(device * 1e6) / 1e6)) {
+        assert.equal(s.picture.width * s.ratio, s.canvas[0], `${what}: resampled`);
+      }
+      const centre = (a, b) => Math.abs(a.x + a.width / 2 - (b.x + b.width / 2)) <= 1 &&
+                               Math.abs(a.y + a.height / 2 - (b.y + b.height / 2)) <= 1;
+      assert.ok(centre(s.picture, s.stage), `${what}: not centred`);
+    };
+
+    // The page once laid out for its window as checkSize wants it.
+    const untilSized = async (page, what, height = 400) => {
+      let failure = '';
+      return until(`the picture of ${what}`, async () => {
+        const now = await shown(page);
+        try {
+          checkSize(what, now, height);
+          return now;
+        } catch (error) {
+          failure = error.message;
+          return undefined;
+        }
+      }, {timeoutMs: 2000, describe: () => failure});
+    };
+
+    // [what, the window, at least this wide, the whole scale expected or 0]
+    const desktops = [
+      ['1400 x 1000', {width: 1400, height: 1000}, 1280, 2],
+      ['1280 x 800', {width: 1280, height: 800}, 900, 0],
+      ['800 x 600', {width: 800, height: 600}, 800, 0],
+      ['700 x 540', {width: 700, height: 540}, 640, 1],
+    ];
     await withPage({width: 1400, height: 1000}, async (page, server) => {
       await openAndStart(page, server.url);
-      const stage = await rect(page, '#stage');
-      let picture = await rect(page, '#screen');
-      assert.deepEqual([picture.width, picture.height], [1280, 800]);
-      assert.ok(Math.abs(picture.x - (stage.x + (stage.width - 1280) / 2)) <= 1, 'not centred');
-      assert.ok(Math.abs(picture.y - (stage.y + (stage.height - 800) / 2)) <= 1, 'not centred');
+      await untilScreen(page, 'the menu', menu.text);
+      for (const [what, viewport, least, whole] of desktops) {
+        await page.setViewport(viewport);
+        const s = await untilSized(page, what);
+        assert.ok(s.picture.width >= least, what);
+        if (whole > 0) assert.equal(s.picture.width, 640 * whole, what);
+        await untilPicture(page, `the menu picture at ${what}`, menu.png);
+      }
+      await page.setViewport({width: 1400, height: 1000});
       assert.equal(await look(page, () => document.getElementById('pad').hidden), true);
 
       await page.click('#aspect');
-      picture = await rect(page, '#screen');
-      assert.deepEqual([picture.width, picture.height], [640, 480]);
+      let s = await untilSized(page, '4:3 in 1400 x 1000', 480);
+      assert.ok(Math.abs(s.picture.width / s.picture.height - 640 / 480) < 0.01, 'not 4:3');
+      await untilPicture(page, 'the menu picture in 4:3', menu.png);
       assert.equal(await look(page, () => document.getElementById('aspect').title),
                    '当時のモニターのように縦を1.2倍に伸ばします');
       assert.equal(await look(page, () => location.search), '?aspect=4%3A3');
@@ -782,9 +895,122 @@ const cases = {
       await page.click('#keys');
       assert.equal(await look(page, () => document.getElementById('pad').hidden), false);
       await page.setViewport({width: 1400, height: 1000});
-      picture = await rect(page, '#screen');
-      assert.equal(picture.width / picture.height, 640 / 480);
-      assert.equal(picture.width % 640, 0);
+      s = await untilSized(page, '4:3 beside the keys', 480);
+      assert.ok(s.pad.width > 0 && s.stage.x + s.stage.width <= s.pad.x + 1, JSON.stringify(s));
+    });
+
+    // A phone held sideways: the keys beside the picture, the Space key named.
+    for (const [query, spaceCap, lang] of [['', 'スペース', kBrowserLanguage],
+                                           ['?answer&lang=en', 'Space', 'en-US,en']]) {
+      await withPage(null, async (page, server) => {
+        await page.emulate({viewport: {...kPhone, width: 640, height: 360}, userAgent: kPhoneAgent});
+        await setBrowserLanguage(page, lang, kPhoneAgent);
+        await page.goto(server.url + query);
+        await untilStartOverlay(page);
+        await page.tap('#overlay');
+        await until('the program to start', async () => (await phase(page)) === 'running' ? true
+                                                                                           : undefined);
+        const s = await untilSized(page, `640 x 360 ${query}`);
+        assert.ok(s.pad.width > 0 && s.picture.x + s.picture.width <= s.pad.x + 1,
+                  `the keys not beside: ${JSON.stringify(s)}`);
+        assert.ok(s.picture.width >= 300, JSON.stringify(s));
+        assert.equal(await look(page, () =>
+          document.querySelector('#pad [data-key="SPACE"]').textContent), spaceCap);
+      });
+    }
+  },
+
+  // The switches of the program's own options: numbered tiles start the program again with
+  // ?digits, whose problems show the hand in digits as the headless machine does; the review
+  // switch, in answer mode only, turns review off with ?review=off.
+  async switches() {
+    const expected = drive('wait=4 snap=menu RET snap=problem', '', ['--digits']).snaps;
+    const fullWidthDigits = (text) => [...textRow(text, kHandRow)].filter((c) => '１２３４５６７８９'
+        .includes(c)).length;
+    await withPage({width: 1280, height: 800}, async (page, server) => {
+      await openAndStart(page, server.url);
+      assert.equal(await look(page, () => document.getElementById('review-switch').hidden), true);
+      await page.click('#digits');
+      assert.equal(await look(page, () => location.search), '?digits');
+      await untilScreen(page, 'the menu with numbered tiles', expected.menu.text);
+      await page.keyboard.press('Enter');
+      const problem = await untilScreen(page, 'a problem in digits', expected.problem.text,
+                                        kHandRows, {accept: (t) => fullWidthDigits(t) === 4,
+                                                    settled: true});
+      assert.equal(handOf(problem), '');
+
+      await openAndStart(page, server.url + '?answer');
+      assert.deepEqual(await look(page, () => [document.getElementById('review-switch').hidden,
+                                               document.getElementById('review').checked]),
+                       [false, true]);
+      await page.click('#review');
+      assert.equal(await look(page, () => location.search), '?answer&review=off');
+    });
+  },
+
+  // Options the program refuses are said on the overlay, as the command line says them, and
+  // never kept: the bare address starts with the defaults, and the overlay offers them. A query
+  // too long for the program is refused whole.
+  async options() {
+    const refusals = [
+      {query: '?scale=0', says: '--scale wants a whole number from 1 to 16, not "0"'},
+      {query: '?min-waits=12', says: '--min-waits wants a whole number from 1 to 9, not "12"'},
+      {query: '?history&answer', says: 'option --history needs a value'},
+      {query: '?answer&history', says: 'option --history needs a value'},
+      {query: `?tail=${'x'.repeat(2100)}`,
+       says: /^the options of the address are 2\d{3} bytes long, more than the 2047/},
+    ];
+    const expected = drive('wait=4 snap=menu').snaps;
+    await withPage({width: 1280, height: 800}, async (page, server) => {
+      const saved = () => look(page, () => localStorage.getItem('tenpaku.query'));
+      const refusedOverlay = (what) => until(what, async () => {
+        const shown = await look(page, () => ({
+          phase: tenpaku.figures().phase,
+          defaults: !document.getElementById('defaults').hidden,
+          again: !document.getElementById('again').hidden,
+        }));
+        return shown.phase === 'failed' ? {...shown, text: await overlayText(page)} : undefined;
+      });
+      for (const {query, says} of refusals) {
+        await page.goto(server.url + query);
+        await untilStartOverlay(page);
+        await page.click('#overlay');
+        const shown = await refusedOverlay(`the refusal of ${query.slice(0, 40)}`);
+        if (typeof says === 'string') {
+          assert.equal(shown.text, says);
+        } else {
+          assert.match(shown.text, says);
+        }
+        assert.deepEqual([shown.defaults, shown.again], [true, false], query.slice(0, 40));
+        assert.equal(await saved(), null, query.slice(0, 40));
+      }
+
+      // A switch changed while the options are refused keeps nothing either, and the bare
+      // address then starts with the defaults.
+      await page.goto(server.url + '?scale=0');
+      await untilStartOverlay(page);
+      await page.click('#overlay');
+      await refusedOverlay('the refusal of scale=0');
+      await page.click('#colour');
+      assert.equal(await look(page, () => location.search), '?scale=0&tail=-C');
+      assert.equal(await saved(), null);
+      await openAndStart(page, server.url);
+      await untilScreen(page, 'the menu of the bare address', expected.menu.text);
+
+      // Kept options that are refused (an older build's) are forgotten, and the overlay's button
+      // starts with the defaults; options set with a switch and taken are kept.
+      await page.evaluate(() => localStorage.setItem('tenpaku.query', 'scale=0'));
+      await page.goto(server.url);
+      await untilStartOverlay(page);
+      await page.click('#overlay');
+      await refusedOverlay('the refusal of the kept scale=0');
+      assert.equal(await saved(), null);
+      await page.click('#defaults');
+      await untilScreen(page, 'the menu with the defaults', expected.menu.text);
+      assert.equal(await look(page, () => location.search), '');
+      await page.click('#mute');
+      await until('the options taken, kept', async () =>
+        (await saved()) === 'mute' ? true : undefined);
     });
   },
 

@@ -36,7 +36,7 @@ async function start(page, url) {
 }
 
 // The ms from Return on the menu to a problem on the screen (the run reads the rows of its size
-// for the running accuracy).
+// for the running accuracy: the rows filled are all of 7 tiles, the menu's first size is 4).
 async function firstProblem(page) {
   const pressed = Date.now();
   await page.keyboard.press('Enter');
@@ -67,13 +67,24 @@ function fill(page, count) {
 }
 
 const usage = (page) => look(page, async () => (await navigator.storage.estimate()).usage);
+// What the renderer holds for the page: its JavaScript heap and the program's memory, in MiB.
+async function held(page) {
+  const metrics = Object.fromEntries(
+      (await page.cdp.send('Performance.getMetrics')).metrics.map((m) => [m.name, m.value]));
+  const program = await look(page, () => window.Module.HEAPU8.buffer.byteLength);
+  return {heap: metrics.JSHeapUsedSize / 2 ** 20, program: program / 2 ** 20};
+}
+const mib = ({heap, program}) =>
+  `JavaScript heap ${heap.toFixed(1)} MiB, program ${program.toFixed(1)} MiB`;
 
 const server = await serve();
 const browser = await launch();
 try {
   const page = await newPage(browser);
+  await page.cdp.send('Performance.enable');
   const emptyStart = await start(page, server.url);
   const emptyProblem = await firstProblem(page);
+  const emptyHeld = await held(page);
 
   // Adding rows as the program adds them: the call, then the commits.
   const before = await usage(page);
@@ -96,6 +107,7 @@ try {
   await fill(page, kRows - kAdds);
   const fullStart = await start(page, server.url);
   const fullProblem = await firstProblem(page);
+  const fullHeld = await held(page);
   const exportMs = await look(page, async () => {
     const rows = await window.tenpakuHistory.rows();
     const t = performance.now();
@@ -115,6 +127,8 @@ try {
               `${kRows.toLocaleString('en')} rows ${fullStart} ms`);
   console.log(`Return on the menu to the first problem: empty history ${emptyProblem} ms, ` +
               `${kRows.toLocaleString('en')} rows ${fullProblem} ms`);
+  console.log(`held after the first problem: empty history ${mib(emptyHeld)}; ` +
+              `${kRows.toLocaleString('en')} rows ${mib(fullHeld)}`);
   console.log(`the program's CSV of ${kRows.toLocaleString('en')} rows: ${ms(exportMs)}`);
 } finally {
   await browser.close();

@@ -1,11 +1,13 @@
 // Figures of the web page in headless chromium: what the page loads, the time from navigation to
 // the first frame, the renderer's CPU while the menu waits, the sound's lead and underruns, and how
 // long the opening and a band fall take against the headless machine.
-//   node tools/web_figures/web_figures.mjs     (after make web and the native build in build/)
+//   node tools/web_figures/web_figures.mjs [sizes|frame|running]...
+// (after make web and the native build in build/; without names, all of them)
 // TENPAKU_WEB, TENPAKU_CHROMIUM and TENPAKU_PACING name the page's folder (build-web/site/), the
 // browser and tenpaku-pacing when they are not where the build puts them.
 import {execFileSync} from 'node:child_process';
-import {readdirSync, readFileSync} from 'node:fs';
+import {mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
+import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 import {gzipSync} from 'node:zlib';
 
@@ -89,6 +91,40 @@ async function sizes() {
   }
 }
 
+// A page of a canvas alone, drawn by its script as the page loads: what the browser itself takes
+// to the first frame, beside which the program's page is measured.
+function minimalPage() {
+  const dir = mkdtempSync(join(tmpdir(), 'tenpaku-canvas-'));
+  writeFileSync(join(dir, 'index.html'), `<!DOCTYPE html><meta charset="utf-8"><title>canvas</title>
+<canvas id="screen" width="640" height="400"></canvas>
+<script>
+  const g = document.getElementById('screen').getContext('2d', {alpha: false});
+  g.putImageData(new ImageData(new Uint8ClampedArray(640 * 400 * 4).fill(255), 640, 400), 0, 0);
+  window.firstFrame = performance.now();
+</script>`);
+  return dir;
+}
+
+async function minimalFirstFrame(browser) {
+  const dir = minimalPage();
+  const server = await serve(dir);
+  try {
+    const page = await newPage(browser);
+    await page.goto(server.url);
+    const frames = [];
+    for (let i = 0; i < kReloads; ++i) {
+      await page.reload();
+      frames.push(await until('the first frame', async () =>
+        (await look(page, () => window.firstFrame)) ?? undefined));
+    }
+    await page.close();
+    return median(frames);
+  } finally {
+    await server.close();
+    rmSync(dir, {recursive: true});
+  }
+}
+
 async function firstFrame() {
   const server = await serve();
   // A browser that lets sound start without a key, so that the program starts on load.
@@ -109,8 +145,10 @@ async function firstFrame() {
       ready.push(figures.ready);
       frames.push(figures.firstFrame);
     }
+    const minimal = await minimalFirstFrame(browser);
     console.log(`Navigation to the first frame, files cached (median of ${kReloads}): ` +
-                `${ms(median(frames))}; to the program's start: ${ms(median(ready))}`);
+                `${ms(median(frames))} (${(median(frames) / minimal).toFixed(1)} × a page of a ` +
+                `canvas alone, ${ms(minimal)}); to the program's start: ${ms(median(ready))}`);
   } finally {
     await browser.close();
     await server.close();
@@ -207,6 +245,9 @@ async function running() {
   }
 }
 
-await sizes();
-await firstFrame();
-await running();
+// The figures named on the command line (sizes, frame, running), or all of them.
+const parts = {sizes, frame: firstFrame, running};
+const wanted = process.argv.slice(2);
+for (const [name, part] of Object.entries(parts)) {
+  if (wanted.length === 0 || wanted.includes(name)) await part();
+}

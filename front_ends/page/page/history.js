@@ -1,7 +1,8 @@
 // The history of answer mode in the browser: every judged problem kept in IndexedDB, as the
-// desktop keeps it in an SQLite file. A database of the history's name, whose version is the
-// history's schema version, holds one object store, 'problems', of rows keyed by id, each
-// property named as the history's column. The program (history_browser.cpp) opens it, reads its
+// desktop keeps it in an SQLite file. A database of the history's name, whose version is made of
+// the history's schema version and the store's own layout (databaseVersion), holds one object
+// store, 'problems', of rows keyed by id, each property named as the history's column, with an
+// index on the tile count ('tile_count'), through which a run reads the rows of its size alone. The program (history_browser.cpp) opens it, reads its
 // rows and adds one for every problem it judges; the page exports, imports and clears it. When
 // the page replaces the rows it says so on a BroadcastChannel of the history's name, so that
 // other tabs of the same history read them again.
@@ -9,6 +10,11 @@
 
 window.tenpakuHistory = (() => {
   const kStore = 'problems';
+  const kBySize = 'tile_count';  // the index on the tile count, and the column it indexes
+  // The store's layout beyond the rows' schema: 1, the index on the tile count. A database of an
+  // earlier layout (or of a schema version alone, as the first pages opened it) is upgraded.
+  const kLayout = 1;
+  const kLayouts = 16;  // layouts a schema version has room for
   const kBlockedWait = 3000;  // ms an open waits for other tabs to let go of an older version
 
   let db = null;
@@ -76,7 +82,7 @@ window.tenpakuHistory = (() => {
         }
         let request;
         try {
-          request = indexedDB.open(name, version);
+          request = indexedDB.open(name, history.databaseVersion(version));
         } catch (error) {
           resolve(reason(error));
           return;
@@ -84,9 +90,11 @@ window.tenpakuHistory = (() => {
         let blocked = 0;
         request.onupgradeneeded = () => {
           const upgrading = request.result;
-          if (!upgrading.objectStoreNames.contains(kStore)) {
-            upgrading.createObjectStore(kStore, {keyPath: 'id', autoIncrement: true});
-          }
+          const store = upgrading.objectStoreNames.contains(kStore)
+              ? request.transaction.objectStore(kStore)
+              : upgrading.createObjectStore(kStore, {keyPath: 'id', autoIncrement: true});
+          // The rows kept stay as they are; the browser indexes them as it upgrades.
+          if (!store.indexNames.contains(kBySize)) store.createIndex(kBySize, kBySize);
           // Rows of an older schema read with the defaults of the columns added since.
         };
         request.onblocked = () => {
@@ -128,12 +136,28 @@ window.tenpakuHistory = (() => {
       return opening;
     },
 
-    // Every row, in the order of their ids; or why they cannot be read.
-    async rows() {
+    // The database's version for the history's schema `version`.
+    databaseVersion: (version) => version * kLayouts + kLayout,
+
+    // The rows of `tileCount` tiles (every row for 0), in the order of their ids; or why they
+    // cannot be read.
+    async rows(tileCount = 0) {
       try {
         return await transact('readonly', (store, done) => {
-          const request = store.getAll();
+          const request = tileCount > 0 ? store.index(kBySize).getAll(tileCount) : store.getAll();
           request.onsuccess = () => done(request.result);
+        });
+      } catch (failure) {
+        return String(failure);
+      }
+    },
+
+    // The id of the last row kept (0 for none); or why it cannot be read.
+    async lastId() {
+      try {
+        return await transact('readonly', (store, done) => {
+          const request = store.openKeyCursor(null, 'prev');
+          request.onsuccess = () => done(request.result ? request.result.primaryKey : 0);
         });
       } catch (failure) {
         return String(failure);

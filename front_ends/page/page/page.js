@@ -27,13 +27,19 @@
                                   : `The program has ended (status ${code}).`,
       stopped: (what) => `The program stopped: ${what}`,
       again: 'Start again',
+      defaults: 'Start with the default options',
       screen: 'The program\'s screen',
       pad: 'Keys of the program',
       bar: 'Page',
       keyTitle: (key) => `${key.label} (${key.pc})`,
       digitTitle: (n) => `${n}: into the guess, or out of it again`,
+      spaceCap: 'Space',
       colour: 'colour| tiles',
       answer: 'answer| mode',
+      digits: '1–9| tiles',
+      digitsTitle: 'Tile faces with the digits 1 to 9 in place of the kanji numerals',
+      review: 'review',
+      reviewTitle: 'Each run starts with the hands of its size due for review',
       minWaits: '|at least ',
       minWaitsAfter: ' waits',
       minWaitsTitle: 'Every problem has at least this many waits, or as many as its size can',
@@ -52,6 +58,8 @@
                    'to the history',
       clear: 'clear| history',
       clearTitle: 'Delete the history of answer mode that this browser keeps',
+      restartAsk: 'The program starts again with the new setting, and what this run has ' +
+                  'counted is lost. Start again?',
       clearAsk: 'Delete every problem of the history that this browser keeps? ' +
                 '(Export it first to keep a copy.)',
       cleared: 'The history is cleared.',
@@ -71,13 +79,19 @@
                                   : `プログラムは終了しました（終了コード ${code}）。`,
       stopped: (what) => `プログラムが止まりました: ${what}`,
       again: 'もう一度始める',
+      defaults: '既定の設定で始める',
       screen: 'プログラムの画面',
       pad: 'プログラムのキー',
       bar: 'ページ',
       keyTitle: (key) => `${key.label}（${key.pc}）`,
       digitTitle: (n) => `${n}：待ちの入力に入れる・もう一度で外す`,
+      spaceCap: 'スペース',
       colour: 'カラー|牌',
       answer: '解答|モード',
+      digits: '数字|牌',
+      digitsTitle: '牌の面を漢数字でなく１〜９の数字で描きます',
+      review: '復習',
+      reviewTitle: '各回をその枚数の復習する手から始めます',
       minWaits: '',
       minWaitsAfter: '面待ち|以上',
       minWaitsTitle: 'どの問題もこの数以上の待ち（その枚数でできる最大まで）',
@@ -96,6 +110,7 @@
                    '問題を履歴に加えます',
       clear: '履歴消去',
       clearTitle: 'このブラウザが保存している解答モードの履歴を消します',
+      restartAsk: '新しい設定でプログラムを始め直すと、この回の成績は消えます。始め直しますか？',
       clearAsk: 'このブラウザが保存している履歴の問題をすべて消しますか？' +
                 '（控えを残すには先に書き出してください）',
       cleared: '履歴を消しました。',
@@ -117,10 +132,18 @@
   const overlay = $('overlay');
   const message = $('message');
   const again = $('again');
+  const defaults = $('defaults');
   const pad = $('pad');
+  // The program's frames, at the screen's size, are drawn into `frame`; the canvas shows it at
+  // a whole multiple of that size (its pixels as blocks), which the browser scales to the size
+  // on the page: not at all where that is the multiple, else smoothly down, so that no stroke
+  // of the picture is lost and none is blurred more than the scaling needs.
+  const frame = document.createElement('canvas');
+  frame.width = canvas.width;
+  frame.height = canvas.height;
+  const frame2d = frame.getContext('2d', {alpha: false});
   const screen2d = canvas.getContext('2d', {alpha: false});
-  screen2d.fillStyle = '#000';
-  screen2d.fillRect(0, 0, canvas.width, canvas.height);
+  let multiple = 1;  // the canvas's size over the frame's
   // The machine's constants (tenpakuPage.machine): {width, height} of the screen, its
   // stretchedHeight in the 4:3 aspect, the beeper's sampleRate and the keyQueue the machine
   // holds. Until the program hands them over, the canvas's size in index.html stands in.
@@ -133,12 +156,21 @@
     set(name, value) {
       try { localStorage.setItem(name, value); } catch { /* private browsing: not kept */ }
     },
+    remove(name) {
+      try { localStorage.removeItem(name); } catch { /* nothing kept */ }
+    },
   };
 
-  // A page opened without options (a bookmark, the installed app) takes the last ones used.
+  // A page opened without options (a bookmark, the installed app) takes the last ones set with
+  // the bar's switches that the program took; only those are kept (keepOptions).
+  let queryFromStorage = false;
+  let queryToKeep = false;  // a switch changed the options: they are kept once taken
   if (location.search === '' && storage.get(kSaved)) {
     history.replaceState(null, '', '?' + storage.get(kSaved));
+    queryFromStorage = true;
   }
+  // What the program said of the options of the address: '' when it took them.
+  let optionsRefused = '';
 
   // loading: the program is not there yet; waiting: for the first key or tap; starting: sound
   // is being opened; running; ended; failed.
@@ -152,6 +184,7 @@
   const keys = [];
   let sleeper = null;  // ends the program's sleep early
   let waitingForKey = false;  // the program sleeps in a key loop that found no key
+  let keysTaken = false;  // the program has had a key since it started: a run may be under way
   const view = {aspect43: false, scale: 0, fullscreen: false, tail: '', answer: false,
                 history: null};
   let keyTable = [];
@@ -164,7 +197,30 @@
     if (value === null) params.delete(name); else params.set(name, value);
     const query = params.toString().replace(/=(?=&|$)/g, '');
     history.replaceState(null, '', query ? '?' + query : location.pathname);
-    storage.set(kSaved, query);
+    queryToKeep = true;
+  }
+
+  // Options set with the switches are kept for the bare address once the program takes them
+  // (`error`: what it said of them; by default what it said of the options before the change,
+  // for a switch of the page's own); options it refuses never are, and those kept that it refuses now (of an older build) are
+  // forgotten.
+  function keepOptions(error = optionsRefused) {
+    optionsRefused = error;
+    if (error === '' && queryToKeep) {
+      storage.set(kSaved, location.search.replace(/^\?/, ''));
+      queryToKeep = false;
+    } else if (error !== '' && queryFromStorage) {
+      storage.remove(kSaved);
+    }
+    queryFromStorage = false;
+  }
+
+  // The address without options, and the program started with its defaults.
+  function startWithDefaults() {
+    history.replaceState(null, '', location.pathname);
+    storage.remove(kSaved);
+    optionsRefused = '';
+    start();
   }
 
   // The language of the page and the program: the address's, else the browser's first choice.
@@ -209,10 +265,13 @@
       const key = byToken.get(button.dataset.key);
       if (key) {
         button.title = texts.keyTitle(key);
+        // A key without a cap of its own (the space bar) is named in the page's language.
+        if (key.cap === '') button.textContent = texts.spaceCap;
       } else {
         button.title = texts.digitTitle(button.dataset.key);
       }
     }
+    if (noteLines.length > 0) noteBox.textContent = noteText();
     if (phase === 'loading') message.textContent = texts.loading;
     else if (phase === 'waiting' && !overlay.hidden) message.textContent = startText();
     else if (phase === 'ended') message.textContent = texts.ended(status);
@@ -344,9 +403,10 @@
 
   // --- The overlay over the picture. ---
 
-  function show(text, button) {
+  function show(text, button, defaultsButton = false) {
     message.textContent = text;
     again.hidden = !button;
+    defaults.hidden = !defaultsButton;
     overlay.hidden = false;
   }
 
@@ -363,6 +423,8 @@
 
   function start() {
     if (phase !== 'waiting' && phase !== 'ended' && phase !== 'failed') return;
+    // Options refused stay refused: only the defaults start the program then.
+    if (phase === 'failed' && optionsRefused !== '') return;
     phase = 'starting';
     if (view.fullscreen && !document.fullscreenElement) {
       view.fullscreen = false;
@@ -376,6 +438,12 @@
     });
   }
 
+  // True when the program may start again for a changed switch: at once when it has had no key
+  // since its start, else when the player agrees to lose what the run has counted.
+  function mayRestart() {
+    return phase !== 'running' || !keysTaken || window.confirm(texts.restartAsk);
+  }
+
   function restart() {
     if (phase === 'running') {
       restartWanted = true;
@@ -384,17 +452,38 @@
     }
   }
 
-  // --- The picture: the largest whole scale that fits, centred on black; a screen too small
-  // for scale 1 (a phone) gets it at the size that fits. ---
+  // --- The picture: as large as the room lets it, centred on black; at the largest whole scale
+  // instead where that fills most of the room. ---
+
+  const kWholeShare = 0.875;  // a whole scale is taken when it fills this much of the room
+  const kMostMultiple = 8;    // the canvas is at most this multiple of the frame
 
   function layout() {
     const area = stage.getBoundingClientRect();
-    const width = canvas.width;
-    const height = view.aspect43 && machine ? machine.stretchedHeight : canvas.height;
-    const fit = Math.min(area.width / width, area.height / height);
-    const scale = view.scale > 0 ? view.scale : fit >= 1 ? Math.floor(fit) : fit;
-    picture.style.width = `${width * scale}px`;
-    picture.style.height = `${height * scale}px`;
+    const width = frame.width;
+    const height = view.aspect43 && machine ? machine.stretchedHeight : frame.height;
+    // In device pixels: the room, and the scale the picture takes in it.
+    const ratio = window.devicePixelRatio || 1;
+    const fit = Math.min(area.width / width, area.height / height) * ratio;
+    const whole = Math.floor(fit + 1e-6);
+    const scale = view.scale > 0 ? view.scale * ratio
+                                 : whole >= 1 && whole >= fit * kWholeShare ? whole : fit;
+    picture.style.width = `${width * scale / ratio}px`;
+    picture.style.height = `${height * scale / ratio}px`;
+    const wanted = Math.min(kMostMultiple,
+                            Math.max(1, Math.ceil(scale * height / frame.height - 1e-6)));
+    if (wanted !== multiple || canvas.width !== frame.width * wanted) {
+      multiple = wanted;
+      canvas.width = frame.width * multiple;
+      canvas.height = frame.height * multiple;
+      showFrame();
+    }
+  }
+
+  // The frame onto the canvas, each of its pixels a block of multiple x multiple.
+  function showFrame() {
+    screen2d.imageSmoothingEnabled = false;
+    screen2d.drawImage(frame, 0, 0, canvas.width, canvas.height);
   }
 
   // The digit keys of answer mode, its TAB for the statistics, and its history's buttons.
@@ -403,6 +492,7 @@
     pad.classList.toggle('answer', on);
     for (const button of pad.querySelectorAll('.answer-key')) button.hidden = !on;
     $('answer').checked = on;
+    $('review-switch').hidden = !on;
     $('history').hidden = !(on && view.history);
     showLegend();
     layout();
@@ -427,9 +517,15 @@
   let noteLines = [];
   let noteTimer = 0;
 
+  // The note's lines: the program's as it wrote them, the page's as functions of the texts, so
+  // that a change of language says them again in the new one.
+  function noteText() {
+    return noteLines.map((line) => typeof line === 'function' ? line(texts) : line).join('\n');
+  }
+
   function showNote(lines) {
     noteLines = lines.slice(-kNoteLines);
-    noteBox.textContent = noteLines.join('\n');
+    noteBox.textContent = noteText();
     noteBox.hidden = false;
     noteBox.classList.remove('fading');
     clearTimeout(noteTimer);
@@ -447,9 +543,9 @@
     noteBox.classList.remove('fading');
   }
 
-  // The outcome of what the player did, in place of what the note said.
-  function note(text) {
-    showNote([text]);
+  // The outcome of what the player did, in place of what the note said: `say(texts)` gives it.
+  function note(say) {
+    showNote([say]);
   }
 
   // A line of the program's, below the ones it wrote just before (which stay to be read).
@@ -471,6 +567,7 @@
   function push(entry) {
     if (phase !== 'running' || keys.length >= machine.keyQueue) return;
     keys.push(entry);
+    keysTaken = true;
     wake();
   }
 
@@ -509,7 +606,14 @@
   });
 
   overlay.addEventListener('click', () => start());
-  again.addEventListener('click', () => start());
+  again.addEventListener('click', (event) => {
+    event.stopPropagation();
+    start();
+  });
+  defaults.addEventListener('click', (event) => {
+    event.stopPropagation();
+    startWithDefaults();
+  });
 
   for (const button of pad.querySelectorAll('[data-key]')) {
     let timer = 0;
@@ -541,20 +645,53 @@
   // --- The bar. ---
 
   $('colour').addEventListener('change', (event) => {
+    if (!mayRestart()) {
+      event.target.checked = !event.target.checked;
+      return;
+    }
     view.tail = event.target.checked ? '-C' : '';
     setQuery('tail', view.tail === '' ? null : view.tail);
     restart();
   });
+  // Switches of the program's own options, in the address as the command line has them.
+  $('digits').addEventListener('change', (event) => {
+    if (!mayRestart()) {
+      event.target.checked = !event.target.checked;
+      return;
+    }
+    setQuery('digits', event.target.checked ? '' : null);
+    restart();
+  });
+  $('review').addEventListener('change', (event) => {
+    if (!mayRestart()) {
+      event.target.checked = !event.target.checked;
+      return;
+    }
+    setQuery('review', event.target.checked ? null : 'off');
+    restart();
+  });
   $('answer').addEventListener('change', (event) => {
+    if (!mayRestart()) {
+      event.target.checked = !event.target.checked;
+      return;
+    }
     setQuery('answer', event.target.checked ? '' : null);
     showDigits(event.target.checked);
     restart();
   });
   $('min-waits').addEventListener('change', (event) => {
+    if (!mayRestart()) {
+      event.target.value = new URLSearchParams(location.search).get('min-waits') || '1';
+      return;
+    }
     setQuery('min-waits', event.target.value === '1' ? null : event.target.value);
     restart();
   });
   $('lang').addEventListener('change', (event) => {
+    if (!mayRestart()) {
+      event.target.value = language();
+      return;
+    }
     setQuery('lang', event.target.value);
     applyLanguage();
     restart();
@@ -563,12 +700,14 @@
     view.aspect43 = !view.aspect43;
     $('aspect').setAttribute('aria-pressed', String(view.aspect43));
     setQuery('aspect', view.aspect43 ? '4:3' : null);
+    keepOptions();
     layout();
   });
   $('mute').addEventListener('click', () => {
     audio.setMuted(!audio.muted);
     $('mute').setAttribute('aria-pressed', String(audio.muted));
     setQuery('mute', audio.muted ? '' : null);
+    keepOptions();
   });
 
   // --- The history of answer mode: kept by history.js in the browser; its CSV is the
@@ -603,7 +742,7 @@
   // The store opened; false, with the reason said, when it cannot be.
   async function openStore() {
     const failure = await store.open(view.history.name, view.history.version);
-    if (failure !== '') note(texts.unusable(failure));
+    if (failure !== '') note((t) => t.unusable(failure));
     return failure === '';
   }
 
@@ -617,11 +756,11 @@
     if (!view.history || !await openStore()) return;
     const rows = await store.rows();
     if (typeof rows === 'string') {
-      note(texts.unusable(rows));
+      note((t) => t.unusable(rows));
       return;
     }
     if (rows.length === 0) {
-      note(texts.empty);
+      note((t) => t.empty);
       return;
     }
     const csv = csvOf(rows);
@@ -633,7 +772,7 @@
     link.click();
     link.remove();
     setTimeout(() => URL.revokeObjectURL(url), 60000);
-    note(texts.exported(rows.length - csv.skipped, csv.skipped));
+    note((t) => t.exported(rows.length - csv.skipped, csv.skipped));
   });
 
   $('import').addEventListener('click', () => $('import-file').click());
@@ -649,14 +788,14 @@
         return result.error !== undefined ? result.error : result;
       });
     } catch (failure) {
-      note(texts.notImported(String(failure)));
+      note((t) => t.notImported(String(failure)));
       return;
     }
     if (typeof outcome === 'string') {
-      note(texts.notImported(outcome));
+      note((t) => t.notImported(outcome));
       return;
     }
-    note(texts.imported(outcome.added, outcome.kept));
+    note((t) => t.imported(outcome.added, outcome.kept));
     // The running program's figures and review hands are of the rows it read.
     if (outcome.added > 0) restart();
   });
@@ -665,10 +804,10 @@
     if (!view.history || !window.confirm(texts.clearAsk) || !await openStore()) return;
     try {
       const outcome = await store.replace((rows) => rows.length > 0 ? {rows: []} : {});
-      note(texts.cleared);
+      note((t) => t.cleared);
       if (outcome.rows) restart();
     } catch (failure) {
-      note(texts.unusable(String(failure)));
+      note((t) => t.unusable(String(failure)));
     }
   });
 
@@ -737,11 +876,10 @@
     // The machine's constants, once as the program starts; the canvas takes the screen's size.
     machine(constants) {
       machine = constants;
-      if (canvas.width !== machine.width || canvas.height !== machine.height) {
-        canvas.width = machine.width;
-        canvas.height = machine.height;
-        screen2d.fillStyle = '#000';
-        screen2d.fillRect(0, 0, canvas.width, canvas.height);
+      if (frame.width !== machine.width || frame.height !== machine.height) {
+        frame.width = machine.width;
+        frame.height = machine.height;
+        multiple = 0;
       }
       applyLanguage();
       layout();
@@ -769,6 +907,7 @@
         button.setAttribute('aria-label', key ? key.label : button.dataset.key);
       }
       applyLanguage();
+      keepOptions(options.error);
       view.aspect43 = options.aspect43;
       view.history = options.history;
       view.scale = options.scale;
@@ -779,6 +918,10 @@
       $('mute').setAttribute('aria-pressed', String(options.mute));
       $('colour').checked = options.tail === '-C';
       $('min-waits').value = String(options.minWaits);
+      // The address's: these options are the program's, which the page only passes on.
+      const query = new URLSearchParams(location.search);
+      $('digits').checked = query.has('digits');
+      $('review').checked = query.get('review') !== 'off';
       showDigits(options.answer);
       if (phase !== 'loading') return;
       phase = 'waiting';
@@ -824,7 +967,8 @@
       return keys.length > 0 ? keys.shift() : null;
     },
     present(rgba) {
-      screen2d.putImageData(new ImageData(rgba, canvas.width, canvas.height), 0, 0);
+      frame2d.putImageData(new ImageData(rgba, frame.width, frame.height), 0, 0);
+      showFrame();
       if (figures.firstFrame === null) figures.firstFrame = performance.now();
       figures.frames++;
     },
@@ -849,6 +993,7 @@
       log = [];
       endSnapshot = null;
       keys.length = 0;
+      keysTaken = false;
       $('colour').checked = colourTiles;
       if (figures.started === null) figures.started = performance.now();
       hide();
@@ -861,13 +1006,30 @@
       if (wakeLock) wakeLock.release().catch(() => {});
       show(texts.ended(exitStatus), true);
     },
+    // The program could not start or run: `text` says why. Options of the address that it
+    // refused are offered to be left for the defaults.
     failed(text) {
       phase = 'failed';
-      show(text, true);
+      if (optionsRefused !== '') show(text, false, true); else show(text, true);
     },
   };
 
+  // The program's code comes gzipped (tenpaku.wasm.gz, a third of its size), inflated as it
+  // arrives and compiled as it is inflated.
+  async function instantiateProgram(imports) {
+    const response = await fetch('tenpaku.wasm.gz');
+    if (!response.ok) throw new Error(`${response.url}: ${response.status}`);
+    const body = response.body.pipeThrough(new DecompressionStream('gzip'));
+    const wasm = new Response(body, {headers: {'Content-Type': 'application/wasm'}});
+    return WebAssembly.instantiateStreaming(wasm, imports);
+  }
+
   window.Module = {
+    instantiateWasm(imports, receive) {
+      instantiateProgram(imports).then(({instance, module}) => receive(instance, module),
+                                       (error) => window.Module.onAbort(String(error)));
+      return {};
+    },
     print: (text) => console.log(text),
     // What the program says on its standard error is for the player.
     printErr: (text) => {
@@ -896,6 +1058,9 @@
     settledSnapshot() {
       return phase !== 'running' || waitingForKey ? window.tenpaku.snapshot() : null;
     },
+    // The program's last frame (ImageData at the screen's size), and the canvas's multiple of it.
+    frame: () => frame2d.getImageData(0, 0, frame.width, frame.height),
+    multiple: () => multiple,
     // The lines of tenpaku-drive's sound.log for this run.
     soundLog: () => log.slice(),
     // null while the program runs, then its exit status.
@@ -908,6 +1073,8 @@
     figures: () => ({
       ...figures,
       phase,
+      // The program sleeps until its start.
+      waitingForStart: phase === 'waiting' && sleeper !== null,
       audio: audio.ctx && {
         rate: audio.ctx.sampleRate,
         lead: kLead,
