@@ -26,3 +26,7 @@ std::array<std::uint32_t, 8> PackedPalette(PixelPacking packing);
 // file as it was); false on failure. Only in builds with libpng (TENPAKU_PNG), in
 // picture_png.cpp.
 bool WritePng(const std::string& path, const Picture& picture, OutputOptions options = {});
+// Writes `width` x `height` pixels of 8-bit RGB, or RGBA with `alpha`, rows top to bottom, as a
+// PNG through OutputFile; false with the reason in `error` on failure. In picture_png.cpp too.
+bool WritePngPixels(const std::string& path, const std::uint8_t* pixels, int width, int height,
+                    bool alpha, std::string& error, OutputOptions options = {});
