@@ -77,6 +77,12 @@ bool RunHistory::TakeReviewHand(HandState& hands) {
   return true;
 }
 
+void RunHistory::Redraw() {
+  DrawAccuracy();
+  if (history_.Unkept() > 0) DrawUnkept();
+  if (markShown_) DrawReviewMark(nextReview_);
+}
+
 void RunHistory::NoteReplay() {
   reviewing_ = false;
   ClearReviewMark();

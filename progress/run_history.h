@@ -37,6 +37,10 @@ class RunHistory {
   void Keep(const HandState& hands, const std::array<bool, 9>& guess, bool correct, bool skipped,
             int thinkingHundredths, bool hintShown, bool replay);
 
+  // Draws again what the run shows of the history (the running accuracy, the problems not kept
+  // and the review mark), after a page over them went.
+  void Redraw();
+
   std::size_t ReviewCount() const { return review_.size(); }
   // The figures of every row of the size before this run, and its last judged rows.
   const SittingFigures& Before() const { return before_; }

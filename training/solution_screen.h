@@ -40,6 +40,7 @@ class SolutionPanel {
   void Toggle(const HandState& hand, const std::array<bool, 9>& guess);
   // The problem is left: the solution goes when it shows.
   void Hide();
+  bool Shown() const { return shown_; }
 
  private:
   const ScreenTexts& texts_;

@@ -49,6 +49,13 @@ struct Run {
   std::vector<HistoryRow> sitting;      // in answer mode, every problem judged or skipped
 };
 
+// The worked solution goes when it shows, and the history's marks that it covered come back.
+void PutSolutionAway(Run& run) {
+  if (!run.solution || !run.solution->Shown()) return;
+  run.solution->Hide();
+  if (run.history) run.history->Redraw();
+}
+
 template <typename To, typename From>
 void CopyTiles(To& to, const From& from, int count) {
   std::copy_n(from.begin(), count, to.begin());
@@ -86,7 +93,7 @@ void ReplayPrevious(Run& run) {
   run.state.HasPrevious = 0;
   run.replaying = true;
   if (run.answer) run.answer->Clear();
-  if (run.solution) run.solution->Hide();
+  PutSolutionAway(run);
   if (run.history) run.history->NoteReplay();
   PrintAt(kAnswerRow, kReplayMarkColumn, "*");
   MoveCursor(kAnswerRow, kAnswerColumn);
@@ -154,7 +161,7 @@ bool SpaceStep(Run& run) {
   ++run.state.AnswerStage;
   if (run.state.AnswerStage < 2) return false;
   if (run.answer) run.answer->Clear();
-  if (run.solution) run.solution->Hide();
+  PutSolutionAway(run);
   PrintAt(kAnswerRow, kReplayMarkColumn, " ");
   PrintAt(kAnswerRow, kAnswerColumn, std::string(kAnswerBlankWidth, ' '));
   CopyTiles(run.hands.PreviousHand, run.hands.HandTiles, run.hands.TileCount);
@@ -181,7 +188,11 @@ PassResult KeyLoopPass(Run& run) {
   const std::string key = ReadKey();
   if (key == kKeyHelp && run.solution && run.state.AnswerStage == 1) {
     // Once the guess is judged, HELP shows or hides the worked solution.
-    run.solution->Toggle(run.hands, run.answer->Guess());
+    if (run.solution->Shown()) {
+      PutSolutionAway(run);
+    } else {
+      run.solution->Toggle(run.hands, run.answer->Guess());
+    }
   } else if (key == kKeyHelp) {
     ShowHint(run);
     // The hint printed its count in this pass.

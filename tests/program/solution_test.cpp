@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "hands/wait_explainer.h"
@@ -50,7 +52,7 @@ struct SolutionRun {
   std::vector<int> hand, waits, guess;
   Outcome outcome;
 
-  explicit SolutionRun(const std::string& after) {
+  explicit SolutionRun(const std::string& after, const ProgramOptions& options = AnswerOptions(3)) {
     std::vector<drive::Step> steps = Script(StartRun(13) + "wait=3 ");
     steps.push_back(Call([this](Machine& m) {
       hand = ShownNumerals(m, 13);
@@ -66,7 +68,7 @@ struct SolutionRun {
       for (const int t : guess) m.PushKey(std::string(1, static_cast<char>('0' + t)));
     }));
     Append(steps, Script("wait=1 SPACE wait=0.5 snap=judged " + after));
-    outcome = RunSteps(std::move(steps), "", 43200, {}, AnswerOptions(3));
+    outcome = RunSteps(std::move(steps), "", 43200, {}, options);
   }
   bool Waits(int t) const { return std::find(waits.begin(), waits.end(), t) != waits.end(); }
   bool Picked(int t) const { return std::find(guess.begin(), guess.end(), t) != guess.end(); }
@@ -107,25 +109,38 @@ TEST(WorkedSolution, ALineForEachWaitAndForEachPickThatIsNone) {
   for (int r = kGuessRow; r <= 25; ++r) EXPECT_EQ(shot.Row(r), judged.Row(r)) << r;
 }
 
-// HELP again puts back the screen as judged, pixel for pixel; Space from a shown solution goes
-// on to the next problem with the middle of the screen back.
+// HELP again puts back the screen as judged, pixel for pixel, the history's running accuracy
+// that the panel covered included; Space from a shown solution goes on to the next problem with
+// the middle of the screen back.
 TEST(WorkedSolution, HelpAgainAndSpacePutTheScreenBack) {
-  const SolutionRun run(
-      "HELP wait=0.5 snap=solution HELP wait=0.5 snap=back HELP wait=0.5 SPACE wait=0.5 "
-      "snap=next");
-  const Shot& judged = run.outcome["judged"];
-  const Shot& back = run.outcome["back"];
-  EXPECT_EQ(back.Rows(), judged.Rows());
-  EXPECT_EQ(back.Colours(), judged.Colours());
-  EXPECT_TRUE(back.pixels == judged.pixels);
-  const Shot& next = run.outcome["next"];
-  for (int r = kSolutionHeadingRow + 1; r <= kSolutionLastRow; ++r) {
-    EXPECT_EQ(next.Row(r), judged.Row(r)) << r;
+  const std::string history = ::testing::TempDir() + "solution-history.sqlite3";
+  std::remove(history.c_str());
+  ProgramOptions kept = AnswerOptions(3);
+  kept.historyFile = history;
+  for (const auto& [name, options] :
+       {std::pair{"without a history", AnswerOptions(3)}, std::pair{"with a history", kept}}) {
+    SCOPED_TRACE(name);
+    const SolutionRun run(
+        "HELP wait=0.5 snap=solution HELP wait=0.5 snap=back HELP wait=0.5 SPACE wait=0.5 "
+        "snap=next",
+        options);
+    const Shot& judged = run.outcome["judged"];
+    const Shot& back = run.outcome["back"];
+    EXPECT_EQ(back.Rows(), judged.Rows());
+    EXPECT_EQ(back.Colours(), judged.Colours());
+    EXPECT_TRUE(back.pixels == judged.pixels);
+    const Shot& next = run.outcome["next"];
+    for (int r = kSolutionHeadingRow + 1; r <= kSolutionLastRow; ++r) {
+      EXPECT_EQ(next.Row(r), judged.Row(r)) << r;
+    }
+    for (int y = 0; y < 300; ++y) {
+      for (int x = 0; x < 640; ++x) {
+        ASSERT_EQ(next.Pixel(x, y), judged.Pixel(x, y)) << x << ", " << y;
+      }
+    }
+    EXPECT_TRUE(RowBlank(next.text, kSolutionHeadingRow, 1, 30));
   }
-  for (int y = 0; y < 300; ++y) {
-    for (int x = 0; x < 640; ++x) ASSERT_EQ(next.Pixel(x, y), judged.Pixel(x, y)) << x << ", " << y;
-  }
-  EXPECT_TRUE(RowBlank(next.text, kSolutionHeadingRow, 1, 30));
+  std::remove(history.c_str());
 }
 
 // BS on a judged problem whose solution shows brings the previous problem back on the screen as

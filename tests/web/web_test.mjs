@@ -296,12 +296,15 @@ const cases = {
                   height: r.height, inside: r.left >= 0 && r.right <= innerWidth &&
                                             r.top >= 0 && r.bottom <= innerHeight};
         }));
-    // [what is tapped, the digits tapped for the hand's waits, judged right]
+    // [what is tapped, the digits tapped for the hand's waits, the verdict: right, wrong or a
+    // skip ('skip': Space with no number)]
     const guesses = [
       ['the waits', (waits) => waits, true],
       ['the waits and one more', (waits, other) => waits + other, false],
       ['one more tapped twice', (waits, other) => other + waits + other, true],
-      ['a wait missing', (waits) => waits.slice(1), false],
+      // A hand of one wait has none left: another number stands in for the missing one.
+      ['a wait missing', (waits, other) => (waits.length > 1 ? waits.slice(1) : other), false],
+      ['nothing', () => '', 'skip'],
     ];
     await withPage(null, async (page, server) => {
       await emulatePhone(page);
@@ -327,7 +330,9 @@ const cases = {
 
       await page.tap('#pad [data-key="RET"]');
       let right = 0;
-      for (const [i, [what, taps, correct]] of guesses.entries()) {
+      let judgedCount = 0;
+      let skips = 0;
+      for (const [what, taps, correct] of guesses) {
         const problem = await untilScreen(page, `the problem for ${what}`, expected.problem.text,
                                           [kTallyRow, kAccuracyRow, ...kHandRows],
                                           {accept: (t) => handOf(t).length === 4, settled: true});
@@ -343,15 +348,32 @@ const cases = {
                           {accept: (t) => digitsOf(textRow(t, kGuessRow)) === guess,
                            settled: true});
         await page.tap('#pad [data-key="SPACE"]');
-        if (correct) ++right;
-        const verdict = correct ? '正解' : '不正解';
+        if (correct === 'skip') {
+          ++skips;
+        } else {
+          ++judgedCount;
+          if (correct) ++right;
+        }
+        const verdict = correct === 'skip' ? '見送り' : correct ? '正解' : '不正解';
+        // Right over judged, and the skips apart once there are any.
+        const tally = `成績 ${right}／${judgedCount}` + (skips > 0 ? ` 見送り ${skips}` : '');
         const judged = await untilScreen(page, `the verdict on ${what}`, expected.judged.text,
                                          judgedRows, {
           accept: (t) => textRow(t, kGuessRow).trim().startsWith(verdict) &&
-                         textRow(t, kTallyRow).includes(`成績 ${right}／${i + 1}`),
+                         textRow(t, kTallyRow).includes(tally),
           settled: true,
         });
-        assert.match(textRow(judged, kTallyRow), new RegExp(`成績 ${right}／${i + 1} *$`));
+        assert.match(textRow(judged, kTallyRow), new RegExp(`${tally} *$`));
+        if (what === 'the waits') {
+          // HELP after the judgement shows a worked solution, HELP again the judged screen.
+          await page.tap('#pad [data-key="HELP"]');
+          await until('the worked solution', async () => {
+            const text = await settledSnapshot(page);
+            return (text && text.includes('完成形')) || undefined;
+          });
+          await page.tap('#pad [data-key="HELP"]');
+          await untilScreen(page, `the verdict on ${what} again`, judged, [], {settled: true});
+        }
         await page.tap('#pad [data-key="SPACE"]');
       }
       await untilScreen(page, 'the next problem', expected.problem.text,
