@@ -143,33 +143,47 @@ void KeepDevice(const std::shared_ptr<Device>& device) {
 
 bool BeeperAudio::Open(Beeper& beeper, std::function<void(int)> onPull) {
   Close();
-  device_ = std::make_shared<Device>();
-  device_->beeper = &beeper;
-  device_->onPull = std::move(onPull);
-  std::thread(KeepDevice, device_).detach();
-  std::unique_lock lock(device_->mutex);
-  device_->changed.wait_for(lock, kOpenWait, [this] { return device_->firstAnswer; });
-  device_->openerWaiting = false;
-  if (!device_->failed) return true;
-  const std::string error = device_->error;
+  const std::shared_ptr<Device> device = std::make_shared<Device>();
+  device->beeper = &beeper;
+  device->onPull = std::move(onPull);
+  {
+    std::lock_guard lock(deviceMutex_);
+    device_ = device;
+  }
+  std::thread(KeepDevice, device).detach();
+  std::unique_lock lock(device->mutex);
+  device->changed.wait_for(lock, kOpenWait, [&device] { return device->firstAnswer; });
+  device->openerWaiting = false;
+  if (!device->failed) return true;
+  const std::string error = device->error;
   lock.unlock();
   ReportNoDevice(error);
   return false;
 }
 
+std::shared_ptr<BeeperAudio::Device> BeeperAudio::CurrentDevice() const {
+  std::lock_guard lock(deviceMutex_);
+  return device_;
+}
+
 void BeeperAudio::SoundQueued() {
-  if (!device_ || device_->wanted.load()) return;
+  const std::shared_ptr<Device> device = CurrentDevice();
+  if (!device || device->wanted.load()) return;
   {
-    std::lock_guard lock(device_->mutex);
-    if (device_->failed) return;
-    device_->wanted.store(true);
+    std::lock_guard lock(device->mutex);
+    if (device->failed) return;
+    device->wanted.store(true);
   }
-  device_->changed.notify_all();
+  device->changed.notify_all();
 }
 
 bool BeeperAudio::Close() {
-  if (!device_) return true;
-  const std::shared_ptr<Device> device = std::move(device_);
+  std::shared_ptr<Device> device;
+  {
+    std::lock_guard lock(deviceMutex_);
+    device = std::move(device_);
+  }
+  if (!device) return true;
   device->closing.store(true);
   std::unique_lock lock(device->mutex);
   device->ending = true;

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 #include "machine/sound.h"
 
@@ -29,7 +30,7 @@ class BeeperAudio {
   // buffer with its number of samples.
   bool Open(Beeper& beeper, std::function<void(int samples)> onPull = {});
   // Program thread: the beeper has sound to play; a device closed for silence opens again.
-  // Cheap while the device is open.
+  // Cheap while the device is open; safe beside Close on another thread.
   void SoundQueued();
   // Stops and closes the device and SDL's audio, waiting at most kCloseWait; false when they did
   // not close by then (the device is left to the end of the process, which must not call
@@ -46,6 +47,10 @@ class BeeperAudio {
   struct Device;  // the state shared with the device's thread
 
  private:
+  std::shared_ptr<Device> CurrentDevice() const;
+
+  mutable std::mutex deviceMutex_;  // guards device_: the program thread reads it, the host's
+                                    // thread opens and closes it
   std::shared_ptr<Device> device_;
 };
 
