@@ -76,9 +76,10 @@ EM_JS(int, PageNextKey, (char* out, int size), {
   stringToUTF8(key, out, size);
   return lengthBytesUTF8(key);
 });
-// A frame of `bytes` bytes, four a pixel (R, G, B, A), row by row.
-EM_JS(void, PagePresent, (const std::uint8_t* rgba, int bytes), {
-  tenpakuPage.present(new Uint8ClampedArray(HEAPU8.buffer, rgba, bytes));
+// A frame of `bytes` bytes, four a pixel (R, G, B, A), row by row, that differs from the last
+// one only in `rows` rows from `top`.
+EM_JS(void, PagePresent, (const std::uint8_t* rgba, int bytes, int top, int rows), {
+  tenpakuPage.present(new Uint8ClampedArray(HEAPU8.buffer, rgba, bytes), top, rows);
 });
 // True when the page has a running audio context to play into.
 EM_JS(int, PageAudioOpen, (), {
@@ -247,10 +248,9 @@ class WebApp final : public FrontEnd {
   void Present(const Frame& frame) override {
     waitingForKey_ = false;
     ComposeLayers(frame.text, frame.pixels, *picture_);
-    static const std::array<std::uint32_t, 8> palette = PackedPalette(PixelPacking::kAbgr);
-    for (std::size_t i = 0; i < picture_->size(); ++i) (*rgba_)[i] = palette[(*picture_)[i] & 7];
+    const Rows changed = PaintChangedRows();
     PagePresent(reinterpret_cast<const std::uint8_t*>(rgba_->data()),
-                static_cast<int>(sizeof(*rgba_)));
+                static_cast<int>(sizeof(*rgba_)), changed.top, changed.count);
     if (Clock::now() - lastYield_ > kLongestRun) Sleep(Clock::now());
   }
 
@@ -293,6 +293,33 @@ class WebApp final : public FrontEnd {
                                  waitingForKey_ ? 1 : 0) != 0;
     lastYield_ = Clock::now();
     return woken;
+  }
+
+  // The rows of the screen from `top`, `count` of them.
+  struct Rows {
+    int top = 0;
+    int count = 0;
+  };
+
+  // Paints the composed picture into the page's pixels; returns the rows that changed (all of
+  // them at the first frame: the pixels start transparent, and no colour of the palette is).
+  Rows PaintChangedRows() {
+    static const std::array<std::uint32_t, 8> palette = PackedPalette(PixelPacking::kAbgr);
+    int first = kScreenHeight;
+    int last = -1;
+    for (int y = 0; y < kScreenHeight; ++y) {
+      bool changed = false;
+      const auto row = static_cast<std::size_t>(y) * kScreenWidth;
+      for (std::size_t i = row; i < row + kScreenWidth; ++i) {
+        const std::uint32_t pixel = palette[(*picture_)[i] & 7];
+        changed = changed || (*rgba_)[i] != pixel;
+        (*rgba_)[i] = pixel;
+      }
+      if (!changed) continue;
+      first = std::min(first, y);
+      last = y;
+    }
+    return last < 0 ? Rows{} : Rows{first, last - first + 1};
   }
 
   // Nothing sounds: the beeper is idle and, playing on the page's audio, its last samples were
