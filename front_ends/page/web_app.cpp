@@ -76,9 +76,10 @@ EM_JS(int, PageNextKey, (char* out, int size), {
   stringToUTF8(key, out, size);
   return lengthBytesUTF8(key);
 });
-// A frame of `bytes` bytes, four a pixel (R, G, B, A), row by row.
-EM_JS(void, PagePresent, (const std::uint8_t* rgba, int bytes), {
-  tenpakuPage.present(new Uint8ClampedArray(HEAPU8.buffer, rgba, bytes));
+// A frame of `bytes` bytes, four a pixel (R, G, B, A), row by row, that differs from the last
+// one only in `rows` rows from `top`.
+EM_JS(void, PagePresent, (const std::uint8_t* rgba, int bytes, int top, int rows), {
+  tenpakuPage.present(new Uint8ClampedArray(HEAPU8.buffer, rgba, bytes), top, rows);
 });
 // True when the page has a running audio context to play into.
 EM_JS(int, PageAudioOpen, (), {
@@ -141,12 +142,6 @@ constexpr int kChunkSamples = Beeper::kSampleRate / 200;
 constexpr auto kLongestSleep = 10ms;
 // A program that runs this long without waiting still gives the browser its turn.
 constexpr auto kLongestRun = 50ms;
-// A program that has only polled an empty key queue for kIdleAfter, with nothing drawn and
-// nothing sounding, is idle: it sleeps up to kIdleSleep longer than it asked (a key wakes it at
-// once), and the time it overslept is charged to its next poll. So a menu that waits wakes the
-// browser a few times a second instead of a hundred. Stays below the lag that pacing forgets.
-constexpr auto kIdleAfter = 300ms;
-constexpr auto kIdleSleep = 80ms;
 // How long the program waits for the page's start between looks (a start ends the wait).
 constexpr int kStartPollMs = 1000;
 
@@ -232,30 +227,19 @@ class WebApp final : public FrontEnd {
   // True when the program stopped because the page asked for a restart.
   bool restarting() const { return restarting_; }
 
-  // The program starts now: its idleness counts from here, not from the time its machine took
-  // to be made (which a loaded browser can stretch past kIdleAfter, and whose idle sleep would
-  // then be charged to the program's first moments).
-  void Started() {
-    lastActivity_ = Clock::now();
-    lastYield_ = lastActivity_;
-  }
+  // The program starts now: its run without a yield counts from here, not from the time its
+  // machine took to be made.
+  void Started() { lastYield_ = Clock::now(); }
 
   void DeliverKeys(Machine& machine) override {
     CheckRestart();
-    polled_ = true;
     waitingForKey_ = true;
-    if (overslept_ > Clock::duration::zero()) {
-      const Clock::duration overslept = overslept_;
-      overslept_ = {};
-      machine.Spend(std::chrono::duration_cast<std::chrono::nanoseconds>(overslept).count());
-    }
     std::array<char, 64> entry{};
     for (;;) {
       const int length = PageNextKey(entry.data(), static_cast<int>(entry.size()));
       if (length <= 0 || length >= static_cast<int>(entry.size())) break;
       const std::string_view text(entry.data(), static_cast<std::size_t>(length));
       if (const std::optional<std::string> key = KeyOfPageEntry(text)) machine.PushKey(*key);
-      lastActivity_ = Clock::now();
       waitingForKey_ = false;
     }
     if (Clock::now() - lastYield_ > kLongestRun) Sleep(Clock::now());
@@ -264,11 +248,9 @@ class WebApp final : public FrontEnd {
   void Present(const Frame& frame) override {
     waitingForKey_ = false;
     ComposeLayers(frame.text, frame.pixels, *picture_);
-    static const std::array<std::uint32_t, 8> palette = PackedPalette(PixelPacking::kAbgr);
-    for (std::size_t i = 0; i < picture_->size(); ++i) (*rgba_)[i] = palette[(*picture_)[i] & 7];
+    const Rows changed = PaintChangedRows();
     PagePresent(reinterpret_cast<const std::uint8_t*>(rgba_->data()),
-                static_cast<int>(sizeof(*rgba_)));
-    lastActivity_ = Clock::now();
+                static_cast<int>(sizeof(*rgba_)), changed.top, changed.count);
     if (Clock::now() - lastYield_ > kLongestRun) Sleep(Clock::now());
   }
 
@@ -278,21 +260,20 @@ class WebApp final : public FrontEnd {
     return device_;
   }
 
-  // Sleeps until `until`: in short steps while the sound plays, feeding it before each; longer
-  // when the program is idle. A key or a restart ends the sleep at once.
+  // Sleeps until `until`: in short steps while the sound plays, feeding it before each, in one
+  // sleep otherwise. A key, a touch, a start or a restart ends the sleep at once.
   void YieldUntil(Clock::time_point until) override {
-    const bool idle = polled_ && Quiet() && Clock::now() - lastActivity_ > kIdleAfter;
-    polled_ = false;
-    const Clock::time_point end = idle ? until + kIdleSleep : until;
     for (;;) {
       PumpAudio();
       CheckRestart();
       const Clock::time_point now = Clock::now();
-      const bool woken = Sleep(Quiet() ? end : std::min(end, now + kLongestSleep));
-      if (woken || Clock::now() >= end) break;
+      const bool woken = Sleep(Quiet() ? until : std::min(until, now + kLongestSleep));
+      if (woken || Clock::now() >= until) break;
     }
-    if (idle) overslept_ = std::max(Clock::now() - until, Clock::duration::zero());
   }
+  // The page's sleep ends at the first thing for the program, so a key loop that changes
+  // nothing sleeps until then (or the moment its picture moves).
+  bool WakesForKeys() const override { return true; }
 
   void End(int status) override {
     beeper_ = nullptr;
@@ -314,6 +295,33 @@ class WebApp final : public FrontEnd {
     return woken;
   }
 
+  // The rows of the screen from `top`, `count` of them.
+  struct Rows {
+    int top = 0;
+    int count = 0;
+  };
+
+  // Paints the composed picture into the page's pixels; returns the rows that changed (all of
+  // them at the first frame: the pixels start transparent, and no colour of the palette is).
+  Rows PaintChangedRows() {
+    static const std::array<std::uint32_t, 8> palette = PackedPalette(PixelPacking::kAbgr);
+    int first = kScreenHeight;
+    int last = -1;
+    for (int y = 0; y < kScreenHeight; ++y) {
+      bool changed = false;
+      const auto row = static_cast<std::size_t>(y) * kScreenWidth;
+      for (std::size_t i = row; i < row + kScreenWidth; ++i) {
+        const std::uint32_t pixel = palette[(*picture_)[i] & 7];
+        changed = changed || (*rgba_)[i] != pixel;
+        (*rgba_)[i] = pixel;
+      }
+      if (!changed) continue;
+      first = std::min(first, y);
+      last = y;
+    }
+    return last < 0 ? Rows{} : Rows{first, last - first + 1};
+  }
+
   // Nothing sounds: the beeper is idle and, playing on the page's audio, its last samples were
   // silence.
   bool Quiet() const { return beeper_ == nullptr || (beeper_->Idle() && (silent_ || !device_)); }
@@ -324,7 +332,6 @@ class WebApp final : public FrontEnd {
     if (!device_) return;
     for (;;) {
       const bool quiet = Quiet();
-      if (!quiet) lastActivity_ = Clock::now();
       const int count = PageAudioWanted(quiet ? 1 : 0, kChunkSamples);
       if (count <= 0) return;
       beeper_->RenderSamples(samples_.data(), count);
@@ -345,10 +352,7 @@ class WebApp final : public FrontEnd {
   bool device_ = false;  // the beeper plays on the page's audio
   bool silent_ = true;
   bool restarting_ = false;
-  bool polled_ = false;          // DeliverKeys ran since the last yield
-  bool waitingForKey_ = false;   // the last DeliverKeys found no key, and nothing was shown since
-  Clock::duration overslept_{};  // an idle sleep's time beyond what the program asked
-  Clock::time_point lastActivity_ = Clock::now();  // the last key, frame or sound
+  bool waitingForKey_ = false;  // the last DeliverKeys found no key, and nothing was shown since
   Clock::time_point lastYield_ = Clock::now();
   std::array<std::int16_t, kChunkSamples> samples_{};
   std::unique_ptr<Picture> picture_ = std::make_unique<Picture>();

@@ -27,6 +27,8 @@ const kHint = /→ (\d+) 面待ち/;
 const kAnswer = /→ [一二三四五六七八九 ]+萬/;
 // The timer panel before any problem is timed: no problems, the time running, no figures.
 const kTimerFigures = /^ +0 +(\d+)" +0" +0\.0" +0\.0" *$/;
+// A sleep of the program at least this long is one that waits for a key or the next second.
+const kLongSleepMs = 500;
 // How far the page's sound log may lie from the headless machine's, in seconds.
 const kLogSlack = 0.03;
 
@@ -784,6 +786,29 @@ const cases = {
         delete window.AudioContext;
         delete window.webkitAudioContext;
       }),
+    });
+  },
+
+  // A screen that changes only on a key, or once a second with its timer running, sleeps in one
+  // long wait until then, not in the short steps that pace a program that runs; the keys that
+  // come during such a wait are taken.
+  async idle() {
+    const expected = drive('wait=4 snap=menu RET ROLLUP snap=timer ESC snap=menu2').snaps;
+    const steps = [
+      {what: 'the menu', keys: [], screen: expected.menu.text, rows: []},
+      {what: 'the timer panel', keys: ['Enter', 'PageDown'], screen: expected.timer.text,
+       rows: [kTimerRow, ...kHandRows]},
+      {what: 'the menu again', keys: ['Escape'], screen: expected.menu2.text, rows: []},
+    ];
+    await withPage({width: 800, height: 600}, async (page, server) => {
+      await openAndStart(page, server.url);
+      for (const {what, keys, screen, rows} of steps) {
+        for (const key of keys) await page.keyboard.press(key);
+        await untilScreen(page, what, screen, rows);
+        await until(`${what} waiting in one long sleep`, async () =>
+          (await look(page, () => tenpaku.figures().sleepMs)) >= kLongSleepMs ? true : undefined,
+        {timeoutMs: 5000});
+      }
     });
   },
 

@@ -1,7 +1,8 @@
 // Figures of the web page in headless chromium: what the page loads, the time from navigation to
-// the first frame, the renderer's CPU while the menu waits, the sound's lead and underruns, and how
-// long the opening and a band fall take against the headless machine.
-//   node tools/web_figures/web_figures.mjs [sizes|frame|running]...
+// the first frame, the renderer's CPU and the page's wake-ups while the menu waits and while a
+// problem's timer runs, the sound's lead and underruns, and how long the opening and a band fall
+// take against the headless machine.
+//   node tools/web_figures/web_figures.mjs [sizes|frame|running|timer]...
 // (after make web and the native build in build/; without names, all of them)
 // TENPAKU_WEB, TENPAKU_CHROMIUM and TENPAKU_PACING name the page's folder (build-web/site/), the
 // browser and tenpaku-pacing when they are not where the build puts them.
@@ -61,6 +62,47 @@ function treeCpuSeconds(root) {
   };
   visit(root);
   return {all, renderers: renderers.reduce((a, b) => a + b, 0)};
+}
+
+// Counts, in window.wakes, the page's timer and frame callbacks as they run: each is a wake-up of
+// its main thread that no input caused. Installed before the page's own scripts run.
+function countWakes(page) {
+  return page.evaluateOnNewDocument(() => {
+    window.wakes = 0;
+    const counted = (name) => {
+      const original = window[name];
+      window[name] = function(callback, ...rest) {
+        if (typeof callback !== 'function') return original.call(this, callback, ...rest);
+        return original.call(this, function(...args) {
+          ++window.wakes;
+          return callback.apply(this, args);
+        }, ...rest);
+      };
+    };
+    for (const name of ['setTimeout', 'setInterval', 'requestAnimationFrame']) counted(name);
+  });
+}
+
+// What the page costs over `seconds` in which nothing is done to it: the renderer processes' CPU
+// and the whole browser's (in % of a core), the page's main thread busy (%), and its wake-ups a
+// second.
+async function quietCost(page, browser, seconds) {
+  const metrics = async () => Object.fromEntries(
+      (await page.cdp.send('Performance.getMetrics')).metrics.map((m) => [m.name, m.value]));
+  const pid = browser.process().pid;
+  const before = treeCpuSeconds(pid);
+  const beforeTask = (await metrics()).TaskDuration;
+  const beforeWakes = await look(page, () => window.wakes);
+  const start = Date.now();
+  await sleep(seconds * 1000);
+  const wall = (Date.now() - start) / 1000;
+  const after = treeCpuSeconds(pid);
+  const task = (await metrics()).TaskDuration - beforeTask;
+  const wakes = (await look(page, () => window.wakes)) - beforeWakes;
+  const percent = (value) => `${(value / wall * 100).toFixed(2)} %`;
+  return `renderer processes ${percent(after.renderers - before.renderers)} of a core, ` +
+         `the page's main thread busy ${percent(task)}, the whole browser ` +
+         `${percent(after.all - before.all)}, ${(wakes / wall).toFixed(1)} wake-ups a second`;
 }
 
 async function sizes() {
@@ -167,8 +209,8 @@ async function running() {
   const browser = await launch();
   try {
     const page = await newPage(browser);
-    const cdp = await page.createCDPSession();
-    await cdp.send('Performance.enable');
+    await page.cdp.send('Performance.enable');
+    await countWakes(page);
     await openAndStart(page, server.url);
     // The opening: from the program's start to the menu, watched from inside the page.
     const openingMs = await look(page, async (want) => {
@@ -181,20 +223,7 @@ async function running() {
 
     // The menu waits: the renderer's CPU once the opening's sound has played out.
     await sleep(3000);
-    const metrics = async () => Object.fromEntries(
-        (await cdp.send('Performance.getMetrics')).metrics.map((m) => [m.name, m.value]));
-    const pid = browser.process().pid;
-    const before = treeCpuSeconds(pid);
-    const beforeTask = (await metrics()).TaskDuration;
-    const start = Date.now();
-    await sleep(kCpuSeconds * 1000);
-    const wall = (Date.now() - start) / 1000;
-    const after = treeCpuSeconds(pid);
-    const task = (await metrics()).TaskDuration - beforeTask;
-    console.log(`Menu waiting, ${kCpuSeconds} s: renderer processes ` +
-                `${((after.renderers - before.renderers) / wall * 100).toFixed(1)} % of a core, ` +
-                `the page's main thread busy ${(task / wall * 100).toFixed(1)} %, the whole ` +
-                `browser ${((after.all - before.all) / wall * 100).toFixed(1)} %`);
+    console.log(`Menu waiting, ${kCpuSeconds} s: ${await quietCost(page, browser, kCpuSeconds)}`);
 
     // A key on the menu to its frame.
     const latency = await look(page, async () => {
@@ -245,8 +274,34 @@ async function running() {
   }
 }
 
-// The figures named on the command line (sizes, frame, running), or all of them.
-const parts = {sizes, frame: firstFrame, running};
+// A problem screen whose timer runs (ROLLUP), left alone: its line moves once a second.
+async function timer() {
+  const expected = drive('wait=4 snap=menu RET ROLLUP snap=timer').snaps;
+  // The rows the random hand decides and the timer's figures, which run on.
+  const moving = [5, 19, 21];
+  const server = await serve();
+  const browser = await launch();
+  try {
+    const page = await newPage(browser);
+    await page.cdp.send('Performance.enable');
+    await countWakes(page);
+    await openAndStart(page, server.url);
+    await untilScreen(page, 'the menu', expected.menu.text);
+    await page.keyboard.press('Enter');
+    await page.keyboard.press('PageDown');
+    await untilScreen(page, 'the timer panel', expected.timer.text, moving);
+    // The problem's sound plays out and the audio context rests.
+    await sleep(3000);
+    console.log(`Timer running on a problem, ${kCpuSeconds} s: ` +
+                `${await quietCost(page, browser, kCpuSeconds)}`);
+  } finally {
+    await browser.close();
+    await server.close();
+  }
+}
+
+// The figures named on the command line (sizes, frame, running, timer), or all of them.
+const parts = {sizes, frame: firstFrame, running, timer};
 const wanted = process.argv.slice(2);
 for (const [name, part] of Object.entries(parts)) {
   if (wanted.length === 0 || wanted.includes(name)) await part();

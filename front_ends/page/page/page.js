@@ -183,6 +183,7 @@
   let keysByDom = new Map();
   const keys = [];
   let sleeper = null;  // ends the program's sleep early
+  let sleepMs = 0;  // how long the program's last sleep was to last
   let waitingForKey = false;  // the program sleeps in a key loop that found no key
   let keysTaken = false;  // the program has had a key since it started: a run may be under way
   const view = {aspect43: false, scale: 0, fullscreen: false, tail: '', answer: false,
@@ -484,6 +485,13 @@
   function showFrame() {
     screen2d.imageSmoothingEnabled = false;
     screen2d.drawImage(frame, 0, 0, canvas.width, canvas.height);
+  }
+
+  // Rows top to top + rows of the frame onto the canvas, as showFrame shows them.
+  function showRows(top, rows) {
+    screen2d.imageSmoothingEnabled = false;
+    screen2d.drawImage(frame, 0, top, frame.width, rows,
+                       0, top * multiple, canvas.width, rows * multiple);
   }
 
   // The digit keys of answer mode, its TAB for the statistics, and its history's buttons.
@@ -952,6 +960,7 @@
       };
       const timer = setTimeout(() => done(false), ms);
       sleeper = done;
+      sleepMs = ms;
     },
     takeStart() {
       const wanted = startWanted;
@@ -966,9 +975,14 @@
     nextKey() {
       return keys.length > 0 ? keys.shift() : null;
     },
-    present(rgba) {
-      frame2d.putImageData(new ImageData(rgba, frame.width, frame.height), 0, 0);
-      showFrame();
+    // A frame (`rgba`, the whole screen) that differs from the last one only in `rows` rows from
+    // `top`: only those are drawn again.
+    present(rgba, top, rows) {
+      if (rows > 0) {
+        frame2d.putImageData(new ImageData(rgba, frame.width, frame.height), 0, 0,
+                             0, top, frame.width, rows);
+        showRows(top, rows);
+      }
       if (figures.firstFrame === null) figures.firstFrame = performance.now();
       figures.frames++;
     },
@@ -1075,6 +1089,8 @@
       phase,
       // The program sleeps until its start.
       waitingForStart: phase === 'waiting' && sleeper !== null,
+      // How long the program's sleep under way is to last; 0 while it runs.
+      sleepMs: sleeper !== null ? sleepMs : 0,
       audio: audio.ctx && {
         rate: audio.ctx.sampleRate,
         lead: kLead,
