@@ -40,6 +40,10 @@ float ClockSeconds() {
   return m.host.TimeOfDay(m);
 }
 
+double MachineSeconds() {
+  return static_cast<double>(TheMachine().nanos) / 1e9;
+}
+
 // Bits 8..23 of the state become bits 32..47 of the double XOR bits 48..63; bits 0..7 stay.
 void SeedRandom(double seed) {
   Machine& m = TheMachine();

@@ -76,6 +76,8 @@ std::string ReadKey();  // "" when no key is pending; never waits
 // sleep through them. Costs no machine time; a host on machine time never looks at it.
 void KeyLoopQuietFor(double seconds);
 float ClockSeconds();   // seconds since local midnight, in hundredths
+// Machine time since the machine started, in seconds: it never wraps. Costs no machine time.
+double MachineSeconds();
 void SeedRandom(double seed);
 float NextRandom();  // 0 <= r < 1, a multiple of 2^-24
 std::string CommandTail();

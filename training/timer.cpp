@@ -52,6 +52,11 @@ float ElapsedSeconds(float start, float now) {
   return elapsed;
 }
 
+int WrappedDays(float clockSeconds, double machineSeconds) {
+  const double days = std::round((machineSeconds - clockSeconds) / kSecondsPerDay);
+  return days > 0 ? static_cast<int>(days) : 0;
+}
+
 void StartTimer(const ScreenTexts& texts, TimerState& timer) {
   PlayMusic(kStartSound);
   timer.TimerOn = 1;

@@ -48,3 +48,7 @@ void TimerNextProblem();
 
 // Seconds from `start` to `now` on the time-of-day clock, which wraps at midnight.
 float ElapsedSeconds(float start, float now);
+// The whole days the clock wrapped through beyond what ElapsedSeconds sees, for two readings
+// `clockSeconds` apart (ElapsedSeconds) that machine time, which never wraps, saw
+// `machineSeconds` apart: the days that bring the clock's figure nearest machine time's.
+int WrappedDays(float clockSeconds, double machineSeconds);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -45,6 +46,7 @@ struct Run {
   std::optional<WaitFloorTable> floor;  // with --min-waits above 1
   std::optional<RunHistory> history;    // with --answer, when the run keeps a history
   float shownAt = 0;                    // the clock when the problem on the screen was shown
+  double shownAtMachine = 0;            // machine time then, which counts the days the clock wraps
   bool replaying = false;               // the problem on the screen was put back with BS
   std::vector<HistoryRow> sitting;      // in answer mode, every problem judged or skipped
 };
@@ -67,6 +69,7 @@ void ShowProblem(Run& run) {
   DrawHandNumerals(run.hands.ShownHand, run.hands.TileCount, TileFaceOf(run.settings.digits));
   run.timer.ProblemStart = ClockSeconds();
   run.shownAt = run.timer.ProblemStart;
+  run.shownAtMachine = MachineSeconds();
   FindWaits(run.hands);
 }
 
@@ -120,6 +123,16 @@ void ToggleSortedOrder(Run& run) {
   SetTextColour(kWhite);
 }
 
+// The thinking time from the problem shown to `judgedAt` on the clock, with the whole days it
+// wrapped through counted from machine time, in hundredths: at most what a history keeps.
+int ThinkingHundredths(const Run& run, float judgedAt, double judgedAtMachine) {
+  constexpr std::int64_t kHundredthsPerDay = 86400 * 100;
+  const float onClock = ElapsedSeconds(run.shownAt, judgedAt);
+  const int days = WrappedDays(onClock, judgedAtMachine - run.shownAtMachine);
+  const std::int64_t hundredths = std::lround(onClock * 100.0f) + days * kHundredthsPerDay;
+  return static_cast<int>(std::min<std::int64_t>(hundredths, kMostThinkingHundredths));
+}
+
 // What the summary of the sitting reads of a problem judged or skipped.
 void NoteInSitting(Run& run, Verdict verdict, int thinkingHundredths) {
   HistoryRow row;
@@ -135,6 +148,7 @@ void NoteInSitting(Run& run, Verdict verdict, int thinkingHundredths) {
 bool SpaceStep(Run& run) {
   // The thinking time ends with this Space, before anything is drawn for it.
   const float judgedAt = run.answer && run.state.AnswerStage == 0 ? ClockSeconds() : 0;
+  const double judgedAtMachine = MachineSeconds();
   run.state.SortedShown = 0;
   if (run.timer.TimerOn == 1) {
     if (run.state.AnswerStage == 0) {
@@ -148,8 +162,7 @@ bool SpaceStep(Run& run) {
     if (run.answer) {
       const Verdict verdict = run.answer->Judge(run.hands.WaitFlags);
       // From the problem shown, whether or not the timer runs.
-      const int thinking =
-          static_cast<int>(std::lround(ElapsedSeconds(run.shownAt, judgedAt) * 100.0f));
+      const int thinking = ThinkingHundredths(run, judgedAt, judgedAtMachine);
       NoteInSitting(run, verdict, thinking);
       if (run.history) {
         run.history->Keep(run.hands, run.answer->Guess(), verdict == Verdict::kRight,
@@ -245,7 +258,7 @@ void RunTraining(const RunSettings& settings, HandState& hands, int tileCount, i
   hands.SortChoice = sortChoice;
   hands.PairKind = pairKind;
   hands.MeldCount = meldCount;
-  Run run{settings, hands, titleLine, creditLine, {}, {}, {}, {}, {}, {}, 0, false, {}};
+  Run run{settings, hands, titleLine, creditLine, {}, {}, {}, {}, {}, {}, 0, 0, false, {}};
   PlayMusic(kEntryMelody);
   DrawProblemScreen(settings.texts, tileCount, sortChoice, titleLine, creditLine);
   if (settings.answer) {

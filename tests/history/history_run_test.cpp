@@ -27,6 +27,7 @@ namespace {
 using program_test::Append;
 using program_test::Call;
 using program_test::Outcome;
+using program_test::RunScript;
 using program_test::RunSteps;
 using program_test::Script;
 using program_test::Shot;
@@ -142,6 +143,36 @@ TEST(HistoryRun, AScriptedAnswerRunKeepsExactlyTheProblemsItJudged) {
   for (std::size_t i = 0; i < times.size(); ++i) {
     EXPECT_GE(times[i], waited[i]) << i;
     EXPECT_LE(times[i], waited[i] + 3) << i;
+  }
+}
+
+// The thinking time kept runs on past midnight and past a whole day, which the time-of-day clock
+// alone would lose: a day and more is kept as the longest a history holds.
+TEST(HistoryRun, TheThinkingTimeKeptCountsTheMidnightsTheClockPassed) {
+  struct Case {
+    const char* name;
+    double clock;        // the time of day as the menu comes up
+    double thinking;     // seconds the problem is left before its Space, after the 3 it is seen
+    int least;           // the hundredths kept, from least to most
+    int most;
+  };
+  const std::vector<Case> cases{
+      {"a day and an hour", 43200, 90000, kMostThinkingHundredths, kMostThinkingHundredths},
+      {"a few seconds across midnight", 86390, 5, 300 + 500, 300 + 503},
+      {"just under a day", 43200, 86390, 300 + 8639000, 300 + 8639003},
+  };
+  for (const Case& c : cases) {
+    TempFolder folder;
+    const std::string path = folder.File("h.sqlite3");
+    const std::string script = "wait=8 " + StartRun(4) + "wait=3 wait=" + std::to_string(c.thinking) +
+                               " SPACE wait=1 SPACE wait=1 ESC wait=3 ESC wait=3 ESC";
+    const Outcome outcome = RunScript(script, "", c.clock, {}, Answer(path));
+    ASSERT_EQ(outcome.status, 0) << c.name;
+    const auto rows = RawDb(path).Query("SELECT thinking_hundredths FROM problems");
+    ASSERT_EQ(rows.size(), 1u) << c.name;
+    const int kept = std::stoi(rows[0][0]);
+    EXPECT_GE(kept, c.least) << c.name;
+    EXPECT_LE(kept, c.most) << c.name;
   }
 }
 

@@ -196,4 +196,25 @@ TEST(ElapsedSeconds, WrapsOnceAtMidnight) {
   EXPECT_FLOAT_EQ(ElapsedSeconds(42, 42), 0);
 }
 
+TEST(WrappedDays, AreTheDaysThatBringTheClocksFigureNearestMachineTime) {
+  struct Case {
+    float clockSeconds;
+    double machineSeconds;
+    int days;
+  };
+  const std::vector<Case> cases{
+      {5, 5.004, 0},            // the same time on both
+      {3600, 90000, 1},         // a day and an hour: the clock kept the hour
+      {0.5f, 86400.4, 1},       // a day and a half-second
+      {10, 3 * 86400 + 10, 3},  // days on end
+      {86399, 86399.01, 0},     // just under a day is no day more
+      {10, 9.98, 0},            // machine time a little behind the clock
+      {7200, 3600, 0},          // or far behind: never fewer than none
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(WrappedDays(c.clockSeconds, c.machineSeconds), c.days)
+        << c.clockSeconds << " " << c.machineSeconds;
+  }
+}
+
 }  // namespace
