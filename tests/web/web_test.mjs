@@ -762,6 +762,7 @@ const cases = {
   // The sound log after the opening is the headless machine's entry for entry, with the page's
   // audio and with no audio at all (the program then runs silent on the same timing).
   async sound() {
+    const kLateStart = 0.1;
     const expected = drive('wait=6 snap=menu');
     const check = async (page, server) => {
       await openAndStart(page, server.url);
@@ -770,7 +771,16 @@ const cases = {
         const lines = await soundLog(page);
         return lines.length >= expected.log.length ? lines : undefined;
       });
-      assert.deepEqual(logDifferences(expected.log, log, kLogSlack), []);
+      // A browser slow to give the program its first turn starts the whole log a little late;
+      // the entries are then compared from the first one's time, and the start may be late by
+      // at most kLateStart.
+      const start = Number(log[0].split(' ')[0]) - Number(expected.log[0].split(' ')[0]);
+      assert.ok(start >= 0 && start <= kLateStart, `the log starts ${start} s late`);
+      const fromStart = log.map((line) => {
+        const [time, ...rest] = line.split(' ');
+        return [(Number(time) - start).toFixed(2), ...rest].join(' ');
+      });
+      assert.deepEqual(logDifferences(expected.log, fromStart, kLogSlack), []);
     };
     await withPage({width: 800, height: 600}, async (page, server) => {
       await check(page, server);
