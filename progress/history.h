@@ -133,7 +133,9 @@ class History {
   // standard error; false with `error` when the file could not be read.
   bool ReadRows(std::vector<HistoryRow>& rows, std::string& error, int tileCount = 0) const;
   // The same for the program: a failure is said in one line on standard error and gives none.
-  std::vector<HistoryRow> Rows(int tileCount = 0) const;
+  // The rows stand until the next read or the next problem kept. The rows of one size are held
+  // from one read to the next, which reads only the rows kept since.
+  const std::vector<HistoryRow>& Rows(int tileCount = 0) const;
 
   // The store's own part, for what only one store does (progress/history_sqlite.h).
   Impl& StoreImpl() { return *impl_; }

@@ -246,11 +246,14 @@ bool History::ReadRows(std::vector<HistoryRow>& rows, std::string& error, int ti
   return true;
 }
 
-std::vector<HistoryRow> History::Rows(int tileCount) const {
-  std::vector<HistoryRow> rows;
-  std::string error;
-  if (!ReadRows(rows, error, tileCount)) impl_->SayUnread(error);
-  return rows;
+const std::vector<HistoryRow>& History::Rows(int tileCount) const {
+  const std::string error = impl_->Refresh(tileCount);
+  if (!error.empty()) {
+    impl_->SayUnread(error);
+    static const std::vector<HistoryRow> kNone;
+    return kNone;
+  }
+  return impl_->held[tileCount];
 }
 
 // The page's export and import, which its script calls (page/page.js): the rows cross through

@@ -5,7 +5,6 @@
 #include <charconv>
 #include <cstdint>
 #include <ctime>
-#include <functional>
 #include <limits>
 #include <optional>
 #include <type_traits>
@@ -174,15 +173,13 @@ std::string ReadField(const std::string& text, Number& field, const Words& words
 // after the clock of this machine says now.
 bool IsJudgedAt(std::string_view judgedAt) {
   const std::optional<JudgedTime> t = ReadJudgedTime(judgedAt);
-  if (!t || t->year < 1970 || t->month < 1 || t->month > 12 || t->day < 1 || t->hour > 23 ||
+  if (!t || t->year < 1970 || !DayExists(t->year, t->month, t->day) || t->hour > 23 ||
       t->minute > 59 || t->second > 59) {
     return false;
   }
-  const DayNumber day = DayOf(t->year, t->month, t->day);
-  if (DayText(day) != judgedAt.substr(0, 10)) return false;  // 2026-02-30 and the like
   constexpr std::int64_t kSecondsPerDay = 24 * 60 * 60;
-  const std::int64_t when =
-      std::int64_t{day} * kSecondsPerDay + t->hour * 3600 + t->minute * 60 + t->second;
+  const std::int64_t when = std::int64_t{DayOf(t->year, t->month, t->day)} * kSecondsPerDay +
+                            t->hour * 3600 + t->minute * 60 + t->second;
   return when <= static_cast<std::int64_t>(std::time(nullptr)) + kSecondsPerDay;
 }
 
@@ -203,30 +200,36 @@ std::optional<std::string> ReadyWaits(const std::string& digits, int tileCount) 
   return ready->waits;
 }
 
-using WaitsOf = std::function<std::optional<std::string>(const std::string& digits, int tileCount)>;
+// `shown` holds the tiles of `sorted`, which is ascending.
+bool IsSortedOf(const std::string& sorted, const std::string& shown) {
+  if (shown == sorted) return std::is_sorted(sorted.begin(), sorted.end());
+  std::string ascending = shown;
+  std::sort(ascending.begin(), ascending.end());
+  return ascending == sorted;
+}
 
 // What is wrong with a row read whole; "" when it is a problem the program could have judged.
-std::string FaultOf(const HistoryRow& row, const Words& w, const WaitsOf& waitsOf = ReadyWaits) {
-  const std::string tiles = std::to_string(row.tileCount);
+// waitsOf(digits, tileCount) gives the waits of a hand (ReadyWaits, or a remembered copy).
+template <typename WaitsOf>
+std::string FaultOf(const HistoryRow& row, const Words& w, WaitsOf&& waitsOf) {
+  const auto tiles = [&row] { return std::to_string(row.tileCount); };
   if (row.id < 1) return w("id wants a number from 1", "id は 1 以上の数でなければなりません");
   if (!IsJudgedAt(row.judgedAt)) {
     return w("judged_at wants a UTC time as 2026-12-21T01:37:16Z",
              "judged_at は 2026-12-21T01:37:16Z の形の UTC の時刻でなければなりません");
   }
   if (!HandModeOf(row.tileCount)) {
-    return w("no problem has a tile_count of " + tiles,
-             "tile_count が " + tiles + " の問題はありません");
+    return w("no problem has a tile_count of " + tiles(),
+             "tile_count が " + tiles() + " の問題はありません");
   }
-  std::string ascending = row.shownHand;
-  std::sort(ascending.begin(), ascending.end());
-  if (ascending != row.sortedHand) {
+  if (!IsSortedOf(row.sortedHand, row.shownHand)) {
     return w("sorted_hand is not shown_hand in ascending order",
              "sorted_hand が shown_hand を小さい順に並べたものではありません");
   }
-  const std::optional<std::string> waits = waitsOf(row.sortedHand, row.tileCount);
+  const std::optional<std::string>& waits = waitsOf(row.sortedHand, row.tileCount);
   if (!waits) {
-    return w("sorted_hand is no ready hand of " + tiles + " tiles",
-             "sorted_hand は " + tiles + " 枚のテンパイ形ではありません");
+    return w("sorted_hand is no ready hand of " + tiles() + " tiles",
+             "sorted_hand は " + tiles() + " 枚のテンパイ形ではありません");
   }
   if (*waits != row.waits) {
     return w("waits are not the hand's (" + *waits + ")",
@@ -252,6 +255,15 @@ std::string FaultOf(const HistoryRow& row, const Words& w, const WaitsOf& waitsO
     return w("min_waits wants 1 to 9", "min_waits は 1～9 でなければなりません");
   }
   return {};
+}
+
+// FaultOf with the waits worked out afresh.
+std::string FaultOf(const HistoryRow& row, const Words& w) {
+  std::optional<std::string> waits;
+  return FaultOf(row, w, [&waits](const std::string& digits, int tileCount)
+                             -> const std::optional<std::string>& {
+    return waits = ReadyWaits(digits, tileCount);
+  });
 }
 
 }  // namespace
@@ -288,9 +300,18 @@ std::string HistoryRowFault(const HistoryRow& row, Language language) {
 }
 
 std::string HistoryRowChecker::Fault(const HistoryRow& row) {
-  // A hand's waits are worked out once, however many rows hold it.
-  return FaultOf(row, Words{}, [this](const std::string& digits, int tileCount) {
-    const auto [at, fresh] = waits_.try_emplace(std::to_string(tileCount) + ' ' + digits);
+  // A hand's waits are worked out once, however many rows hold it. A hand of digits 1 to 9 is
+  // remembered under a number: its tile count, then a digit in every four bits.
+  return FaultOf(row, Words{}, [this](const std::string& digits, int tileCount)
+                                   -> const std::optional<std::string>& {
+    std::uint64_t key = static_cast<std::uint64_t>(tileCount);
+    bool keyed = digits.size() <= 14;
+    for (std::size_t i = 0; keyed && i < digits.size(); ++i) {
+      keyed = digits[i] >= '1' && digits[i] <= '9';
+      key |= static_cast<std::uint64_t>(digits[i] - '0') << (4 * (i + 1));
+    }
+    if (!keyed) return unkeyed_ = ReadyWaits(digits, tileCount);
+    const auto [at, fresh] = waits_.try_emplace(key);
     if (fresh) at->second = ReadyWaits(digits, tileCount);
     return at->second;
   });

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,8 +33,9 @@ class HistoryRowChecker {
   std::string Fault(const HistoryRow& row);
 
  private:
-  // By tile count and sorted hand ("13 1112345678999").
-  std::unordered_map<std::string, std::optional<std::string>> waits_;
+  // By tile count and sorted hand, as Fault numbers them.
+  std::unordered_map<std::uint64_t, std::optional<std::string>> waits_;
+  std::optional<std::string> unkeyed_;  // the waits of a hand that has no such number
 };
 
 // The largest CSV read (some 2.8 million problems): a larger file is no history's.

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -257,12 +258,13 @@ HistoryRow ReadRow(sqlite3_stmt* select) {
   return row;
 }
 
-// Visits every row of one tile count (0: all), in the order judged, as the file holds it; SQLITE_OK
-// or the failure.
+// Visits every row of one tile count (0: all) with an id above `afterId`, in the order judged, as
+// the file holds it; SQLITE_OK or the failure.
 int EachRow(sqlite3* db, int version, int tileCount,
-            const std::function<void(const HistoryRow&)>& visit) {
-  std::string sql = "SELECT " + ColumnList(version) + " FROM problems";
-  if (tileCount != 0) sql += " WHERE tile_count = " + std::to_string(tileCount);
+            const std::function<void(const HistoryRow&)>& visit, std::int64_t afterId = 0) {
+  std::string sql = "SELECT " + ColumnList(version) + " FROM problems WHERE id > " +
+                    std::to_string(afterId);
+  if (tileCount != 0) sql += " AND tile_count = " + std::to_string(tileCount);
   sql += " ORDER BY id";
   Statement select(db, sql);
   int rc;
@@ -580,6 +582,21 @@ struct History::Impl {
   }
   bool unchanging = false;  // read as it stands (immutable), with no log beside it
   std::pair<std::uintmax_t, std::filesystem::file_time_type> standing;
+
+  // The rows of each tile count read before, held so that the next read of that size reads
+  // only the rows kept since (a run and the menu read their size's rows each time). They are let
+  // go when another connection changed the file (its data_version moved) or this one rewrote it.
+  struct Held {
+    std::vector<HistoryRow> rows;  // of the right form, in the order judged
+    std::int64_t lastId = 0;       // the last row read, of whatever form
+  };
+  std::map<int, Held> held;
+  std::int64_t heldDataVersion = -1;
+  std::vector<HistoryRow> allRows;  // the last read of every row, which is not held
+  HistoryRowChecker checker;        // remembers the waits of each hand read
+  Failed ReadHeld(int tileCount, std::size_t& skipped);
+  // The rows of `tileCount` (0: every row) as the file has them now, or nullptr with `error`.
+  const std::vector<HistoryRow>* Read(int tileCount, std::string& error);
 };
 
 Failed History::Impl::OpenForKeeping(bool makeFolder) {
@@ -734,6 +751,7 @@ bool RewriteHistory(History& history,
     return false;
   }
   sqlite3* db = impl.db;
+  impl.held.clear();  // the ids are numbered again
   if (const Failed failed = ReplaceRows(db, impl.version, change)) {
     error = Said(db, *failed);
     // A transaction that cannot be rolled back would hold every row kept after it.
@@ -743,32 +761,82 @@ bool RewriteHistory(History& history,
   return true;
 }
 
-bool History::ReadRows(std::vector<HistoryRow>& rows, std::string& error, int tileCount) const {
-  rows.clear();
+// Brings the rows held of `tileCount` up to the file: all of them when none are held or the file
+// was changed from elsewhere, else those kept since the last read.
+Failed History::Impl::ReadHeld(int tileCount, std::size_t& skipped) {
+  skipped = 0;
+  std::int64_t dataVersion = 0;
+  if (Failed failed = Count(db, "PRAGMA data_version", dataVersion, "reading the rows")) {
+    return failed;
+  }
+  if (dataVersion != heldDataVersion) {
+    held.clear();
+    heldDataVersion = dataVersion;
+  }
+  Held& rows = held[tileCount];
+  const std::int64_t after = rows.lastId;
+  const int rc = EachRow(
+      db, version, tileCount,
+      [&](const HistoryRow& row) {
+        rows.lastId = row.id;
+        if (checker.Fault(row).empty()) {
+          rows.rows.push_back(row);
+        } else {
+          ++skipped;
+        }
+      },
+      after);
+  if (Failed failed = Check(rc, "reading the rows")) {
+    held.erase(tileCount);
+    return failed;
+  }
+  return std::nullopt;
+}
+
+const std::vector<HistoryRow>* History::Impl::Read(int tileCount, std::string& error) {
   std::size_t skipped = 0;
-  const int rc = EachRowOfTheRightForm(impl_->db, impl_->version, tileCount, skipped,
-                                       [&rows](const HistoryRow& row) { rows.push_back(row); });
-  if (const Failed failed = Check(rc, "reading the rows")) {
-    rows.clear();
-    error = Said(impl_->db, *failed);
-    return false;
+  Failed failed;
+  if (tileCount != 0) {
+    failed = ReadHeld(tileCount, skipped);
+  } else {
+    allRows.clear();
+    failed = Check(EachRowOfTheRightForm(db, version, 0, skipped,
+                                         [this](const HistoryRow& row) { allRows.push_back(row); }),
+                   "reading the rows");
+    if (failed) allRows.clear();
+  }
+  if (failed) {
+    error = Said(db, *failed);
+    return nullptr;
   }
   if (skipped > 0) {
-    Say("history " + impl_->path + ": " + std::to_string(skipped) +
-        (skipped == 1 ? " row" : " rows") + " of the wrong form left out");
+    Say("history " + path + ": " + std::to_string(skipped) + (skipped == 1 ? " row" : " rows") +
+        " of the wrong form left out");
   }
+  return tileCount != 0 ? &held[tileCount].rows : &allRows;
+}
+
+bool History::ReadRows(std::vector<HistoryRow>& rows, std::string& error, int tileCount) const {
+  const std::vector<HistoryRow>* read = impl_->Read(tileCount, error);
+  if (read == nullptr) {
+    rows.clear();
+    return false;
+  }
+  rows = *read;
   return true;
 }
 
-std::vector<HistoryRow> History::Rows(int tileCount) const {
-  std::vector<HistoryRow> rows;
+const std::vector<HistoryRow>& History::Rows(int tileCount) const {
   std::string error;
-  if (!ReadRows(rows, error, tileCount)) {
+  const std::vector<HistoryRow>* rows = impl_->Read(tileCount, error);
+  if (rows == nullptr) {
     // A file that cannot be read is not written to either.
     impl_->keeping = false;
     Say("history " + impl_->path + ": cannot read it: " + error + "; this run keeps nothing");
+    static const std::vector<HistoryRow> kNone;
+    return kNone;
   }
-  return rows;
+  return *rows;
 }
 
 bool VisitHistoryRows(const History& history,

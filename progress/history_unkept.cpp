@@ -43,6 +43,7 @@ bool History::ReadRows(std::vector<HistoryRow>& rows, std::string& error, int) c
   return false;
 }
 
-std::vector<HistoryRow> History::Rows(int) const {
-  return {};
+const std::vector<HistoryRow>& History::Rows(int) const {
+  static const std::vector<HistoryRow> kNone;
+  return kNone;
 }

@@ -1,6 +1,7 @@
 #include "progress/progress.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <ctime>
 #include <map>
@@ -24,6 +25,13 @@ DayNumber DayOf(int year, int month, int day) {
   const int dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
   const int dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
   return era * 146097 + dayOfEra - 719468;
+}
+
+bool DayExists(int year, int month, int day) {
+  static constexpr std::array<int, 12> kDays{31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (month < 1 || month > 12 || day < 1) return false;
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  return day <= kDays[static_cast<std::size_t>(month - 1)] + (month == 2 && leap ? 1 : 0);
 }
 
 std::string DayText(DayNumber days) {
@@ -168,11 +176,36 @@ std::optional<DayNumber> ReviewStandings::DayOfRow(const std::string& judgedAt) 
   return day_;
 }
 
+namespace {
+
+// A hand of at most 16 digits 1 to 9 as a number, a digit in every four bits from the lowest;
+// nullopt for any other text.
+std::optional<std::uint64_t> HandCode(const std::string& digits) {
+  if (digits.size() > 16) return std::nullopt;
+  std::uint64_t code = 0;
+  for (std::size_t i = digits.size(); i-- > 0;) {
+    if (digits[i] < '1' || digits[i] > '9') return std::nullopt;
+    code = code << 4 | static_cast<std::uint64_t>(digits[i] - '0');
+  }
+  return code;
+}
+
+std::string HandDigits(std::uint64_t code) {
+  std::string digits;
+  for (; code != 0; code >>= 4) digits += static_cast<char>('0' + (code & 0xF));
+  return digits;
+}
+
+}  // namespace
+
 void ReviewStandings::Add(const HistoryRow& row) {
   if (!Counts(row)) return;
-  Standing& standing = hands_[row.tileCount][row.sortedHand];
+  const std::optional<std::uint64_t> hand = HandCode(row.sortedHand);
+  if (!hand) return;  // no hand the program could show
+  Standing& standing = hands_[row.tileCount][*hand];
+  standing.waits = static_cast<int>(row.waits.size());
   if (!row.correct) {
-    standing = {0, 0, row.id};
+    standing = {0, 0, row.id, standing.waits};
     return;
   }
   if (standing.box < 0) return;
@@ -187,17 +220,18 @@ void ReviewStandings::Add(const HistoryRow& row) {
   ++standing.box;
 }
 
-std::vector<std::string> ReviewStandings::Due(int tileCount, DayNumber today) const {
-  std::vector<std::pair<std::int64_t, std::string>> due;
+std::vector<std::string> ReviewStandings::Due(int tileCount, DayNumber today, int floor) const {
+  std::vector<std::pair<std::int64_t, std::uint64_t>> due;
   if (const auto size = hands_.find(tileCount); size != hands_.end()) {
     for (const auto& [hand, standing] : size->second) {
       const bool isDue = standing.box == 0 || (standing.box > 0 && standing.dueDay <= today);
-      if (isDue) due.emplace_back(standing.lastMissed, hand);
+      if (isDue && standing.waits >= floor) due.emplace_back(standing.lastMissed, hand);
     }
   }
   std::sort(due.begin(), due.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
   std::vector<std::string> review;
-  for (auto& [id, hand] : due) review.push_back(std::move(hand));
+  review.reserve(due.size());
+  for (const auto& [id, hand] : due) review.push_back(HandDigits(hand));
   return review;
 }
 

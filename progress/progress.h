@@ -21,6 +21,8 @@
 using DayNumber = int;
 
 DayNumber DayOf(int year, int month, int day);
+// The day stands in the calendar (month 1 to 12, day 1 to the month's last).
+bool DayExists(int year, int month, int day);
 // "YYYY-MM-DD"; nullopt for anything else or a day that does not exist.
 std::optional<DayNumber> ParseDay(const std::string& text);
 std::string DayText(DayNumber day);
@@ -113,18 +115,21 @@ inline constexpr std::array<int, 4> kReviewIntervalDays{1, 3, 7, 21};
 class ReviewStandings {
  public:
   void Add(const HistoryRow& row);
-  // The hands of `tileCount` due on `today` (a local day), the most recently missed first.
-  std::vector<std::string> Due(int tileCount, DayNumber today) const;
+  // The hands of `tileCount` due on `today` (a local day) whose rows name at least `floor`
+  // waits, the most recently missed first.
+  std::vector<std::string> Due(int tileCount, DayNumber today, int floor = 1) const;
 
  private:
   struct Standing {
     int box = -1;  // -1 not due (never missed, or retired); 0 due at once; k due on dueDay
     DayNumber dueDay = 0;
     std::int64_t lastMissed = 0;
+    int waits = 0;  // the number of waits its last row names
   };
   // The local day of a row's time, nullopt when it cannot be read.
   std::optional<DayNumber> DayOfRow(const std::string& judgedAt);
-  std::map<int, std::unordered_map<std::string, Standing>> hands_;
+  // By tile count, then by hand: its digits 1 to 9, one in every four bits from the lowest.
+  std::map<int, std::unordered_map<std::uint64_t, Standing>> hands_;
   std::string minute_;  // the minute of the last row's time, whose local day is day_
   std::optional<DayNumber> day_;
 };

@@ -46,10 +46,16 @@ std::optional<ProblemHand> ReadyProblemHand(const std::string& digits, int tileC
 
 std::vector<ProblemHand> DueProblemHands(const std::vector<HistoryRow>& rows, int tileCount,
                                          DayNumber today, int floor) {
+  ReviewStandings standings;
+  for (const HistoryRow& row : rows) {
+    if (row.tileCount == tileCount) standings.Add(row);
+  }
+  // The history's rows are of the right form: each hand is a ready hand of its size, whose
+  // waits its row names.
   std::vector<ProblemHand> due;
-  for (const std::string& digits : ReviewHands(rows, tileCount, today)) {
-    const std::optional<ReadyHand> ready = ReadReadyHand(digits, tileCount);
-    if (ready && static_cast<int>(ready->waits.size()) >= floor) due.push_back(ready->hand);
+  for (const std::string& digits : standings.Due(tileCount, today, floor)) {
+    ProblemHand& hand = due.emplace_back();
+    for (std::size_t i = 0; i < digits.size() && i < hand.size(); ++i) hand[i] = digits[i] - '0';
   }
   return due;
 }
@@ -57,7 +63,7 @@ std::vector<ProblemHand> DueProblemHands(const std::vector<HistoryRow>& rows, in
 RunHistory::RunHistory(const ProgressTexts& texts, History& history, const HandState& hands,
                        int floor, bool review, DayNumber today)
     : texts_(texts), history_(history), floor_(floor) {
-  const std::vector<HistoryRow> rows = history.Rows(hands.TileCount);
+  const std::vector<HistoryRow>& rows = history.Rows(hands.TileCount);
   figures_ = FiguresOfSize(rows, hands.TileCount);
   before_ = SittingFiguresOf(rows);
   lastJudged_ = LastJudged(rows);

@@ -69,6 +69,7 @@ class RunHistory {
 std::optional<ProblemHand> ReadyProblemHand(const std::string& digits, int tileCount);
 
 // The hands of `tileCount` due for review on `today` (ReviewHands) that a run with the floor of
-// waits `floor` brings back: those with at least that many waits.
+// waits `floor` brings back: those with at least that many waits. The rows are of the right form
+// (History::Rows).
 std::vector<ProblemHand> DueProblemHands(const std::vector<HistoryRow>& rows, int tileCount,
                                          DayNumber today, int floor);

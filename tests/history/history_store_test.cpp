@@ -83,6 +83,55 @@ TEST(HistoryStore, KeepsEveryFieldOfARowAndCommitsItBeforeReturning) {
   EXPECT_EQ(history->Rows(10).size(), 2u);
 }
 
+// The rows of a size are held from one read to the next, which reads only those kept since: after
+// each change, by this program or another, they are what a reader opening the file afresh reads.
+TEST(HistoryStore, TheRowsOfASizeReadAgainAreTheFilesAfterEveryChange) {
+  TempFolder folder;
+  const std::string path = folder.File("h.sqlite3");
+  std::unique_ptr<History> history = OpenOrFail(path);
+  std::unique_ptr<History> other = OpenOrFail(path);
+  const auto keep = [](History& into, int thinking) {
+    HistoryRow row = SampleRow();
+    row.thinkingHundredths = thinking;
+    return into.Keep(row);
+  };
+  const auto reversed = [](History& in) {
+    std::string error;
+    return RewriteHistory(
+        in,
+        [](std::vector<HistoryRow>& rows) {
+          std::reverse(rows.begin(), rows.end());
+          for (std::size_t i = 0; i < rows.size(); ++i) rows[i].id = std::int64_t(i) + 1;
+          return true;
+        },
+        error);
+  };
+  const std::vector<std::pair<std::string, std::function<bool()>>> changes{
+      {"kept here", [&] { return keep(*history, 1); }},
+      {"kept here again", [&] { return keep(*history, 2); }},
+      {"kept by another program", [&] { return keep(*other, 3); }},
+      {"rewritten by another program", [&] { return reversed(*other); }},
+      {"rewritten here", [&] { return reversed(*history); }},
+      {"kept here after the rewrite", [&] { return keep(*history, 4); }},
+      {"a row changed in place to the wrong form",
+       [&] {
+         RawDb(path, SQLITE_OPEN_READWRITE).Query("UPDATE problems SET waits = '1' WHERE id = 2");
+         return true;
+       }},
+  };
+  EXPECT_TRUE(history->Rows(10).empty());
+  for (const auto& [change, make] : changes) {
+    ASSERT_TRUE(make()) << change;
+    std::string error;
+    const std::unique_ptr<History> fresh = History::OpenForReading(path, error);
+    ASSERT_NE(fresh, nullptr) << error;
+    const std::vector<HistoryRow> expected = fresh->Rows(10);
+    EXPECT_EQ(history->Rows(10), expected) << change;
+    EXPECT_TRUE(history->Rows(13).empty()) << change;
+  }
+  EXPECT_EQ(history->Rows(10).size(), 3u);  // four kept, one of the wrong form
+}
+
 // A rewrite reads and writes in one transaction: what it writes replaces every row, a change
 // that declines writes nothing, and one that fails leaves the rows as they were.
 TEST(HistoryStore, RewriteReplacesEveryRowAtOnceOrLeavesThemAsTheyWere) {

@@ -301,8 +301,10 @@ TEST_F(Progress, ASizeIsMasteredByItsLastThirtyJudgedProblems) {
 // Under a floor of waits a run brings back only the hands due that reach it: 3334 waits on
 // three numbers, 1113 on two.
 TEST_F(Progress, AFloorOfWaitsKeepsTheHandsDueBelowItAway) {
-  const std::vector<HistoryRow> rows{Row(1, 1, 4, "3334", false, 100),
-                                     Row(2, 1, 4, "1113", false, 100)};
+  std::vector<HistoryRow> rows{Row(1, 1, 4, "3334", false, 100),
+                               Row(2, 1, 4, "1113", false, 100)};
+  rows[0].waits = "245";
+  rows[1].waits = "23";
   struct Case {
     int floor;
     std::size_t due;
