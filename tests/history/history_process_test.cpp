@@ -222,7 +222,7 @@ TEST_F(StatsTool, TheTableIsInJapaneseUnlessAskedForEnglish) {
     EXPECT_EQ(all[5],
               "    4        1   0.0%    7.0    7.0         1   0.0%    7.0    7.0"
               "         0      -      -      -");
-    EXPECT_EQ(all.back(), "復習待ち (tenpaku --answer --review): 4枚 1手、7枚 1手、13枚 1手");
+    EXPECT_EQ(all.back(), "復習待ち (tenpaku --answer): 4枚 1手、7枚 1手、13枚 1手");
   }
 }
 

@@ -173,9 +173,8 @@ TEST_F(StatisticsPages, EnglishLinesWithEveryTileCountStayWithinTheirRows) {
   // under the first.
   const EnglishPage missed(full.get(), 2);
   EXPECT_EQ(ShownText(missed.m.machine, 23),
-            "  Due for review (--review)  4 tiles: 7  5 tiles: 7  7 tiles: 7  8 tiles: 7");
-  EXPECT_EQ(ShownText(missed.m.machine, 24),
-            "                             10 tiles: 7  11 tiles: 7  13 tiles: 7");
+            "  Due for review  4 tiles: 7  5 tiles: 7  7 tiles: 7  8 tiles: 7  10 tiles: 7");
+  EXPECT_EQ(ShownText(missed.m.machine, 24), "                  11 tiles: 7  13 tiles: 7");
   // The tile counts centred under their heading.
   EXPECT_EQ(ShownText(missed.m.machine, 5, 1, 8), "  Tiles");
   EXPECT_EQ(ShownText(missed.m.machine, 7, 1, 8), "   13");

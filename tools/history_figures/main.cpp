@@ -6,7 +6,8 @@
 //   kept, and the time of the keeps that moved it into the file (the checkpoints);
 // - the file's size per 1,000 rows, from a history of 100,000;
 // - opening that history for keeping (its check included), and reading the rows of one size
-//   with their figures and review hands, as a run of answer mode does when it starts;
+//   with their figures and review hands, as a run of answer mode does when it starts: the first
+//   run, and the next after a sitting kept;
 // - an import into a history of 500,000 rows while a drill keeps its problems;
 // - tenpaku-stats on it: the table, --csv, --json and --png, each as a whole process with the
 //   most memory it held, and --import of its CSV.
@@ -31,12 +32,13 @@
 #include <utility>
 #include <vector>
 
-#include "hands/ready_hand.h"
+#include "machine/quoted_text.h"
 #include "progress/history.h"
 #include "progress/history_csv.h"
 #include "progress/history_sqlite.h"
 #include "progress/progress.h"
-#include "machine/quoted_text.h"
+#include "progress/run_history.h"
+#include "tools/sample_history/sample_history.h"
 
 extern char** environ;
 
@@ -55,36 +57,9 @@ double KiB(const std::string& path) {
   return none ? 0.0 : static_cast<double>(bytes) / 1024.0;
 }
 
-// A row like those answer mode keeps: sizes, ready hands, guesses and times of a player who gets
-// about three in four right, spread over `days` days.
+// Row `index` of a sample history of 100,000 rows spread over `days` days.
 HistoryRow SampleRow(std::mt19937& random, int index, int days) {
-  static constexpr int kSizes[] = {4, 5, 7, 8, 10, 11, 13};
-  HistoryRow row;
-  row.tileCount = kSizes[random() % 7];
-  std::string hand;
-  std::optional<ReadyHand> ready;
-  while (!ready) {
-    hand.clear();
-    for (int i = 0; i < row.tileCount; ++i) hand += static_cast<char>('1' + random() % 9);
-    std::sort(hand.begin(), hand.end());
-    ready = ReadReadyHand(hand, row.tileCount);
-  }
-  row.sortedHand = hand;
-  std::shuffle(hand.begin(), hand.end(), random);
-  row.sorted = random() % 2 == 0;
-  row.shownHand = row.sorted ? row.sortedHand : hand;
-  row.waits = ready->waits;
-  row.guess = random() % 4 != 0 ? row.waits : row.waits.substr(1);
-  row.correct = row.guess == row.waits;
-  row.thinkingHundredths = 200 + static_cast<int>(random() % 3000);
-  row.hintUsed = random() % 10 == 0;
-  row.replay = random() % 50 == 0;
-  const int day = index * days / 100000;
-  char when[32];
-  std::snprintf(when, sizeof when, "2026-%02d-%02dT12:%02d:%02dZ", 1 + day / 28 % 12, 1 + day % 28,
-                index / 60 % 60, index % 60);
-  row.judgedAt = when;
-  return row;
+  return SampleHistoryRow(random, index, SampleShape{100000, days, 0});
 }
 
 // A whole tenpaku-stats process: its seconds and the most memory it held (resident, MiB);
@@ -253,18 +228,36 @@ int main(int argc, char** argv) {
               static_cast<double>(fs::file_size(big)) / 100.0 / 1024.0,
               static_cast<double>(fs::file_size(big)) / 1024.0 / 1024.0);
   {
-    Clock::time_point start = Clock::now();
+    const Clock::time_point start = Clock::now();
     std::unique_ptr<History> history = History::Open(big, false, error);
     const double open = Micros(Clock::now() - start) / 1000.0;
-    start = Clock::now();
-    const std::vector<HistoryRow> rows = history->Rows(13);
-    const Figures figures = FiguresOfSize(rows, 13);
-    const std::size_t due = ReviewHands(rows, 13, LocalToday()).size();
-    const double read = Micros(Clock::now() - start) / 1000.0;
-    std::printf(
-        "100,000 rows: open for keeping %.1f ms; a run's start at 13 tiles (%zu rows, "
-        "%d counted, %zu due for review) %.1f ms\n",
-        open, rows.size(), figures.problems, due, read);
+    // A run's start: the rows of its size, its running accuracy and the hands due. The first
+    // read reads them all; the next, after a sitting kept, only the rows kept since.
+    const auto runStart = [&history] {
+      const Clock::time_point begun = Clock::now();
+      const std::vector<HistoryRow>& rows = history->Rows(13);
+      const Figures figures = FiguresOfSize(rows, 13);
+      const std::size_t due = DueProblemHands(rows, 13, LocalToday(), 1).size();
+      const double ms = Micros(Clock::now() - begun) / 1000.0;
+      std::printf("%.1f ms (%zu rows, %d counted, %zu due for review)", ms, rows.size(),
+                  figures.problems, due);
+    };
+    std::printf("100,000 rows: open for keeping %.1f ms; a run's start at 13 tiles: first ", open);
+    runStart();
+    for (int i = 0; i < 30; ++i) {
+      HistoryRow row = SampleRow(random, i, 1);
+      row.tileCount = 13;
+      row.sortedHand = row.shownHand = "1112345678999";
+      row.sorted = true;
+      row.waits = "123456789";
+      row.guess = row.waits;
+      row.correct = true;
+      row.skipped = false;
+      history->Keep(row);
+    }
+    std::printf("; after a sitting of 30 kept ");
+    runStart();
+    std::printf("\n");
   }
   const std::string png = (folder / "chart.png").string();
   // Each reads the rows as they stream from the file, holding only the figures.
