@@ -51,6 +51,9 @@ void OpenHistoryOnce(ProgramState& state) {
   if (state.historyOpened || !state.options.answer) return;
   bool notKept = false;
   state.history = OpenRunHistory(state.options, notKept);
+  // Its rows are read while the opening plays, so that the menu's count of hands due is there
+  // at once.
+  if (state.history) state.history->ReadAhead();
   state.historyNoteDue = notKept && state.options.historyNoteOnScreen;
   state.historyOpened = true;
 }

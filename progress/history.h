@@ -128,6 +128,9 @@ class History {
   bool Keep(HistoryRow& row);
   // The problems judged since the history was opened that could not be kept.
   int Unkept() const;
+  // Begins to read the rows of every size in the background, so that the first Rows of a size
+  // finds them read (the program calls it as it opens the history, before its opening).
+  void ReadAhead();
   // The rows of one tile count (0: every row), in the order judged, of the right form
   // (HistoryRowFault): those of the wrong form are left out, their number said in one line on
   // standard error; false with `error` when the file could not be read.

@@ -238,6 +238,8 @@ int History::Unkept() const {
   return 0;  // the page's store says its own failures
 }
 
+void History::ReadAhead() {}  // the page's store reads a size when it is first wanted
+
 bool History::ReadRows(std::vector<HistoryRow>& rows, std::string& error, int tileCount) const {
   rows.clear();
   error = impl_->Refresh(tileCount);

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <chrono>
@@ -21,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "hands/hand_modes.h"
 #include "progress/history_csv.h"
 
 namespace {
@@ -259,16 +261,20 @@ HistoryRow ReadRow(sqlite3_stmt* select) {
 }
 
 // Visits every row of one tile count (0: all) with an id above `afterId`, in the order judged, as
-// the file holds it; SQLITE_OK or the failure.
+// the file holds it; SQLITE_OK, SQLITE_INTERRUPT once `stop` is set, or the failure.
 int EachRow(sqlite3* db, int version, int tileCount,
-            const std::function<void(const HistoryRow&)>& visit, std::int64_t afterId = 0) {
+            const std::function<void(const HistoryRow&)>& visit, std::int64_t afterId = 0,
+            const std::atomic<bool>* stop = nullptr) {
   std::string sql = "SELECT " + ColumnList(version) + " FROM problems WHERE id > " +
                     std::to_string(afterId);
   if (tileCount != 0) sql += " AND tile_count = " + std::to_string(tileCount);
   sql += " ORDER BY id";
   Statement select(db, sql);
   int rc;
-  while ((rc = select.Step()) == SQLITE_ROW) visit(ReadRow(select.get()));
+  while ((rc = select.Step()) == SQLITE_ROW) {
+    if (stop != nullptr && *stop) return SQLITE_INTERRUPT;
+    visit(ReadRow(select.get()));
+  }
   return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
@@ -532,7 +538,11 @@ void Say(const std::string& line) {
 }  // namespace
 
 struct History::Impl {
-  ~Impl() { Close(); }
+  ~Impl() {
+    stopReading = true;
+    Settle();
+    Close();
+  }
 
   // The last connection moves the rest of the log into the file and removes the log.
   void Close() {
@@ -595,6 +605,16 @@ struct History::Impl {
   std::vector<HistoryRow> allRows;  // the last read of every row, which is not held
   HistoryRowChecker checker;        // remembers the waits of each hand read
   Failed ReadHeld(int tileCount, std::size_t& skipped);
+
+  // The rows of every size read ahead, on a thread of its own, while the program shows its
+  // opening. Until the program next touches the file (Settle), that thread alone uses the
+  // connection and what is held.
+  mutable std::thread readingAhead;
+  std::atomic<bool> stopReading = false;
+  void ReadEverySize();
+  void Settle() const {
+    if (readingAhead.joinable()) readingAhead.join();
+  }
   // The rows of `tileCount` (0: every row) as the file has them now, or nullptr with `error`.
   const std::vector<HistoryRow>* Read(int tileCount, std::string& error);
 };
@@ -709,6 +729,7 @@ bool History::Keeping() const {
 }
 
 bool History::Keep(HistoryRow& row) {
+  impl_->Settle();
   if (!impl_->keeping) {
     ++impl_->unkept;
     return false;
@@ -742,10 +763,17 @@ int History::Unkept() const {
   return impl_->unkept;
 }
 
+void History::ReadAhead() {
+  Impl& impl = *impl_;
+  impl.Settle();
+  impl.readingAhead = std::thread([&impl] { impl.ReadEverySize(); });
+}
+
 bool RewriteHistory(History& history,
                     const std::function<bool(std::vector<HistoryRow>& rows)>& change,
                     std::string& error) {
   History::Impl& impl = history.StoreImpl();
+  impl.Settle();
   if (!impl.keeping) {
     error = "it is not kept";
     return false;
@@ -759,6 +787,37 @@ bool RewriteHistory(History& history,
     return false;
   }
   return true;
+}
+
+// Reads every row once and holds each size's; a failure holds nothing, and the first read of a
+// size reads it again (and says why it cannot).
+void History::Impl::ReadEverySize() {
+  std::int64_t dataVersion = 0;
+  if (Count(db, "PRAGMA data_version", dataVersion, "reading the rows")) return;
+  std::map<int, Held> read;
+  for (const HandMode& mode : kHandModes) read[mode.TileCount];
+  std::int64_t lastId = 0;
+  std::size_t skipped = 0;
+  const int rc = EachRow(
+      db, version, 0,
+      [&](const HistoryRow& row) {
+        lastId = row.id;
+        const auto size = read.find(row.tileCount);
+        if (size != read.end() && checker.Fault(row).empty()) {
+          size->second.rows.push_back(row);
+        } else {
+          ++skipped;
+        }
+      },
+      0, &stopReading);
+  if (rc != SQLITE_OK) return;
+  for (auto& [tileCount, rows] : read) rows.lastId = lastId;
+  held = std::move(read);
+  heldDataVersion = dataVersion;
+  if (skipped > 0) {
+    Say("history " + path + ": " + std::to_string(skipped) + (skipped == 1 ? " row" : " rows") +
+        " of the wrong form left out");
+  }
 }
 
 // Brings the rows held of `tileCount` up to the file: all of them when none are held or the file
@@ -794,6 +853,7 @@ Failed History::Impl::ReadHeld(int tileCount, std::size_t& skipped) {
 }
 
 const std::vector<HistoryRow>* History::Impl::Read(int tileCount, std::string& error) {
+  Settle();
   std::size_t skipped = 0;
   Failed failed;
   if (tileCount != 0) {
@@ -843,6 +903,7 @@ bool VisitHistoryRows(const History& history,
                       const std::function<void(const HistoryRow& row)>& visit, std::size_t& skipped,
                       std::string& error) {
   const History::Impl& impl = history.StoreImpl();
+  impl.Settle();
   if (const Failed failed = Check(EachRowOfTheRightForm(impl.db, impl.version, 0, skipped, visit),
                                   "reading the rows")) {
     error = Said(impl.db, *failed);

@@ -37,6 +37,8 @@ int History::Unkept() const {
   return 0;
 }
 
+void History::ReadAhead() {}
+
 bool History::ReadRows(std::vector<HistoryRow>& rows, std::string& error, int) const {
   rows.clear();
   error = kUnkept;

@@ -132,6 +132,48 @@ TEST(HistoryStore, TheRowsOfASizeReadAgainAreTheFilesAfterEveryChange) {
   EXPECT_EQ(history->Rows(10).size(), 3u);  // four kept, one of the wrong form
 }
 
+// The rows of every size read ahead, while the program goes on, are those a reader opening the
+// file reads, and the rows kept afterwards follow them; a history closed while it reads ahead
+// stops reading.
+TEST(HistoryStore, TheRowsReadAheadAreEachSizesRowsAndThoseKeptLaterFollow) {
+  TempFolder folder;
+  const std::string path = folder.File("h.sqlite3");
+  {
+    std::unique_ptr<History> writer = OpenOrFail(path);
+    for (int i = 0; i < 200; ++i) {
+      HistoryRow row = SampleRow();
+      if (i % 3 == 0) {
+        row.tileCount = 4;
+        row.shownHand = row.sortedHand = "1113";
+        row.waits = "23";
+      }
+      row.thinkingHundredths = i;
+      ASSERT_TRUE(writer->Keep(row));
+    }
+    RawDb(path, SQLITE_OPEN_READWRITE).Query("UPDATE problems SET waits = '9' WHERE id = 5");
+  }
+  std::string error;
+  const std::unique_ptr<History> reader = History::OpenForReading(path, error);
+  ASSERT_NE(reader, nullptr) << error;
+  const std::vector<HistoryRow> fours = reader->Rows(4);
+  const std::vector<HistoryRow> tens = reader->Rows(10);
+  ASSERT_EQ(fours.size() + tens.size(), 199u);
+
+  std::unique_ptr<History> history = OpenOrFail(path);
+  history->ReadAhead();
+  EXPECT_EQ(history->Rows(4), fours);
+  EXPECT_EQ(history->Rows(10), tens);
+  EXPECT_TRUE(history->Rows(13).empty());
+  HistoryRow later = SampleRow();
+  ASSERT_TRUE(history->Keep(later));
+  ASSERT_EQ(history->Rows(10).size(), tens.size() + 1);
+  EXPECT_EQ(history->Rows(10).back(), later);
+
+  std::unique_ptr<History> closed = OpenOrFail(path);
+  closed->ReadAhead();
+  closed.reset();
+}
+
 // A rewrite reads and writes in one transaction: what it writes replaces every row, a change
 // that declines writes nothing, and one that fails leaves the rows as they were.
 TEST(HistoryStore, RewriteReplacesEveryRowAtOnceOrLeavesThemAsTheyWere) {

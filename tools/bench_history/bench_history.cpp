@@ -2,8 +2,9 @@
 // folder and removed afterwards, of every size (argument 0) or all of 13 tiles (argument 13).
 // The menu reads the rows of the size chosen for its hands due; a run reads those of its size for
 // its running accuracy, the figures of the sittings before, its last judged problems and the
-// hands due. Each is measured twice:
-//   cold: the first read of a program that has just opened the history;
+// hands due. Each is measured three ways:
+//   cold: the first read of a program that has just opened the history, nothing read ahead;
+//   opening: the first read of a program that read ahead while its opening played (3.2 s);
 //   held: the next one, after a sitting of 30 problems kept, when the rows read before are held
 //         and only those kept since are read.
 // Reading the rows alone, as a run did before, is the baseline. The menu's count and a run's start
@@ -11,11 +12,13 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "progress/history.h"
@@ -127,6 +130,24 @@ void Cold(benchmark::State& state, Read read) {
   }
 }
 
+// `read` of a history just opened that read ahead for as long as the opening plays (not timed).
+template <typename Read>
+void AfterOpening(benchmark::State& state, Read read) {
+  constexpr auto kOpening = std::chrono::milliseconds(3200);
+  SampleHistory& sample = Sample(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::unique_ptr<History> history = sample.Open();
+    history->ReadAhead();
+    std::this_thread::sleep_for(kOpening);
+    state.ResumeTiming();
+    read(*history);
+    state.PauseTiming();
+    history.reset();
+    state.ResumeTiming();
+  }
+}
+
 // `read` again after a sitting kept (the keeping not timed).
 template <typename Read>
 void Held(benchmark::State& state, Read read) {
@@ -144,11 +165,18 @@ void Held(benchmark::State& state, Read read) {
 void MenuDueCountCold(benchmark::State& state) {
   Cold(state, [](const History& history) { benchmark::DoNotOptimize(MenuDueCount(history)); });
 }
+void MenuDueCountAfterOpening(benchmark::State& state) {
+  AfterOpening(state,
+               [](const History& history) { benchmark::DoNotOptimize(MenuDueCount(history)); });
+}
 void MenuDueCountHeld(benchmark::State& state) {
   Held(state, [](const History& history) { benchmark::DoNotOptimize(MenuDueCount(history)); });
 }
 void RunStartCold(benchmark::State& state) {
   Cold(state, RunStart);
+}
+void RunStartAfterOpening(benchmark::State& state) {
+  AfterOpening(state, RunStart);
 }
 void RunStartHeld(benchmark::State& state) {
   Held(state, RunStart);
@@ -164,8 +192,10 @@ void ReadRowsOfThirteen(benchmark::State& state) {
 
 BENCHMARK(ReadRowsOfThirteen)->Arg(0)->Arg(13)->Unit(benchmark::kMillisecond);
 BENCHMARK(MenuDueCountCold)->Arg(0)->Arg(13)->Unit(benchmark::kMillisecond);
+BENCHMARK(MenuDueCountAfterOpening)->Arg(0)->Arg(13)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(MenuDueCountHeld)->Arg(0)->Arg(13)->Unit(benchmark::kMillisecond);
 BENCHMARK(RunStartCold)->Arg(0)->Arg(13)->Unit(benchmark::kMillisecond);
+BENCHMARK(RunStartAfterOpening)->Arg(0)->Arg(13)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(RunStartHeld)->Arg(0)->Arg(13)->Unit(benchmark::kMillisecond);
 
 }  // namespace
