@@ -300,18 +300,15 @@ std::string HistoryRowFault(const HistoryRow& row, Language language) {
 }
 
 std::string HistoryRowChecker::Fault(const HistoryRow& row) {
-  // A hand's waits are worked out once, however many rows hold it. A hand of digits 1 to 9 is
-  // remembered under a number: its tile count, then a digit in every four bits.
+  // A hand's waits are worked out once, however many rows hold it, remembered under its
+  // HandCode and tile count (which FaultOf has checked is below 16 by then).
   return FaultOf(row, Words{}, [this](const std::string& digits, int tileCount)
                                    -> const std::optional<std::string>& {
-    std::uint64_t key = static_cast<std::uint64_t>(tileCount);
-    bool keyed = digits.size() <= 14;
-    for (std::size_t i = 0; keyed && i < digits.size(); ++i) {
-      keyed = digits[i] >= '1' && digits[i] <= '9';
-      key |= static_cast<std::uint64_t>(digits[i] - '0') << (4 * (i + 1));
-    }
-    if (!keyed) return unkeyed_ = ReadyWaits(digits, tileCount);
-    const auto [at, fresh] = waits_.try_emplace(key);
+    const std::optional<std::uint64_t> hand =
+        digits.size() < 16 ? HandCode(digits) : std::nullopt;
+    if (!hand) return unkeyed_ = ReadyWaits(digits, tileCount);
+    const auto [at, fresh] =
+        waits_.try_emplace(*hand << 4 | static_cast<std::uint64_t>(tileCount));
     if (fresh) at->second = ReadyWaits(digits, tileCount);
     return at->second;
   });

@@ -33,7 +33,7 @@ class HistoryRowChecker {
   std::string Fault(const HistoryRow& row);
 
  private:
-  // By tile count and sorted hand, as Fault numbers them.
+  // By sorted hand (HandCode) and tile count.
   std::unordered_map<std::uint64_t, std::optional<std::string>> waits_;
   std::optional<std::string> unkeyed_;  // the waits of a hand that has no such number
 };

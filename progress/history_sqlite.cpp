@@ -605,6 +605,20 @@ struct History::Impl {
   std::vector<HistoryRow> allRows;  // the last read of every row, which is not held
   HistoryRowChecker checker;        // remembers the waits of each hand read
   Failed ReadHeld(int tileCount, std::size_t& skipped);
+  // A row read into `into` when it is of the right form; `skipped` counts it otherwise.
+  void Hold(Held& into, const HistoryRow& row, std::size_t& skipped) {
+    into.lastId = row.id;
+    if (checker.Fault(row).empty()) {
+      into.rows.push_back(row);
+    } else {
+      ++skipped;
+    }
+  }
+  void SayLeftOut(std::size_t skipped) const {
+    if (skipped == 0) return;
+    Say("history " + path + ": " + std::to_string(skipped) + (skipped == 1 ? " row" : " rows") +
+        " of the wrong form left out");
+  }
 
   // The rows of every size read ahead, on a thread of its own, while the program shows its
   // opening. Until the program next touches the file (Settle), that thread alone uses the
@@ -803,10 +817,10 @@ void History::Impl::ReadEverySize() {
       [&](const HistoryRow& row) {
         lastId = row.id;
         const auto size = read.find(row.tileCount);
-        if (size != read.end() && checker.Fault(row).empty()) {
-          size->second.rows.push_back(row);
+        if (size != read.end()) {
+          Hold(size->second, row, skipped);
         } else {
-          ++skipped;
+          ++skipped;  // of no size the program has
         }
       },
       0, &stopReading);
@@ -814,10 +828,7 @@ void History::Impl::ReadEverySize() {
   for (auto& [tileCount, rows] : read) rows.lastId = lastId;
   held = std::move(read);
   heldDataVersion = dataVersion;
-  if (skipped > 0) {
-    Say("history " + path + ": " + std::to_string(skipped) + (skipped == 1 ? " row" : " rows") +
-        " of the wrong form left out");
-  }
+  SayLeftOut(skipped);
 }
 
 // Brings the rows held of `tileCount` up to the file: all of them when none are held or the file
@@ -836,14 +847,7 @@ Failed History::Impl::ReadHeld(int tileCount, std::size_t& skipped) {
   const std::int64_t after = rows.lastId;
   const int rc = EachRow(
       db, version, tileCount,
-      [&](const HistoryRow& row) {
-        rows.lastId = row.id;
-        if (checker.Fault(row).empty()) {
-          rows.rows.push_back(row);
-        } else {
-          ++skipped;
-        }
-      },
+      [&](const HistoryRow& row) { Hold(rows, row, skipped); },
       after);
   if (Failed failed = Check(rc, "reading the rows")) {
     held.erase(tileCount);
@@ -869,10 +873,7 @@ const std::vector<HistoryRow>* History::Impl::Read(int tileCount, std::string& e
     error = Said(db, *failed);
     return nullptr;
   }
-  if (skipped > 0) {
-    Say("history " + path + ": " + std::to_string(skipped) + (skipped == 1 ? " row" : " rows") +
-        " of the wrong form left out");
-  }
+  SayLeftOut(skipped);
   return tileCount != 0 ? &held[tileCount].rows : &allRows;
 }
 

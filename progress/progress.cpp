@@ -176,11 +176,7 @@ std::optional<DayNumber> ReviewStandings::DayOfRow(const std::string& judgedAt) 
   return day_;
 }
 
-namespace {
-
-// A hand of at most 16 digits 1 to 9 as a number, a digit in every four bits from the lowest;
-// nullopt for any other text.
-std::optional<std::uint64_t> HandCode(const std::string& digits) {
+std::optional<std::uint64_t> HandCode(std::string_view digits) {
   if (digits.size() > 16) return std::nullopt;
   std::uint64_t code = 0;
   for (std::size_t i = digits.size(); i-- > 0;) {
@@ -195,8 +191,6 @@ std::string HandDigits(std::uint64_t code) {
   for (; code != 0; code >>= 4) digits += static_cast<char>('0' + (code & 0xF));
   return digits;
 }
-
-}  // namespace
 
 void ReviewStandings::Add(const HistoryRow& row) {
   if (!Counts(row)) return;

@@ -105,6 +105,12 @@ inline constexpr std::size_t kMissedShown = 10;
 // draw it.
 Summary Summarise(const std::vector<HistoryRow>& rows, const SummaryRange& range);
 
+// A hand of at most 16 digits 1 to 9 as a number, a digit in every four bits from the lowest, so
+// that hands are told apart and remembered cheaply; nullopt for any other text. HandDigits
+// writes it back.
+std::optional<std::uint64_t> HandCode(std::string_view digits);
+std::string HandDigits(std::uint64_t code);
+
 // The review schedule: a hand missed or skipped is due at once (in the next run), then, each
 // time it is got right when due, again after these days; got right once more after the last,
 // it is retired. A miss or a skip puts it back to the start.
@@ -128,7 +134,7 @@ class ReviewStandings {
   };
   // The local day of a row's time, nullopt when it cannot be read.
   std::optional<DayNumber> DayOfRow(const std::string& judgedAt);
-  // By tile count, then by hand: its digits 1 to 9, one in every four bits from the lowest.
+  // By tile count, then by hand (HandCode).
   std::map<int, std::unordered_map<std::uint64_t, Standing>> hands_;
   std::string minute_;  // the minute of the last row's time, whose local day is day_
   std::optional<DayNumber> day_;
