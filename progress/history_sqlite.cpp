@@ -602,9 +602,12 @@ struct History::Impl {
   };
   std::map<int, Held> held;
   std::int64_t heldDataVersion = -1;
-  std::vector<HistoryRow> allRows;  // the last read of every row, which is not held
+  std::vector<HistoryRow> allRows;  // every size's rows held, merged in the order judged
   HistoryRowChecker checker;        // remembers the waits of each hand read
-  Failed ReadHeld(int tileCount, std::size_t& skipped);
+  Failed ReadEverySize(std::size_t& skipped);
+  Failed FollowTheFile();
+  Failed ReadSince(int tileCount, std::size_t& skipped);
+  Failed ReadAll(std::size_t& skipped);
   // A row read into `into` when it is of the right form; `skipped` counts it otherwise.
   void Hold(Held& into, const HistoryRow& row, std::size_t& skipped) {
     into.lastId = row.id;
@@ -625,7 +628,7 @@ struct History::Impl {
   // connection and what is held.
   mutable std::thread readingAhead;
   std::atomic<bool> stopReading = false;
-  void ReadEverySize();
+  void ReadAhead();
   void Settle() const {
     if (readingAhead.joinable()) readingAhead.join();
   }
@@ -780,7 +783,7 @@ int History::Unkept() const {
 void History::ReadAhead() {
   Impl& impl = *impl_;
   impl.Settle();
-  impl.readingAhead = std::thread([&impl] { impl.ReadEverySize(); });
+  impl.readingAhead = std::thread([&impl] { impl.ReadAhead(); });
 }
 
 bool RewriteHistory(History& history,
@@ -803,15 +806,16 @@ bool RewriteHistory(History& history,
   return true;
 }
 
-// Reads every row once and holds each size's; a failure holds nothing, and the first read of a
-// size reads it again (and says why it cannot).
-void History::Impl::ReadEverySize() {
+// Reads every row once and holds each size's in place of what was held; a failure holds nothing.
+Failed History::Impl::ReadEverySize(std::size_t& skipped) {
+  held.clear();
   std::int64_t dataVersion = 0;
-  if (Count(db, "PRAGMA data_version", dataVersion, "reading the rows")) return;
+  if (Failed failed = Count(db, "PRAGMA data_version", dataVersion, "reading the rows")) {
+    return failed;
+  }
   std::map<int, Held> read;
   for (const HandMode& mode : kHandModes) read[mode.TileCount];
   std::int64_t lastId = 0;
-  std::size_t skipped = 0;
   const int rc = EachRow(
       db, version, 0,
       [&](const HistoryRow& row) {
@@ -824,17 +828,20 @@ void History::Impl::ReadEverySize() {
         }
       },
       0, &stopReading);
-  if (rc != SQLITE_OK) return;
+  if (Failed failed = Check(rc, "reading the rows")) return failed;
   for (auto& [tileCount, rows] : read) rows.lastId = lastId;
   held = std::move(read);
   heldDataVersion = dataVersion;
-  SayLeftOut(skipped);
+  return std::nullopt;
 }
 
-// Brings the rows held of `tileCount` up to the file: all of them when none are held or the file
-// was changed from elsewhere, else those kept since the last read.
-Failed History::Impl::ReadHeld(int tileCount, std::size_t& skipped) {
-  skipped = 0;
+void History::Impl::ReadAhead() {
+  std::size_t skipped = 0;
+  if (!ReadEverySize(skipped)) SayLeftOut(skipped);
+}
+
+// Lets go of what is held when another connection changed the file since it was read.
+Failed History::Impl::FollowTheFile() {
   std::int64_t dataVersion = 0;
   if (Failed failed = Count(db, "PRAGMA data_version", dataVersion, "reading the rows")) {
     return failed;
@@ -843,15 +850,56 @@ Failed History::Impl::ReadHeld(int tileCount, std::size_t& skipped) {
     held.clear();
     heldDataVersion = dataVersion;
   }
+  return std::nullopt;
+}
+
+// Brings the rows held of `tileCount` up to the file as this connection last saw it: all of
+// them when none are held, else those kept since the last read.
+Failed History::Impl::ReadSince(int tileCount, std::size_t& skipped) {
   Held& rows = held[tileCount];
-  const std::int64_t after = rows.lastId;
   const int rc = EachRow(
-      db, version, tileCount,
-      [&](const HistoryRow& row) { Hold(rows, row, skipped); },
-      after);
+      db, version, tileCount, [&](const HistoryRow& row) { Hold(rows, row, skipped); },
+      rows.lastId);
   if (Failed failed = Check(rc, "reading the rows")) {
     held.erase(tileCount);
     return failed;
+  }
+  return std::nullopt;
+}
+
+// Every row of the right form into allRows, in the order judged: each size's held rows brought
+// up to the file (all read in one pass when some size is not held) and merged by id.
+Failed History::Impl::ReadAll(std::size_t& skipped) {
+  if (Failed failed = FollowTheFile()) return failed;
+  const bool everySizeHeld = std::all_of(kHandModes.begin(), kHandModes.end(),
+                                         [this](const HandMode& mode) {
+                                           return held.contains(mode.TileCount);
+                                         });
+  if (!everySizeHeld) {
+    if (Failed failed = ReadEverySize(skipped)) return failed;
+  }
+  std::vector<const std::vector<HistoryRow>*> sizes;
+  std::size_t total = 0;
+  for (const HandMode& mode : kHandModes) {
+    if (Failed failed = ReadSince(mode.TileCount, skipped)) return failed;
+  }
+  for (const HandMode& mode : kHandModes) {
+    sizes.push_back(&held[mode.TileCount].rows);
+    total += sizes.back()->size();
+  }
+  allRows.clear();
+  allRows.reserve(total);
+  std::vector<std::size_t> next(sizes.size(), 0);
+  for (;;) {
+    std::size_t first = sizes.size();
+    for (std::size_t k = 0; k < sizes.size(); ++k) {
+      if (next[k] == sizes[k]->size()) continue;
+      if (first == sizes.size() || (*sizes[k])[next[k]].id < (*sizes[first])[next[first]].id) {
+        first = k;
+      }
+    }
+    if (first == sizes.size()) break;
+    allRows.push_back((*sizes[first])[next[first]++]);
   }
   return std::nullopt;
 }
@@ -860,14 +908,11 @@ const std::vector<HistoryRow>* History::Impl::Read(int tileCount, std::string& e
   Settle();
   std::size_t skipped = 0;
   Failed failed;
-  if (tileCount != 0) {
-    failed = ReadHeld(tileCount, skipped);
-  } else {
-    allRows.clear();
-    failed = Check(EachRowOfTheRightForm(db, version, 0, skipped,
-                                         [this](const HistoryRow& row) { allRows.push_back(row); }),
-                   "reading the rows");
+  if (tileCount == 0) {
+    failed = ReadAll(skipped);
     if (failed) allRows.clear();
+  } else if (!(failed = FollowTheFile())) {
+    failed = ReadSince(tileCount, skipped);
   }
   if (failed) {
     error = Said(db, *failed);

@@ -165,9 +165,7 @@ int Summary::Problems() const {
   return problems;
 }
 
-std::optional<DayNumber> ReviewStandings::DayOfRow(const std::string& judgedAt) {
-  // Every time zone's offset is whole minutes, and a history's rows come some to a minute: the
-  // local day is worked out once for the rows of one minute.
+std::optional<DayNumber> LocalDays::Of(const std::string& judgedAt) {
   const std::string_view minute = std::string_view(judgedAt).substr(0, 16);
   if (judgedAt.size() != 20 || minute != minute_) {
     minute_ = judgedAt.size() == 20 ? minute : std::string_view();
@@ -203,7 +201,7 @@ void ReviewStandings::Add(const HistoryRow& row) {
     return;
   }
   if (standing.box < 0) return;
-  const std::optional<DayNumber> day = DayOfRow(row.judgedAt);
+  const std::optional<DayNumber> day = days_.Of(row.judgedAt);
   // Got right before it was due, it stays where it stands.
   if (standing.box > 0 && (!day || *day < standing.dueDay)) return;
   if (standing.box == static_cast<int>(kReviewIntervalDays.size())) {
@@ -237,6 +235,7 @@ struct Summariser::Gathering {
   std::map<std::pair<DayNumber, int>, Gathered> days;
   std::unordered_map<std::string, ShapeCount> shapes;  // by sorted hand
   ReviewStandings review;
+  LocalDays localDays;
 };
 
 Summariser::Summariser(const SummaryRange& range)
@@ -248,7 +247,7 @@ void Summariser::Add(const HistoryRow& row) {
   // The review counts stand as the whole history leaves them, whatever the range.
   g.review.Add(row);
   // A row whose time cannot be read counts among the days before, and on no day.
-  const std::optional<DayNumber> day = LocalDayOf(row.judgedAt);
+  const std::optional<DayNumber> day = g.localDays.Of(row.judgedAt);
   if (!DayInRange(day, range_)) return;
   if (!Counts(row)) {
     ++summary_.replays;

@@ -105,6 +105,18 @@ inline constexpr std::size_t kMissedShown = 10;
 // draw it.
 Summary Summarise(const std::vector<HistoryRow>& rows, const SummaryRange& range);
 
+// The local days of the times of rows read in the order judged (LocalDayOf): every time zone's
+// offset is whole minutes, and a history's rows come some to a minute, so the day is worked out
+// once for the rows of one minute.
+class LocalDays {
+ public:
+  std::optional<DayNumber> Of(const std::string& judgedAt);
+
+ private:
+  std::string minute_;  // the minute of the last time, whose local day is day_
+  std::optional<DayNumber> day_;
+};
+
 // A hand of at most 16 digits 1 to 9 as a number, a digit in every four bits from the lowest, so
 // that hands are told apart and remembered cheaply; nullopt for any other text. HandDigits
 // writes it back.
@@ -132,12 +144,9 @@ class ReviewStandings {
     std::int64_t lastMissed = 0;
     int waits = 0;  // the number of waits its last row names
   };
-  // The local day of a row's time, nullopt when it cannot be read.
-  std::optional<DayNumber> DayOfRow(const std::string& judgedAt);
   // By tile count, then by hand (HandCode).
   std::map<int, std::unordered_map<std::uint64_t, Standing>> hands_;
-  std::string minute_;  // the minute of the last row's time, whose local day is day_
-  std::optional<DayNumber> day_;
+  LocalDays days_;
 };
 
 // Summarise a row at a time, in the order judged, keeping only the figures gathered (never the

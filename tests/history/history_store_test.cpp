@@ -41,6 +41,17 @@ HistoryRow SampleRow() {
   return row;
 }
 
+// Every row of the right form as the history streams them.
+std::vector<HistoryRow> Streamed(const History& history) {
+  std::vector<HistoryRow> rows;
+  std::size_t skipped = 0;
+  std::string error;
+  EXPECT_TRUE(VisitHistoryRows(
+      history, [&rows](const HistoryRow& row) { rows.push_back(row); }, skipped, error))
+      << error;
+  return rows;
+}
+
 std::unique_ptr<History> OpenOrFail(const std::string& path) {
   std::string error;
   std::unique_ptr<History> history = History::Open(path, false, error);
@@ -128,6 +139,7 @@ TEST(HistoryStore, TheRowsOfASizeReadAgainAreTheFilesAfterEveryChange) {
     const std::vector<HistoryRow> expected = fresh->Rows(10);
     EXPECT_EQ(history->Rows(10), expected) << change;
     EXPECT_TRUE(history->Rows(13).empty()) << change;
+    EXPECT_EQ(history->Rows(), Streamed(*fresh)) << change;
   }
   EXPECT_EQ(history->Rows(10).size(), 3u);  // four kept, one of the wrong form
 }
@@ -159,15 +171,20 @@ TEST(HistoryStore, TheRowsReadAheadAreEachSizesRowsAndThoseKeptLaterFollow) {
   const std::vector<HistoryRow> tens = reader->Rows(10);
   ASSERT_EQ(fours.size() + tens.size(), 199u);
 
+  const std::vector<HistoryRow> every = Streamed(*reader);
+  ASSERT_EQ(every.size(), 199u);
+
   std::unique_ptr<History> history = OpenOrFail(path);
   history->ReadAhead();
   EXPECT_EQ(history->Rows(4), fours);
   EXPECT_EQ(history->Rows(10), tens);
   EXPECT_TRUE(history->Rows(13).empty());
+  EXPECT_EQ(history->Rows(), every);  // the sizes merged in the order judged
   HistoryRow later = SampleRow();
   ASSERT_TRUE(history->Keep(later));
   ASSERT_EQ(history->Rows(10).size(), tens.size() + 1);
   EXPECT_EQ(history->Rows(10).back(), later);
+  EXPECT_EQ(history->Rows().back(), later);
 
   std::unique_ptr<History> closed = OpenOrFail(path);
   closed->ReadAhead();

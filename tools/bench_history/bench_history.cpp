@@ -2,7 +2,7 @@
 // folder and removed afterwards, of every size (argument 0) or all of 13 tiles (argument 13).
 // The menu reads the rows of the size chosen for its hands due; a run reads those of its size for
 // its running accuracy, the figures of the sittings before, its last judged problems and the
-// hands due. Each is measured three ways:
+// hands due; the statistics page reads every row for its summary. Each is measured three ways:
 //   cold: the first read of a program that has just opened the history, nothing read ahead;
 //   opening: the first read of a program that read ahead while its opening played (3.2 s);
 //   held: the next one, after a sitting of 30 problems kept, when the rows read before are held
@@ -115,6 +115,13 @@ void RunStart(const History& history) {
   benchmark::DoNotOptimize(DueProblemHands(rows, 13, Today(), 1));
 }
 
+// What the statistics page reads when TAB shows it: the summary of every row.
+void Statistics(const History& history) {
+  SummaryRange range;
+  range.today = Today();
+  benchmark::DoNotOptimize(Summarise(history.Rows(), range));
+}
+
 // `read` of a history just opened (the open not timed).
 template <typename Read>
 void Cold(benchmark::State& state, Read read) {
@@ -181,6 +188,12 @@ void RunStartAfterOpening(benchmark::State& state) {
 void RunStartHeld(benchmark::State& state) {
   Held(state, RunStart);
 }
+void StatisticsCold(benchmark::State& state) {
+  Cold(state, Statistics);
+}
+void StatisticsAfterOpening(benchmark::State& state) {
+  AfterOpening(state, Statistics);
+}
 // The baseline: the rows of 13 tiles read whole, as every run read them before.
 void ReadRowsOfThirteen(benchmark::State& state) {
   Cold(state, [](const History& history) {
@@ -197,6 +210,8 @@ BENCHMARK(MenuDueCountHeld)->Arg(0)->Arg(13)->Unit(benchmark::kMillisecond);
 BENCHMARK(RunStartCold)->Arg(0)->Arg(13)->Unit(benchmark::kMillisecond);
 BENCHMARK(RunStartAfterOpening)->Arg(0)->Arg(13)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(RunStartHeld)->Arg(0)->Arg(13)->Unit(benchmark::kMillisecond);
+BENCHMARK(StatisticsCold)->Arg(0)->Arg(13)->Unit(benchmark::kMillisecond);
+BENCHMARK(StatisticsAfterOpening)->Arg(0)->Arg(13)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
