@@ -122,13 +122,18 @@ void Statistics(const History& history) {
   benchmark::DoNotOptimize(Summarise(history.Rows(), range));
 }
 
-// `read` of a history just opened (the open not timed).
+// `read` of a history just opened, which read ahead for `ahead` first when that is not zero
+// (the open and the wait not timed).
 template <typename Read>
-void Cold(benchmark::State& state, Read read) {
+void FirstRead(benchmark::State& state, Read read, std::chrono::milliseconds ahead) {
   SampleHistory& sample = Sample(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     state.PauseTiming();
     std::unique_ptr<History> history = sample.Open();
+    if (ahead.count() > 0) {
+      history->ReadAhead();
+      std::this_thread::sleep_for(ahead);
+    }
     state.ResumeTiming();
     read(*history);
     state.PauseTiming();
@@ -137,22 +142,16 @@ void Cold(benchmark::State& state, Read read) {
   }
 }
 
-// `read` of a history just opened that read ahead for as long as the opening plays (not timed).
+// The first read with nothing read ahead.
+template <typename Read>
+void Cold(benchmark::State& state, Read read) {
+  FirstRead(state, read, std::chrono::milliseconds(0));
+}
+
+// The first read after reading ahead for as long as the opening plays.
 template <typename Read>
 void AfterOpening(benchmark::State& state, Read read) {
-  constexpr auto kOpening = std::chrono::milliseconds(3200);
-  SampleHistory& sample = Sample(static_cast<int>(state.range(0)));
-  for (auto _ : state) {
-    state.PauseTiming();
-    std::unique_ptr<History> history = sample.Open();
-    history->ReadAhead();
-    std::this_thread::sleep_for(kOpening);
-    state.ResumeTiming();
-    read(*history);
-    state.PauseTiming();
-    history.reset();
-    state.ResumeTiming();
-  }
+  FirstRead(state, read, std::chrono::milliseconds(3200));
 }
 
 // `read` again after a sitting kept (the keeping not timed).
