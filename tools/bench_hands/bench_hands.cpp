@@ -3,8 +3,6 @@
 // waits against the plain generator, the floor's table, and tenpaku-waits answering every ready
 // 13-tile hand and every hand from standard input as one process.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,6 +18,7 @@
 #include "hands/wait_finder.h"
 #include "hands/wait_floor.h"
 #include "machine/headless.h"
+#include "tools/common/child_process.h"
 
 namespace {
 
@@ -302,16 +301,8 @@ void RunWaitsTool(benchmark::State& state, const std::string& input, std::size_t
   }
   close(fd);
   for (auto _ : state) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-      dup2(open(name.c_str(), O_RDONLY), 0);
-      dup2(open("/dev/null", O_WRONLY), 1);
-      execl(TENPAKU_WAITS, TENPAKU_WAITS, static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) state.SkipWithError("tenpaku-waits failed");
+    const pid_t pid = StartChild({TENPAKU_WAITS}, {.input = name, .quiet = false});
+    if (WaitForChild(pid) != 0) state.SkipWithError("tenpaku-waits failed");
   }
   unlink(name.c_str());
   state.counters["hands"] = static_cast<double>(hands);
