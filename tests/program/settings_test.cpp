@@ -43,16 +43,6 @@ std::string ShownValue(const Shot& shot, int row) {
   return Trim(shot.Text(SettingsScreenRow(row), kValueColumn, kValueWidth));
 }
 
-// The menu's clicks, one tone each.
-constexpr int kClickUpDown = 784;     // "MBL32<G>"
-constexpr int kClickLeftRight = 523;  // "MBL32<C>"
-
-std::vector<int> Frequencies(const std::vector<SoundEvent>& tones) {
-  std::vector<int> hz;
-  for (const SoundEvent& tone : tones) hz.push_back(tone.hz);
-  return hz;
-}
-
 // The clicks the arrow keys of a script make: one each, whether or not the value moves.
 std::vector<int> ClicksOf(const std::string& keys) {
   std::istringstream in(keys);
