@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/temp_folder.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -27,13 +29,6 @@ std::string Contents(const fs::path& path) {
 
 class OutputFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "tenpaku-output-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder = pattern;
-  }
-  void TearDown() override { fs::remove_all(folder); }
-
   void Put(const fs::path& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
   }
@@ -47,7 +42,8 @@ class OutputFileTest : public ::testing::Test {
     return names;
   }
 
-  fs::path folder;
+  TempFolder scratch{"tenpaku-output"};
+  const fs::path folder = scratch.path();
   std::string error;
 };
 

@@ -23,6 +23,7 @@
 #include "screens/screen_layout.h"
 #include "screens/settings_screen.h"
 #include "tests/program/harness.h"
+#include "tests/support/temp_folder.h"
 
 namespace program_test {
 namespace {
@@ -276,13 +277,6 @@ TEST(SettingsFile, OptionsGivenWinOverTheSettingsUnderThem) {
 // tenpaku-drive --settings FILE: what a start reads and what the settings page keeps.
 class SettingsProcess : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "tenpaku-settings-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    file_ = dir_ / "config" / "settings.ini";
-  }
-  void TearDown() override { fs::remove_all(dir_); }
 
   // Runs the driver with --settings, these keys and these arguments; its exit status.
   int Drive(const std::string& keys, const std::vector<std::string>& arguments = {},
@@ -324,8 +318,9 @@ class SettingsProcess : public ::testing::Test {
     return names;
   }
 
-  fs::path dir_;
-  fs::path file_;
+  TempFolder scratch_{"tenpaku-settings"};
+  const fs::path dir_ = scratch_.path();
+  const fs::path file_ = dir_ / "config" / "settings.ini";
 };
 
 // F1, English, answer mode on, ESC; each a start of its own.

@@ -16,6 +16,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/temp_folder.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -28,14 +30,8 @@ std::string Contents(const fs::path& path) {
 
 class ChildProcess : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "tenpaku-child-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder = pattern;
-  }
-  void TearDown() override { fs::remove_all(folder); }
-
-  fs::path folder;
+  TempFolder scratch{"tenpaku-child"};
+  const fs::path folder = scratch.path();
 };
 
 // Standard input from a file, standard output over an earlier, longer file.
