@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -112,6 +113,51 @@ TEST_F(ChildProcess, CpuSecondsOfReadsTheUserAndSystemTime) {
   EXPECT_LT(seconds, 30);
   StopChild(pid);
   EXPECT_EQ(CpuSecondsOf(pid), 0);
+}
+
+TEST_F(ChildProcess, RunInChildGivesTheStatusTheTimeAndTheChildsOwnPeakMemory) {
+  EXPECT_EQ(RunInChild([] { return 3; }).status, 3);
+  EXPECT_EQ(RunInChild([]() -> int { raise(SIGKILL); return 0; }).status, -1);
+  const ChildRun idle = RunInChild([] {
+    std::this_thread::sleep_for(100ms);
+    return 0;
+  });
+  EXPECT_GE(idle.seconds, 0.1);
+  // 64 MiB touched in the child: its peak, and none of it this process's.
+  const ChildRun holding = RunInChild([] {
+    std::vector<char> held(64 << 20, 1);
+    return held[12345] == 1 ? 0 : 1;
+  });
+  EXPECT_EQ(holding.status, 0);
+  EXPECT_GT(holding.peakKilobytes, idle.peakKilobytes + 60 * 1024);
+}
+
+// What this process wrote before is out before the child starts: a child that writes and
+// flushes does not write it again.
+TEST_F(ChildProcess, RunInChildWritesNothingOfThisProcessTwice) {
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  std::fflush(stdout);
+  const int saved = dup(STDOUT_FILENO);
+  dup2(fds[1], STDOUT_FILENO);
+  close(fds[1]);
+  std::fputs("parent ", stdout);
+  const ChildRun run = RunInChild([] {
+    std::fputs("child\n", stdout);
+    std::fflush(stdout);
+    return 0;
+  });
+  std::fflush(stdout);
+  dup2(saved, STDOUT_FILENO);
+  close(saved);
+  std::string written;
+  char buffer[256];
+  for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) {
+    written.append(buffer, static_cast<std::size_t>(n));
+  }
+  close(fds[0]);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(written, "parent child\n");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <sys/types.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,17 @@ int WaitForChild(pid_t pid);
 
 // Asks the child to end (SIGTERM), and kills it when it has not ended within two seconds.
 void StopChild(pid_t pid);
+
+// A function run in a child process of its own, so that what it holds (its memory, a window
+// that ends its process) is its own.
+struct ChildRun {
+  int status = -1;         // the child's exit status; -1 when a signal ended it
+  double seconds = 0;      // real time from the start to the end
+  long peakKilobytes = 0;  // the most resident memory the child held
+};
+// Runs `body` in a child process (this process's standard output flushed first), which exits with
+// what it returns; waits for it to end.
+ChildRun RunInChild(const std::function<int()>& body);
 
 // The user and system time the process has taken so far; 0 when /proc has no such process.
 double CpuSecondsOf(pid_t pid);
