@@ -35,14 +35,18 @@ class ChildProcess : public ::testing::Test {
   const fs::path folder = scratch.path();
 };
 
-// Standard input from a file, standard output over an earlier, longer file.
+// Standard input from a file, standard output over an earlier, longer file, standard error
+// into a new one.
 TEST_F(ChildProcess, TakesItsStreamsFromTheFilesNamed) {
   std::ofstream(folder / "in") << "from the file\n";
   std::ofstream(folder / "out") << "an earlier output that is longer\n";
-  const pid_t pid = StartChild(
-      {"cat"}, {.input = (folder / "in").string(), .output = (folder / "out").string()});
+  const pid_t pid = StartChild({"sh", "-c", "cat; echo error >&2"},
+                               {.input = (folder / "in").string(),
+                                .output = (folder / "out").string(),
+                                .errors = (folder / "err").string()});
   ASSERT_EQ(WaitForChild(pid), 0);
   EXPECT_EQ(Contents(folder / "out"), "from the file\n");
+  EXPECT_EQ(Contents(folder / "err"), "error\n");
 }
 
 // An entry given replaces this process's entry of that name; the others are passed on.

@@ -274,7 +274,7 @@ void RunWaitsTool(benchmark::State& state, const std::string& input, std::size_t
   }
   close(fd);
   for (auto _ : state) {
-    const pid_t pid = StartChild({TENPAKU_WAITS}, {.input = name, .quiet = false});
+    const pid_t pid = StartChild({TENPAKU_WAITS}, {.input = name, .errors = ""});
     if (WaitForChild(pid) != 0) state.SkipWithError("tenpaku-waits failed");
   }
   unlink(name.c_str());

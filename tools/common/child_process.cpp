@@ -49,8 +49,9 @@ pid_t Spawn(const std::vector<std::string>& args, const ChildStreams& streams,
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, streams.output.c_str(),
                                      O_WRONLY | O_CREAT | O_TRUNC, 0600);
   }
-  if (streams.quiet) {
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  if (!streams.errors.empty()) {
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, streams.errors.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
   }
   const std::vector<std::string> environment = EnvironmentWith(streams.environment);
   std::vector<char*> argv = Pointers(args);

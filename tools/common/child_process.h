@@ -12,7 +12,7 @@ struct ChildStreams {
   std::vector<std::string> environment{};  // NAME=VALUE entries over this process's environment
   std::string input{};                     // the file on standard input; "" for this process's
   std::string output = "/dev/null";        // the file on standard output; "" for this process's
-  bool quiet = true;                       // standard error dropped (else this process's)
+  std::string errors = "/dev/null";        // the file on standard error; "" for this process's
 };
 
 // Starts `args` (the program searched on the PATH unless it names a path); its pid, or -1.
