@@ -80,6 +80,7 @@ std::vector<std::string> TextOfPane(const std::vector<std::string>& pane);
 std::string DriverText(const std::string& script, const std::string& commandLine = "",
                        const std::function<void(Machine&)>& finish = {});
 
+// The path of a built program.
 using front_end_runs::BuiltProgram;
 
 // The 256-colour number the terminal front end gives a machine colour.
