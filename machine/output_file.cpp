@@ -86,11 +86,11 @@ OutputFile::OutputFile(const std::string& path, OutputOptions options)
     Fail("it is a folder");
     return;
   }
-  const bool replaced = !exists || S_ISLNK(status.st_mode) ||
+  const bool replaced = !exists || options.replaceAny || S_ISLNK(status.st_mode) ||
                         (S_ISREG(status.st_mode) && !HeldOpen(path));
   int fd = -1;
   if (replaced) {
-    if (exists && S_ISREG(status.st_mode)) {
+    if (exists && !S_ISLNK(status.st_mode)) {
       // A followed link keeps pointing at the file it named.
       if (char* real = realpath(path.c_str(), nullptr)) {
         target_ = real;
@@ -98,7 +98,8 @@ OutputFile::OutputFile(const std::string& path, OutputOptions options)
       }
     }
     const bool keepMode = exists && S_ISREG(status.st_mode);
-    fd = CreateTemporary(target_, keepMode ? (status.st_mode & 07777) : 0666, temporary_);
+    fd = CreateTemporary(target_, keepMode ? (status.st_mode & 07777) : options.newMode,
+                          temporary_);
     if (fd < 0) {
       const int error = errno;
       temporary_.clear();

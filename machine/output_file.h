@@ -5,6 +5,8 @@
 // place and never removed.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -16,6 +18,12 @@ struct OutputOptions {
   bool followLink = true;
   // Flush the file (and its folder) to the disk before it replaces the earlier one.
   bool durable = true;
+  // The mode a new file is made with (the umask narrows it); a regular file that is replaced
+  // keeps its own mode.
+  mode_t newMode = 0666;
+  // Anything but a folder at the path (a device, a FIFO, a file the process holds open) is
+  // replaced by a new file like a regular one, never written in place.
+  bool replaceAny = false;
 };
 
 class OutputFile {

@@ -1,18 +1,13 @@
 #include "front_ends/seam/settings_place.h"
 
-#include <fcntl.h>
-#include <stdlib.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
 
+#include "machine/output_file.h"
 #include "machine/quoted_text.h"
 
 namespace fs = std::filesystem;
@@ -21,6 +16,10 @@ namespace {
 
 // A path in a message is cut only when it is very long.
 constexpr std::size_t kPathLimit = 400;
+
+// The settings are the user's alone: a new file is readable by nobody else. Whatever stands at
+// the name (a link too) is replaced by the new file.
+constexpr OutputOptions kSettingsFile{.followLink = false, .newMode = 0600, .replaceAny = true};
 
 }  // namespace
 
@@ -56,29 +55,12 @@ std::string WriteSettingsFile(const std::string& path, const Settings& settings)
   std::error_code error;
   if (target.has_parent_path()) fs::create_directories(target.parent_path(), error);
   if (error) return "cannot make its folder: " + error.message();
-  std::string temporary = path + ".XXXXXX";
-  const int fd = mkstemp(temporary.data());
-  if (fd < 0) return std::string("cannot write beside it: ") + std::strerror(errno);
-  const std::string text = SettingsText(settings);
-  std::size_t written = 0;
-  while (written < text.size()) {
-    const ssize_t n = write(fd, text.data() + written, text.size() - written);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    written += static_cast<std::size_t>(n);
-  }
-  const int saved = errno;
-  const bool synced = written == text.size() && fsync(fd) == 0;
-  if (close(fd) != 0 || !synced) {
-    unlink(temporary.c_str());
-    return std::string("cannot write: ") + std::strerror(written == text.size() ? errno : saved);
-  }
-  if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-    const std::string why = std::strerror(errno);
-    unlink(temporary.c_str());
-    return "cannot rename the new file into place: " + why;
-  }
-  return {};
+  std::string failure;
+  if (WriteOutputFile(path, SettingsText(settings), failure, kSettingsFile)) return {};
+  // The message names the path already: only the reason after WriteOutputFile's path.
+  const std::string named = "cannot write " + path + ": ";
+  if (failure.starts_with(named)) return "cannot write: " + failure.substr(named.size());
+  return failure;
 }
 
 StartOptions ParseOverSettings(Programs program, const std::vector<std::string>& args,

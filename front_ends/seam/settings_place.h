@@ -17,7 +17,8 @@ std::string DefaultSettingsPath();
 // or is not a settings file (`error` says why).
 std::optional<Settings> ReadSettingsFile(const std::string& path, std::string& error);
 // Writes the settings into a new file beside `path` and renames it to `path`, making the folder
-// when missing; the error, or "".
+// when missing: a new file readable by the user alone, an earlier one keeping its mode. The
+// error ("cannot make its folder: why", "cannot write: why"), or "".
 std::string WriteSettingsFile(const std::string& path, const Settings& settings);
 
 // The options of one start, with the kept settings under those the arguments give.

@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "machine/generators/cp932_iconv.h"
 #include "machine/generators/kept_characters.h"
 #include "machine/output_file.h"
 #include "machine/sjis.h"
@@ -27,39 +28,19 @@ namespace {
 
 using Pairs = std::vector<std::pair<std::uint32_t, std::uint32_t>>;
 
-// Converts all of `in` in one go; nullopt when iconv cannot.
-std::optional<std::string> Convert(iconv_t cd, const std::string& in) {
-  iconv(cd, nullptr, nullptr, nullptr, nullptr);
-  char* inPtr = const_cast<char*>(in.data());
-  std::size_t inLeft = in.size();
-  char out[16];
-  char* outPtr = out;
-  std::size_t outLeft = sizeof out;
-  if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<std::size_t>(-1) ||
-      inLeft != 0) {
-    return std::nullopt;
-  }
-  return std::string(out, static_cast<std::size_t>(outPtr - out));
-}
-
 // The code point of one CP932 code, when iconv reads it as exactly one character.
 std::optional<std::uint32_t> Decode(iconv_t cd, std::uint32_t code) {
   std::string bytes;
   if (code > 0xFF) bytes += static_cast<char>(code >> 8);
   bytes += static_cast<char>(code & 0xFF);
-  const std::optional<std::string> utf32 = Convert(cd, bytes);
-  if (!utf32 || utf32->size() != 4) return std::nullopt;
-  std::uint32_t codePoint = 0;
-  for (std::size_t i = 0; i < 4; ++i)
-    codePoint |= static_cast<std::uint32_t>(static_cast<unsigned char>((*utf32)[i])) << (8 * i);
-  return codePoint;
+  return DecodeOne(cd, bytes);
 }
 
 // What iconv writes a code point as.
 std::optional<std::string> Encode(iconv_t cd, std::uint32_t codePoint) {
   std::string utf32(4, '\0');
   for (std::size_t i = 0; i < 4; ++i) utf32[i] = static_cast<char>(codePoint >> (8 * i) & 0xFF);
-  return Convert(cd, utf32);
+  return ConvertWhole(cd, utf32);
 }
 
 // The code of the bytes that iconv writes for one character, if they are one CP932 code.

@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "machine/generators/cp932_iconv.h"
 #include "machine/generators/kept_characters.h"
 #include "machine/output_file.h"
 
@@ -76,15 +77,7 @@ bool ReadHexFile(const char* path, std::map<std::uint32_t, HexGlyph>& glyphs) {
 
 // The Unicode code point of one CP932 character, or 0 when it has none.
 std::uint32_t CodePointOf(iconv_t cd, const std::string& sjis) {
-  iconv(cd, nullptr, nullptr, nullptr, nullptr);
-  char* in = const_cast<char*>(sjis.data());
-  std::size_t inLeft = sjis.size();
-  std::uint32_t out[4] = {};
-  char* outPtr = reinterpret_cast<char*>(out);
-  std::size_t outLeft = sizeof out;
-  if (iconv(cd, &in, &inLeft, &outPtr, &outLeft) == static_cast<std::size_t>(-1)) return 0;
-  if (inLeft != 0 || outLeft != sizeof out - 4) return 0;
-  return out[0];
+  return DecodeOne(cd, sjis).value_or(0);
 }
 
 void WriteBytes(std::ostream& out, const std::vector<std::uint8_t>& bytes) {

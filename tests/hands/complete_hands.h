@@ -8,11 +8,12 @@
 #include <vector>
 
 #include "hands/hand_modes.h"
+#include "tools/common/every_hand.h"
 
 namespace hands_test {
 
 // Counts of numbers 1..9 at positions 1..9.
-using Counts = std::array<int, 10>;
+using Counts = TileCounts;
 
 // The most waits a problem hand of each size can have.
 inline const std::map<int, int> kMostWaits{{4, 3},  {5, 3},  {7, 5}, {8, 3},
@@ -95,22 +96,7 @@ class CompleteHands {
 };
 
 // Every multiset of size tiles with at most four of a number, as counts.
-template <typename Visit>
-void ForEachHand(int size, Visit visit) {
-  Counts counts{};
-  auto place = [&](auto& self, int t, int left) -> void {
-    if (t == 10) {
-      if (left == 0) visit(counts);
-      return;
-    }
-    for (int c = 0; c <= 4 && c <= left; ++c) {
-      counts[t] = c;
-      self(self, t + 1, left - c);
-    }
-    counts[t] = 0;
-  };
-  place(place, 1, size);
-}
+using ::ForEachHand;
 
 inline std::string Written(const Counts& counts) {
   std::string text;

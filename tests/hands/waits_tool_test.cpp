@@ -1,5 +1,4 @@
 // tenpaku-waits run as a process.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -15,13 +14,14 @@
 
 #include "hands/hand_modes.h"
 #include "tests/hands/complete_hands.h"
+#include "tools/common/child_process.h"
 
 namespace {
 
 struct ToolRun {
   std::string out;
   std::string err;
-  int status = -1;
+  int status = -1;  // the exit status, or 128 + the signal that ended it
 };
 
 std::string TempFile(const std::string& contents) {
@@ -44,20 +44,10 @@ ToolRun RunTool(const std::vector<std::string>& args, const std::string& input =
   const std::string in = TempFile(input);
   const std::string out = TempFile("");
   const std::string err = TempFile("");
-  const pid_t pid = fork();
-  if (pid == 0) {
-    dup2(open(in.c_str(), O_RDONLY), 0);
-    dup2(open(out.c_str(), O_WRONLY | O_TRUNC), 1);
-    dup2(open(err.c_str(), O_WRONLY | O_TRUNC), 2);
-    std::vector<char*> argv{const_cast<char*>(TENPAKU_WAITS)};
-    for (const auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    execv(TENPAKU_WAITS, argv.data());
-    _exit(127);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  ToolRun run{ReadAll(out), ReadAll(err), WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+  std::vector<std::string> argv{TENPAKU_WAITS};
+  argv.insert(argv.end(), args.begin(), args.end());
+  const int status = WaitForChild(StartChild(argv, {.input = in, .output = out, .errors = err}));
+  ToolRun run{ReadAll(out), ReadAll(err), status};
   unlink(in.c_str());
   unlink(out.c_str());
   unlink(err.c_str());

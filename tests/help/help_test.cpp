@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "help_programs.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -78,9 +79,8 @@ std::string Lower(std::string text) {
 }
 
 TEST(Help, EveryProgramPrintsItsUsageAndWritesNothing) {
-  std::string pattern = (fs::temp_directory_path() / "tenpaku-help-XXXXXX").string();
-  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-  const fs::path scratch = pattern;
+  const TempFolder temp("tenpaku-help");
+  const fs::path& scratch = temp.path();
   const fs::path folder = scratch / "run";
   for (const BuiltProgram& program : kBuiltPrograms) {
     SCOPED_TRACE(program.name);
@@ -97,15 +97,13 @@ TEST(Help, EveryProgramPrintsItsUsageAndWritesNothing) {
       ADD_FAILURE() << "wrote " << entry.path().filename();
     }
   }
-  fs::remove_all(scratch);
 }
 
 // An unknown option, with the bytes of a terminal's escape sequence in it, is refused with 2
 // before anything is written or run, and the message shows the bytes escaped.
 TEST(Help, AnUnknownOptionIsRefusedWithItsControlBytesEscaped) {
-  std::string pattern = (fs::temp_directory_path() / "tenpaku-help-XXXXXX").string();
-  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-  const fs::path scratch = pattern;
+  const TempFolder temp("tenpaku-help");
+  const fs::path& scratch = temp.path();
   const fs::path folder = scratch / "run";
   for (const BuiltProgram& program : kBuiltPrograms) {
     if (program.benchmark) continue;
@@ -124,7 +122,6 @@ TEST(Help, AnUnknownOptionIsRefusedWithItsControlBytesEscaped) {
       ADD_FAILURE() << "wrote " << entry.path().filename();
     }
   }
-  fs::remove_all(scratch);
 }
 
 }  // namespace

@@ -52,6 +52,18 @@ std::vector<HistoryRow> Streamed(const History& history) {
   return rows;
 }
 
+// Keeps three sample rows, thought over for 100, 101 and 102 hundredths, ids 1 to 3 in a new
+// file; whether each was kept.
+bool KeepThreeRows(History& history) {
+  bool kept = true;
+  for (int i = 0; i < 3; ++i) {
+    HistoryRow row = SampleRow();
+    row.thinkingHundredths = 100 + i;
+    kept = history.Keep(row) && kept;
+  }
+  return kept;
+}
+
 std::unique_ptr<History> OpenOrFail(const std::string& path) {
   std::string error;
   std::unique_ptr<History> history = History::Open(path, false, error);
@@ -197,11 +209,7 @@ TEST(HistoryStore, RewriteReplacesEveryRowAtOnceOrLeavesThemAsTheyWere) {
   TempFolder folder;
   const std::string path = folder.File("h.sqlite3");
   std::unique_ptr<History> history = OpenOrFail(path);
-  for (int i = 0; i < 3; ++i) {
-    HistoryRow row = SampleRow();
-    row.thinkingHundredths = 100 + i;
-    history->Keep(row);
-  }
+  ASSERT_TRUE(KeepThreeRows(*history));
   RawDb raw(path);
   const auto thinking = [&raw] {
     return raw.Query("SELECT id, thinking_hundredths FROM problems ORDER BY id");
@@ -283,11 +291,7 @@ TEST(HistoryStore, ARewriteChangesTheRowsWhileAnotherProgramKeepsAndPutsTheirRow
   TempFolder folder;
   const std::string path = folder.File("h.sqlite3");
   std::unique_ptr<History> running = OpenOrFail(path);
-  for (int i = 0; i < 3; ++i) {
-    HistoryRow row = SampleRow();
-    row.thinkingHundredths = 100 + i;
-    ASSERT_TRUE(running->Keep(row));
-  }
+  ASSERT_TRUE(KeepThreeRows(*running));
   std::unique_ptr<History> importing = OpenOrFail(path);
   std::string error;
   bool keptMeanwhile = false;

@@ -35,12 +35,16 @@ Layer LayerOf(const std::string& unit) {
   return found == kLayers.end() ? Layer::kBeside : found->second;
 }
 
-// "front_ends/window/x.h" -> "front_ends/window"; "screens/tiles.h" -> "screens".
+// The tools' shared library, which any tool may include.
+constexpr const char* kToolLibrary = "tools/common";
+
+// "front_ends/window/x.h" -> "front_ends/window"; "tools/gallery/x.h" -> "tools/gallery";
+// "screens/tiles.h" -> "screens".
 std::string UnitOf(const std::string& path) {
   const std::size_t slash = path.find('/');
   if (slash == std::string::npos) return "";
   const std::string top = path.substr(0, slash);
-  if (top != "front_ends") return top;
+  if (top != "front_ends" && top != "tools") return top;
   const std::size_t second = path.find('/', slash + 1);
   return second == std::string::npos ? top : path.substr(0, second);
 }
@@ -155,7 +159,8 @@ TEST(Layers, EachLayerIncludesOnlyWhatLiesBelowIt) {
         break;
     }
     if (target == Layer::kBeside && to != "tests" && from != "tests" && from != to) {
-      allowed = false;  // a tool is included by no one
+      // A tool is included by no one; the tools' library by tools alone.
+      allowed = to == kToolLibrary && from.starts_with("tools/");
     }
     if (!allowed) wrong.push_back(Where(include));
   }

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +15,8 @@
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -26,13 +29,6 @@ std::string Contents(const fs::path& path) {
 
 class OutputFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "tenpaku-output-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder = pattern;
-  }
-  void TearDown() override { fs::remove_all(folder); }
-
   void Put(const fs::path& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
   }
@@ -46,7 +42,8 @@ class OutputFileTest : public ::testing::Test {
     return names;
   }
 
-  fs::path folder;
+  TempFolder scratch{"tenpaku-output"};
+  const fs::path folder = scratch.path();
   std::string error;
 };
 
@@ -67,6 +64,34 @@ TEST_F(OutputFileTest, ReplacesAnEarlierFileKeepingItsMode) {
   ASSERT_EQ(stat(path.c_str(), &status), 0);
   EXPECT_EQ(status.st_mode & 07777, 0640u);
   EXPECT_EQ(Names(), std::vector<std::string>{"chart.png"});
+}
+
+// A new file is made with the mode asked for (under the umask); a replaced file keeps its own.
+TEST_F(OutputFileTest, ANewFileTakesTheModeAskedForAndAnEarlierOneKeepsItsOwn) {
+  struct Case {
+    const char* name;
+    int earlier;  // the earlier file's mode; -1 for none
+    mode_t newMode;
+    mode_t expected;
+  };
+  const mode_t mask = umask(022);
+  for (const Case& c : {Case{"new, default mode", -1, 0666, 0644},
+                        Case{"new, private mode", -1, 0600, 0600},
+                        Case{"earlier file, private mode asked", 0644, 0600, 0644}}) {
+    SCOPED_TRACE(c.name);
+    const fs::path path = folder / "settings.ini";
+    fs::remove(path);
+    if (c.earlier >= 0) {
+      Put(path, "earlier");
+      ASSERT_EQ(chmod(path.c_str(), static_cast<mode_t>(c.earlier)), 0);
+    }
+    ASSERT_TRUE(WriteOutputFile(path.string(), "new", error, {.newMode = c.newMode})) << error;
+    struct stat status {};
+    ASSERT_EQ(stat(path.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, c.expected);
+    EXPECT_EQ(Contents(path), "new");
+  }
+  umask(mask);
 }
 
 // A write that fails half-way (the writer's own failure, or one that never commits) leaves the
@@ -117,6 +142,24 @@ TEST_F(OutputFileTest, AFifoIsWrittenInPlace) {
   ASSERT_TRUE(WriteOutputFile(path.string(), "through the pipe", error)) << error;
   EXPECT_EQ(read.get(), "through the pipe");
   EXPECT_TRUE(fs::is_fifo(fs::symlink_status(path)));
+  EXPECT_EQ(Names(), std::vector<std::string>{"pipe"});
+}
+
+// With replaceAny a FIFO is replaced by a regular file: the write never waits for a reader. A
+// write still waiting after the deadline is let go by opening the FIFO for reading.
+TEST_F(OutputFileTest, AFifoIsReplacedWhenAnythingIsReplaced) {
+  const fs::path path = folder / "pipe";
+  ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+  std::future<bool> written = std::async(std::launch::async, [this, &path] {
+    return WriteOutputFile(path.string(), "a file now", error, {.replaceAny = true});
+  });
+  if (written.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+    ADD_FAILURE() << "the write waits for a reader of the FIFO";
+    Contents(path);
+  }
+  ASSERT_TRUE(written.get()) << error;
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(path)));
+  EXPECT_EQ(Contents(path), "a file now");
   EXPECT_EQ(Names(), std::vector<std::string>{"pipe"});
 }
 

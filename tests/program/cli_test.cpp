@@ -12,6 +12,7 @@
 
 #include "machine/screen.h"
 #include "machine/version.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -19,13 +20,6 @@ namespace fs = std::filesystem;
 
 class DriveProcess : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "tenpaku-drive-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    out_ = dir_ / "out";
-  }
-  void TearDown() override { fs::remove_all(dir_); }
 
   // Runs the driver with these arguments (each quoted for the shell); its exit status.
   int Drive(const std::vector<std::string>& arguments) {
@@ -73,8 +67,9 @@ class DriveProcess : public ::testing::Test {
     return text.str();
   }
 
-  fs::path dir_;
-  fs::path out_;
+  TempFolder scratch_{"tenpaku-drive"};
+  const fs::path dir_ = scratch_.path();
+  const fs::path out_ = dir_ / "out";
 };
 
 TEST_F(DriveProcess, WritesSnapshotsAndTheSoundLogAndExitsWithTheProgramsStatus) {

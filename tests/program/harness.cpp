@@ -97,6 +97,12 @@ void Append(std::vector<drive::Step>& steps, std::vector<drive::Step> more) {
   for (drive::Step& step : more) steps.push_back(std::move(step));
 }
 
+std::vector<int> Frequencies(const std::vector<SoundEvent>& tones) {
+  std::vector<int> hz;
+  for (const SoundEvent& tone : tones) hz.push_back(tone.hz);
+  return hz;
+}
+
 std::string Repeat(const std::string& token, int times) {
   std::string script;
   for (int i = 0; i < times; ++i) script += token + " ";

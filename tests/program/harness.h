@@ -47,6 +47,13 @@ struct Outcome {
   std::vector<SoundEvent> TonesBetween(const std::string& from, const std::string& to) const;
 };
 
+// The menu's clicks (the settings page's too), one tone each.
+constexpr int kClickUpDown = 784;     // "MBL32<G>"
+constexpr int kClickLeftRight = 523;  // "MBL32<C>"
+
+// The frequency of each tone, in order.
+std::vector<int> Frequencies(const std::vector<SoundEvent>& tones);
+
 // Runs `program` (the whole program with `options` by default) with the steps of `script` and
 // any steps appended by `extra`.
 Outcome RunSteps(std::vector<drive::Step> steps, std::string commandLine = "", double clock = 43200,

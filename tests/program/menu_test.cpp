@@ -12,15 +12,6 @@
 namespace program_test {
 namespace {
 
-constexpr int kClickUpDown = 784;     // "MBL32<G>"
-constexpr int kClickLeftRight = 523;  // "MBL32<C>"
-
-std::vector<int> Frequencies(const std::vector<SoundEvent>& tones) {
-  std::vector<int> hz;
-  for (const SoundEvent& tone : tones) hz.push_back(tone.hz);
-  return hz;
-}
-
 // The cursor row, the highlighted count and the highlighted sort word as the menu shows them.
 void ExpectMenu(const Shot& shot, int menuRow, int index, int sort) {
   EXPECT_EQ(shot.Text(10, 20, 2), menuRow == 0 ? "→" : "  ");

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,6 +23,7 @@
 #include "screens/screen_layout.h"
 #include "screens/settings_screen.h"
 #include "tests/program/harness.h"
+#include "tests/support/temp_folder.h"
 
 namespace program_test {
 namespace {
@@ -40,16 +42,6 @@ std::string Trim(const std::string& text) {
 
 std::string ShownValue(const Shot& shot, int row) {
   return Trim(shot.Text(SettingsScreenRow(row), kValueColumn, kValueWidth));
-}
-
-// The menu's clicks, one tone each.
-constexpr int kClickUpDown = 784;     // "MBL32<G>"
-constexpr int kClickLeftRight = 523;  // "MBL32<C>"
-
-std::vector<int> Frequencies(const std::vector<SoundEvent>& tones) {
-  std::vector<int> hz;
-  for (const SoundEvent& tone : tones) hz.push_back(tone.hz);
-  return hz;
 }
 
 // The clicks the arrow keys of a script make: one each, whether or not the value moves.
@@ -285,13 +277,6 @@ TEST(SettingsFile, OptionsGivenWinOverTheSettingsUnderThem) {
 // tenpaku-drive --settings FILE: what a start reads and what the settings page keeps.
 class SettingsProcess : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "tenpaku-settings-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    file_ = dir_ / "config" / "settings.ini";
-  }
-  void TearDown() override { fs::remove_all(dir_); }
 
   // Runs the driver with --settings, these keys and these arguments; its exit status.
   int Drive(const std::string& keys, const std::vector<std::string>& arguments = {},
@@ -333,8 +318,9 @@ class SettingsProcess : public ::testing::Test {
     return names;
   }
 
-  fs::path dir_;
-  fs::path file_;
+  TempFolder scratch_{"tenpaku-settings"};
+  const fs::path dir_ = scratch_.path();
+  const fs::path file_ = dir_ / "config" / "settings.ini";
 };
 
 // F1, English, answer mode on, ESC; each a start of its own.
@@ -393,6 +379,60 @@ TEST_F(SettingsProcess, WithoutSettingsTheDriverNeitherReadsNorWritesAny) {
   EXPECT_FALSE(fs::exists(file_));
   ASSERT_EQ(Drive("wait=3 snap=menu", {}, false), 0);
   EXPECT_EQ(SnapRow("menu", 7), "［メニュ－］");
+}
+
+// The file is the user's alone when new; an earlier file keeps its mode; a link at the name is
+// replaced, its target left as it was.
+TEST_F(SettingsProcess, AWrittenFileIsPrivateWhenNewAndKeepsAnEarlierMode) {
+  const mode_t mask = umask(022);
+  Settings english;
+  english.language = Language::kEnglish;
+  const std::string text = SettingsText(english);
+  struct Case {
+    const char* name;
+    int earlier;  // the earlier file's mode; -1 for none
+    bool link;    // the name is a link to the earlier file
+    mode_t expected;
+  };
+  for (const Case& c : {Case{"new", -1, false, 0600}, Case{"earlier", 0644, false, 0644},
+                        Case{"link", 0644, true, 0600}}) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(file_.parent_path());
+    const fs::path outside = dir_ / "outside.ini";
+    if (c.earlier >= 0) {
+      Write(c.link ? outside : file_, "earlier");
+      fs::permissions(c.link ? outside : file_, static_cast<fs::perms>(c.earlier));
+    }
+    if (c.link) {
+      fs::create_directories(file_.parent_path());
+      fs::create_symlink(outside, file_);
+    }
+    ASSERT_EQ(WriteSettingsFile(file_.string(), english), "");
+    EXPECT_EQ(Read(file_), text);
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file_)));
+    EXPECT_EQ(static_cast<mode_t>(fs::status(file_).permissions()), c.expected);
+    EXPECT_EQ(Folder(), std::vector<std::string>{"settings.ini"});
+    if (c.link) {
+      EXPECT_EQ(Read(outside), "earlier");
+    }
+  }
+  umask(mask);
+}
+
+// A write that cannot be done says why, in the line the driver writes to standard error.
+TEST_F(SettingsProcess, AFailedWriteSaysWhy) {
+  fs::create_directories(file_);  // the name is a folder
+  EXPECT_EQ(WriteSettingsFile(file_.string(), Settings{}), "cannot write: it is a folder");
+  ASSERT_EQ(Drive(kEnglishAnswer), 0);
+  const std::string error = Read(dir_ / "stderr");
+  EXPECT_NE(error.find("tenpaku: settings " + file_.string() + ": cannot write: it is a folder\n"),
+            std::string::npos)
+      << error;
+  EXPECT_TRUE(fs::is_directory(file_));
+
+  fs::remove_all(dir_ / "config");
+  Write(dir_ / "config", "a file where the folder should be");
+  EXPECT_EQ(WriteSettingsFile(file_.string(), Settings{}).rfind("cannot make its folder: ", 0), 0u);
 }
 
 // A history that cannot be opened (its folder is a file) is said on the menu once, also when

@@ -28,6 +28,18 @@ struct Recorder {
   drive::Step Keep(const std::string& name) {
     return Call([this, name](Machine& m) { hands[name] = ShownNumerals(m, tileCount); });
   }
+  // The steps of a script in which "keep=NAME" remembers the hand shown at that point as NAME.
+  std::vector<drive::Step> Steps(std::string_view script) {
+    std::vector<drive::Step> steps;
+    for (std::size_t keep; (keep = script.find("keep=")) != std::string_view::npos;) {
+      Append(steps, Script(script.substr(0, keep)));
+      const std::size_t end = std::min(script.find(' ', keep), script.size());
+      steps.push_back(Keep(std::string(script.substr(keep + 5, end - keep - 5))));
+      script.remove_prefix(end);
+    }
+    Append(steps, Script(script));
+    return steps;
+  }
 };
 
 std::vector<int> Sorted(std::vector<int> hand) {
@@ -42,11 +54,9 @@ int FirstTone(const Outcome& outcome, const std::string& from, const std::string
 
 TEST(Training, HelpShowsTheWaitCountOncePerProblem) {
   Recorder recorder{4, {}};
-  std::vector<drive::Step> steps = Script("RET");
-  steps.push_back(recorder.Keep("p"));
-  Append(steps, Script("wait=2 snap=a HELP wait=1 snap=b HELP wait=1 snap=c SPACE wait=1 snap=d "
-                       "HELP wait=1 snap=e"));
-  const Outcome outcome = RunSteps(std::move(steps));
+  const Outcome outcome = RunSteps(recorder.Steps(
+      "RET keep=p wait=2 snap=a HELP wait=1 snap=b HELP wait=1 snap=c SPACE wait=1 snap=d "
+      "HELP wait=1 snap=e"));
   const std::size_t waits = WaitsOf(recorder.hands["p"]).size();
   EXPECT_EQ(outcome["b"].Text(19, 6, 9), " " + std::to_string(waits) + " 面待ち");
   EXPECT_EQ(FirstTone(outcome, "a", "b"), kHintFirstTone);
@@ -80,15 +90,9 @@ TEST(Training, BackspaceOnTheFirstProblemOfARunDoesNothingEvenAfterAnEarlierRun)
 
 TEST(Training, BackspaceReplaysThePreviousProblemOnceUntilItIsFinishedAgain) {
   Recorder recorder{7, {}};
-  std::vector<drive::Step> steps = Script("RIGHT RIGHT RET");
-  steps.push_back(recorder.Keep("p1"));
-  Append(steps, Script("SPACE SPACE wait=2 snap=p2 BS wait=1 snap=r1"));
-  steps.push_back(recorder.Keep("r1"));
-  Append(steps, Script("BS wait=1 snap=r2 SPACE SPACE snap=p3"));
-  steps.push_back(recorder.Keep("p3"));
-  Append(steps, Script("BS snap=r3"));
-  steps.push_back(recorder.Keep("r3"));
-  const Outcome outcome = RunSteps(std::move(steps));
+  const Outcome outcome = RunSteps(recorder.Steps(
+      "RIGHT RIGHT RET keep=p1 SPACE SPACE wait=2 snap=p2 BS wait=1 snap=r1 keep=r1 "
+      "BS wait=1 snap=r2 SPACE SPACE snap=p3 keep=p3 BS snap=r3 keep=r3"));
   EXPECT_EQ(recorder.hands["r1"], recorder.hands["p1"]);
   EXPECT_EQ(outcome["r1"].Text(19, 2, 1), "*");
   EXPECT_EQ(FirstTone(outcome, "p2", "r1"), kReplayFirstTone);
@@ -103,15 +107,10 @@ TEST(Training, BackspaceReplaysThePreviousProblemOnceUntilItIsFinishedAgain) {
 
 TEST(Training, HomeAlternatesSortedAndOwnOrderOnlyForUnsortedProblems) {
   Recorder recorder{13, {}};
-  std::vector<drive::Step> steps = Script("RIGHT RIGHT RIGHT RIGHT RIGHT RIGHT DOWN RIGHT RET");
-  steps.push_back(recorder.Keep("own"));
-  Append(steps, Script("wait=2 snap=own HOME wait=1 snap=sorted"));
-  steps.push_back(recorder.Keep("sorted"));
-  Append(steps, Script("HOME wait=1 snap=own2"));
-  steps.push_back(recorder.Keep("own2"));
-  Append(steps, Script("HOME SPACE wait=1 snap=space HOME wait=1 snap=afterSpace"));
-  steps.push_back(recorder.Keep("afterSpace"));
-  const Outcome outcome = RunSteps(std::move(steps));
+  const Outcome outcome = RunSteps(recorder.Steps(
+      "RIGHT RIGHT RIGHT RIGHT RIGHT RIGHT DOWN RIGHT RET keep=own "
+      "wait=2 snap=own HOME wait=1 snap=sorted keep=sorted HOME wait=1 snap=own2 keep=own2 "
+      "HOME SPACE wait=1 snap=space HOME wait=1 snap=afterSpace keep=afterSpace"));
   EXPECT_EQ(recorder.hands["sorted"], Sorted(recorder.hands["own"]));
   EXPECT_EQ(FirstTone(outcome, "own", "sorted"), kSortedFirstTone);
   EXPECT_EQ(recorder.hands["own2"], recorder.hands["own"]);
@@ -127,13 +126,9 @@ TEST(Training, HomeAlternatesSortedAndOwnOrderOnlyForUnsortedProblems) {
 
 TEST(Training, HomeThenBackspaceLeavesTheToggleSoHomeShowsTheOwnOrder) {
   Recorder recorder{10, {}};
-  std::vector<drive::Step> steps = Script("RIGHT RIGHT RIGHT RIGHT DOWN RIGHT RET");
-  steps.push_back(recorder.Keep("p1"));
-  Append(steps, Script("SPACE SPACE HOME BS wait=2 snap=r"));
-  steps.push_back(recorder.Keep("r"));
-  Append(steps, Script("HOME wait=1 snap=r2"));
-  steps.push_back(recorder.Keep("r2"));
-  const Outcome outcome = RunSteps(std::move(steps));
+  const Outcome outcome = RunSteps(recorder.Steps(
+      "RIGHT RIGHT RIGHT RIGHT DOWN RIGHT RET keep=p1 SPACE SPACE HOME BS wait=2 snap=r keep=r "
+      "HOME wait=1 snap=r2 keep=r2"));
   EXPECT_EQ(recorder.hands["r"], recorder.hands["p1"]);  // its own random order again
   EXPECT_EQ(recorder.hands["r2"], recorder.hands["p1"]);
   EXPECT_EQ(FirstTone(outcome, "r", "r2"), kOwnFirstTone);
@@ -141,13 +136,9 @@ TEST(Training, HomeThenBackspaceLeavesTheToggleSoHomeShowsTheOwnOrder) {
 
 TEST(Training, SpaceTwiceClearsTheAnswerRowAndMakesADifferentProblem) {
   Recorder recorder{5, {}};
-  std::vector<drive::Step> steps = Script("RIGHT RET");
-  for (int i = 0; i < 30; ++i) {
-    steps.push_back(recorder.Keep("p" + std::to_string(i)));
-    Append(steps, Script("HELP SPACE SPACE"));
-  }
-  Append(steps, Script("snap=end"));
-  const Outcome outcome = RunSteps(std::move(steps));
+  std::string script = "RIGHT RET";
+  for (int i = 0; i < 30; ++i) script += " keep=p" + std::to_string(i) + " HELP SPACE SPACE";
+  const Outcome outcome = RunSteps(recorder.Steps(script + " snap=end"));
   for (int i = 1; i < 30; ++i) {
     EXPECT_NE(Sorted(recorder.hands["p" + std::to_string(i)]),
               Sorted(recorder.hands["p" + std::to_string(i - 1)]));
@@ -160,12 +151,8 @@ TEST(Training, SpaceTwiceClearsTheAnswerRowAndMakesADifferentProblem) {
 TEST(Training, EscapeWithTheAnswerShownStoresNothing) {
   OwnedRun run;
   Recorder recorder{4, {}};
-  std::vector<drive::Step> steps;
-  steps.push_back(recorder.Keep("p1"));
-  Append(steps, Script("SPACE SPACE"));
-  steps.push_back(recorder.Keep("p2"));
-  Append(steps, Script("SPACE ESC"));
-  const Outcome outcome = RunSteps(std::move(steps), "", 43200, run.Program(4, 0, 1, 1));
+  const Outcome outcome = RunSteps(recorder.Steps("keep=p1 SPACE SPACE keep=p2 SPACE ESC"), "",
+                                   43200, run.Program(4, 0, 1, 1));
   EXPECT_EQ(outcome.status, 0);
   const std::vector<int> previous(run.hands.PreviousHand.begin(),
                                   run.hands.PreviousHand.begin() + 4);

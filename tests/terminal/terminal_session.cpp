@@ -9,12 +9,9 @@
 #include <cstdio>
 #include <cwchar>
 #include <fstream>
-#include <memory>
 #include <sstream>
 #include <thread>
 
-#include "control/program.h"
-#include "front_ends/driver/drive.h"
 #include "machine/picture.h"
 #include "machine/sjis.h"
 #include "machine/snapshot.h"
@@ -306,24 +303,12 @@ std::vector<std::string> TextOfPane(const std::vector<std::string>& pane) {
 
 std::string DriverText(const std::string& script, const std::string& commandLine,
                        const std::function<void(Machine&)>& finish) {
-  auto text = std::make_shared<std::string>();
-  std::vector<drive::Step> steps = drive::ParseScript(script);
-  drive::Step last;
-  last.kind = drive::Step::kCall;
-  last.call = [text, finish](Machine& machine) {
-    if (finish) finish(machine);
-    *text = TextSnapshot(machine);
-  };
-  steps.push_back(std::move(last));
-  drive::Session session;
-  session.steps = drive::StepsFrom(std::move(steps));
-  session.commandLine = commandLine;
-  session.Run([] { ProgramMain({}); });
-  return *text;
-}
-
-std::filesystem::path BuiltProgram(const std::string& name) {
-  return std::filesystem::path(TENPAKU_BINARY_DIR) / name;
+  std::string text;
+  front_end_runs::RunOnDriver(script, {.commandLine = commandLine, .atEnd = [&](Machine& machine) {
+                                         if (finish) finish(machine);
+                                         text = TextSnapshot(machine);
+                                       }});
+  return text;
 }
 
 int PaletteNumber(int colour) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "machine/machine.h"
+#include "tests/support/front_end_runs.h"
 
 namespace terminal_test {
 
@@ -80,7 +81,7 @@ std::string DriverText(const std::string& script, const std::string& commandLine
                        const std::function<void(Machine&)>& finish = {});
 
 // The path of a built program.
-std::filesystem::path BuiltProgram(const std::string& name);
+using front_end_runs::BuiltProgram;
 
 // The 256-colour number the terminal front end gives a machine colour.
 int PaletteNumber(int colour);

@@ -9,7 +9,6 @@
 #include <chrono>
 #include <clocale>
 #include <cstdint>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -19,8 +18,6 @@
 #include <vector>
 
 #include "control/menu.h"
-#include "control/program.h"
-#include "front_ends/driver/drive.h"
 #include "hands/hand_state.h"
 #include "hands/wait_finder.h"
 #include "control/program_options.h"
@@ -36,10 +33,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr auto kOpeningLimit = 20s;  // the opening takes about 4 s; a loaded machine is slower
-constexpr auto kScreenLimit = 10s;
-// A program told to end ends at once; the limit is for a loaded machine, not the program's speed.
-constexpr auto kEndLimit = 10s;
+using front_end_runs::kEndLimit;
+using front_end_runs::kOpeningLimit;
+using front_end_runs::kScreenLimit;
 
 // A process that has neither ended nor been left as a zombie.
 bool Running(pid_t pid) {
@@ -79,24 +75,6 @@ bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds limi
   return true;
 }
 
-// The sound log of the headless machine after `script`.
-std::vector<SoundEvent> SoundLog(const std::string& script) {
-  std::vector<SoundEvent> log;
-  drive::Session session;
-  session.steps = drive::StepsFrom(drive::ParseScript(script));
-  session.onSound = [&log](const SoundEvent& e) { log.push_back(e); };
-  session.Run([] { ProgramMain({}); });
-  return log;
-}
-
-std::vector<std::int16_t> SamplesIn(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::vector<std::int16_t> samples(bytes.size() / 2);
-  std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
-  return samples;
-}
-
 // `samples` from the first that sounds.
 std::vector<std::int16_t> FromOnset(const std::vector<std::int16_t>& samples) {
   const auto onset =
@@ -109,16 +87,10 @@ std::string AnswerModeText(const std::filesystem::path& file, const std::string&
   ProgramOptions options;
   options.answer = true;
   options.historyFile = file.string();
-  auto text = std::make_shared<std::string>();
-  std::vector<drive::Step> steps = drive::ParseScript(script);
-  drive::Step last;
-  last.kind = drive::Step::kCall;
-  last.call = [text](Machine& machine) { *text = TextSnapshot(machine); };
-  steps.push_back(std::move(last));
-  drive::Session session;
-  session.steps = drive::StepsFrom(std::move(steps));
-  session.Run([&options] { ProgramMain(options); });
-  return *text;
+  std::string text;
+  front_end_runs::RunOnDriver(
+      script, {.options = options, .atEnd = [&text](Machine& m) { text = TextSnapshot(m); }});
+  return text;
 }
 
 class TerminalTest : public ::testing::Test {
@@ -409,8 +381,8 @@ TEST_F(TerminalTest, SignalsAndAClosedTerminalEndItWithTheTerminalPutBack) {
 
 TEST_F(TerminalTest, TheAudioDeviceClosesInSilenceAndOpensForTheNextSoundWithItsSamplesWhole) {
   // The click of Down on the menu: the entries it adds to the log of the opening.
-  const std::vector<SoundEvent> opening = SoundLog("wait=1");
-  const std::vector<SoundEvent> withClick = SoundLog("wait=1 DOWN wait=2");
+  const std::vector<SoundEvent> opening = front_end_runs::DriverSoundLog("wait=1");
+  const std::vector<SoundEvent> withClick = front_end_runs::DriverSoundLog("wait=1 DOWN wait=2");
   ASSERT_GT(withClick.size(), opening.size());
   // Its samples as a device that opens for it gets them: from a silent beeper.
   Beeper beeper;
@@ -438,7 +410,7 @@ TEST_F(TerminalTest, TheAudioDeviceClosesInSilenceAndOpensForTheNextSoundWithIts
   // The device opens (the disk driver makes its file anew), plays and closes again.
   EXPECT_TRUE(WaitUntil([&pid] { return AudioThreadsRun(*pid); }, kEndLimit));
   EXPECT_TRUE(WaitUntil([&pid] { return !AudioThreadsRun(*pid); }, 10s));
-  const std::vector<std::int16_t> heard = FromOnset(SamplesIn(audio));
+  const std::vector<std::int16_t> heard = FromOnset(front_end_runs::ReadSamples(audio));
   const std::vector<std::int16_t> expected = FromOnset(click);
   ASSERT_GE(heard.size(), expected.size());
   EXPECT_TRUE(std::equal(expected.begin(), expected.end(), heard.begin()));

@@ -12,12 +12,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <memory>
 #include <sstream>
 #include <thread>
 
-#include "control/program.h"
-#include "front_ends/driver/drive.h"
 
 extern char** environ;
 
@@ -282,36 +279,12 @@ bool WaitForPicture(const Window& window, int scale, const Picture& expected,
 
 Picture HeadlessPicture(const std::string& script, const std::string& commandLine,
                         const std::function<void(Machine&)>& finish) {
-  auto picture = std::make_shared<Picture>();
-  std::vector<drive::Step> steps = drive::ParseScript(script);
-  drive::Step last;
-  last.kind = drive::Step::kCall;
-  last.call = [picture, finish](Machine& machine) {
-    if (finish) finish(machine);
-    ComposePicture(machine, *picture);
-  };
-  steps.push_back(std::move(last));
-  drive::Session session;
-  session.steps = drive::StepsFrom(std::move(steps));
-  session.commandLine = commandLine;
-  session.Run([] { ProgramMain({}); });
-  return *picture;
-}
-
-std::vector<std::int16_t> ReadSamples(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::vector<std::int16_t> samples(bytes.size() / 2);
-  for (std::size_t i = 0; i < samples.size(); ++i) {
-    const auto lo = static_cast<unsigned char>(bytes[2 * i]);
-    const auto hi = static_cast<unsigned char>(bytes[2 * i + 1]);
-    samples[i] = static_cast<std::int16_t>(lo | hi << 8);
-  }
-  return samples;
-}
-
-std::filesystem::path BuiltProgram(const std::string& name) {
-  return std::filesystem::path(TENPAKU_BINARY_DIR) / name;
+  Picture picture;
+  front_end_runs::RunOnDriver(script, {.commandLine = commandLine, .atEnd = [&](Machine& machine) {
+                                         if (finish) finish(machine);
+                                         ComposePicture(machine, picture);
+                                       }});
+  return picture;
 }
 
 }  // namespace window_test

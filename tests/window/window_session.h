@@ -16,6 +16,7 @@
 
 #include "machine/machine.h"
 #include "machine/picture.h"
+#include "tests/support/front_end_runs.h"
 
 namespace window_test {
 
@@ -115,10 +116,8 @@ bool WaitForPicture(const Window& window, int scale, const Picture& expected,
 Picture HeadlessPicture(const std::string& script, const std::string& commandLine = "",
                         const std::function<void(Machine&)>& finish = {});
 
-// The recorded audio: signed 16-bit mono samples at 48 kHz.
-std::vector<std::int16_t> ReadSamples(const std::filesystem::path& file);
-
-// The path of a built program.
-std::filesystem::path BuiltProgram(const std::string& name);
+// The recorded audio (signed 16-bit mono samples at 48 kHz) and the programs.
+using front_end_runs::BuiltProgram;
+using front_end_runs::ReadSamples;
 
 }  // namespace window_test

@@ -16,8 +16,6 @@
 #include <string>
 #include <thread>
 
-#include "control/program.h"
-#include "front_ends/driver/drive.h"
 #include "hands/hand_modes.h"
 #include "hands/hand_state.h"
 #include "hands/wait_finder.h"
@@ -34,10 +32,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr auto kOpeningLimit = 20s;  // the opening takes about 4 s; a loaded machine is slower
-constexpr auto kScreenLimit = 10s;
-// A program told to end ends at once; the limit is for a loaded machine, not the program's speed.
-constexpr auto kEndLimit = 10s;
+using front_end_runs::kEndLimit;
+using front_end_runs::kOpeningLimit;
+using front_end_runs::kScreenLimit;
 
 // Takes screenshots until `done` holds for one, or the limit passes; the last one.
 Shot WaitForShot(const Window& window, const std::function<bool(const Shot&)>& done,
@@ -399,13 +396,7 @@ double FrequencyOf(const std::vector<double>& crossings, std::size_t first, std:
 TEST_F(WindowTest, StartUpToneAndMenuClickSoundAtTheirPitchAndLengthWithoutClicks) {
   // What the headless machine plays for the same keys: the start-up tone until the opening
   // stops it, and the click of Down on the menu.
-  std::vector<SoundEvent> log;
-  {
-    drive::Session session;
-    session.steps = drive::StepsFrom(drive::ParseScript("DOWN wait=2"));
-    session.onSound = [&log](const SoundEvent& e) { log.push_back(e); };
-    session.Run([] { ProgramMain({}); });
-  }
+  const std::vector<SoundEvent> log = front_end_runs::DriverSoundLog("DOWN wait=2");
   ASSERT_GE(log.size(), 3u);
   const SoundEvent startUp = log.front();
   const auto stop = std::find_if(log.begin(), log.end(),

@@ -6,11 +6,8 @@
 //  - waits on the menu and with the timer running, pass by pass and skipped, and a year's wait;
 //  - the memory a script of 2,000,000 tokens takes parsed, as steps and in its compact form.
 // Usage: tenpaku-bench-drive [PROBLEMS...]   (default 1000 10000)
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -22,26 +19,9 @@
 #include "front_ends/driver/drive.h"
 #include "machine/snapshot.h"
 #include "machine/quoted_text.h"
+#include "tools/common/child_process.h"
 
 namespace {
-
-struct Figures {
-  double seconds;
-  long peakKilobytes;
-  int status;
-};
-
-// Runs `child` in a child process; its real time, peak resident memory and exit status.
-Figures Measure(const std::function<int()>& child) {
-  const auto start = std::chrono::steady_clock::now();
-  const pid_t pid = fork();
-  if (pid == 0) _exit(child());
-  int status = 0;
-  rusage usage{};
-  wait4(pid, &status, 0, &usage);
-  const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-  return {elapsed.count(), usage.ru_maxrss, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
-}
 
 drive::Step Keys(const std::string& token) {
   return drive::ParseScript(token).front();
@@ -106,18 +86,18 @@ std::string LongScript(long tokens) {
 }
 
 // Holds the parsed script as steps (compact = false) or as a CompactScript; peak memory is what
-// Measure reports.
+// RunInChild reports.
 int HoldScript(const std::string& text, bool compact) {
   if (compact) return drive::ParseCompactScript(text).Bytes() > 0 ? 0 : 1;
   return drive::ParseScript(text).empty() ? 1 : 0;
 }
 
-void PrintRun(const char* what, const Figures& figures) {
+void PrintRun(const char* what, const ChildRun& figures) {
   std::printf("%-50s %9.3f s real  peak RSS %7ld KiB  status %d\n", what, figures.seconds,
               figures.peakKilobytes, figures.status);
 }
 
-void Print(const char* what, long problems, const Figures& figures) {
+void Print(const char* what, long problems, const ChildRun& figures) {
   std::printf("%-34s %6ld problems  %8.3f s real  %8.0f problems/s  peak RSS %7ld KiB  status %d\n",
               what, problems, figures.seconds, static_cast<double>(problems) / figures.seconds,
               figures.peakKilobytes, figures.status);
@@ -151,7 +131,7 @@ int main(int argc, char** argv) {
   if (mkdtemp(pattern.data()) == nullptr) return 1;
   const std::string directory = pattern;
   for (const long problems : counts) {
-    Print("in-process session", problems, Measure([&] { return InProcess(problems, directory); }));
+    Print("in-process session", problems, RunInChild([&] { return InProcess(problems, directory); }));
     std::printf("%-34s sound.log %ld lines\n", "", [&directory] {
       long lines = 0;
       std::FILE* log = std::fopen((directory + "/sound.log").c_str(), "r");
@@ -162,7 +142,7 @@ int main(int argc, char** argv) {
   }
   const long executableProblems = counts.back();
   Print("tenpaku-drive --keys", executableProblems,
-        Measure([&] { return Executable(executableProblems, directory); }));
+        RunInChild([&] { return Executable(executableProblems, directory); }));
 
   // Waits: pass by pass against skipped, for the same wait, then a year skipped.
   for (const bool timer : {false, true}) {
@@ -170,19 +150,19 @@ int main(int argc, char** argv) {
     const std::string where = timer ? "timer running" : "menu";
     const std::string length = std::to_string(static_cast<long>(seconds)) + " s";
     PrintRun(("wait " + length + ", " + where + ", pass by pass").c_str(),
-             Measure([&] { return Waiting(seconds, timer, false); }));
+             RunInChild([&] { return Waiting(seconds, timer, false); }));
     PrintRun(("wait " + length + ", " + where + ", skipped").c_str(),
-             Measure([&] { return Waiting(seconds, timer, true); }));
+             RunInChild([&] { return Waiting(seconds, timer, true); }));
     PrintRun(("wait 31536000 s (a year), " + where + ", skipped").c_str(),
-             Measure([&] { return Waiting(31536000, timer, true); }));
+             RunInChild([&] { return Waiting(31536000, timer, true); }));
   }
 
   // A script of 2,000,000 tokens held as steps and as a CompactScript.
   constexpr long kTokens = 2'000'000;
   const std::string script = LongScript(kTokens);
-  const auto base = Measure([] { return 0; });
-  const auto steps = Measure([&] { return HoldScript(script, false); });
-  const auto compact = Measure([&] { return HoldScript(script, true); });
+  const auto base = RunInChild([] { return 0; });
+  const auto steps = RunInChild([&] { return HoldScript(script, false); });
+  const auto compact = RunInChild([&] { return HoldScript(script, true); });
   std::printf("script of %ld tokens (%zu bytes of text): as steps %ld KiB more than none, "
               "compact %ld KiB more (%.1f bytes a token held)\n",
               kTokens, script.size(), steps.peakKilobytes - base.peakKilobytes,

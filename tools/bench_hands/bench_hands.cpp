@@ -3,8 +3,6 @@
 // waits against the plain generator, the floor's table, and tenpaku-waits answering every ready
 // 13-tile hand and every hand from standard input as one process.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,6 +18,8 @@
 #include "hands/wait_finder.h"
 #include "hands/wait_floor.h"
 #include "machine/headless.h"
+#include "tools/common/child_process.h"
+#include "tools/common/every_hand.h"
 
 namespace {
 
@@ -47,31 +47,17 @@ std::vector<std::array<int, 14>> ReadyHands(int size) {
   std::vector<std::array<int, 14>> ready;
   HandState hand;
   SetSize(hand, size);
-  std::array<int, 10> counts{};
-  auto place = [&](auto& self, int t, int left) -> void {
-    if (t == 10) {
-      if (left != 0) return;
-      int at = 0;
-      for (int u = 1; u <= 9; ++u) {
-        for (int k = 0; k < counts[u]; ++k) hand.HandTiles[at++] = u;
-      }
-      FindWaits(hand);
-      int waits = 0;
-      for (int u = 0; u < 9; ++u) waits += hand.WaitFlags[u];
-      if (waits > 0) {
-        std::array<int, 14> tiles{};
-        for (int i = 0; i < size; ++i) tiles[i] = hand.HandTiles[i];
-        ready.push_back(tiles);
-      }
-      return;
+  ForEachHand(size, [&](const TileCounts& counts) {
+    AscendingTiles(counts, hand.HandTiles);
+    FindWaits(hand);
+    int waits = 0;
+    for (int u = 0; u < 9; ++u) waits += hand.WaitFlags[u];
+    if (waits > 0) {
+      std::array<int, 14> tiles{};
+      for (int i = 0; i < size; ++i) tiles[i] = hand.HandTiles[i];
+      ready.push_back(tiles);
     }
-    for (int c = 0; c <= 4 && c <= left; ++c) {
-      counts[t] = c;
-      self(self, t + 1, left - c);
-    }
-    counts[t] = 0;
-  };
-  place(place, 1, size);
+  });
   return ready;
 }
 
@@ -101,25 +87,11 @@ struct AnyHand {
 std::vector<AnyHand> EveryHand() {
   std::vector<AnyHand> every;
   for (const HandMode& mode : kHandModes) {
-    std::array<int, 10> counts{};
-    auto place = [&](auto& self, int t, int left) -> void {
-      if (t == 10) {
-        if (left != 0) return;
-        AnyHand hand{{}, mode.TileCount};
-        int at = 0;
-        for (int u = 1; u <= 9; ++u) {
-          for (int k = 0; k < counts[u]; ++k) hand.tiles[at++] = u;
-        }
-        every.push_back(hand);
-        return;
-      }
-      for (int c = 0; c <= 4 && c <= left; ++c) {
-        counts[t] = c;
-        self(self, t + 1, left - c);
-      }
-      counts[t] = 0;
-    };
-    place(place, 1, mode.TileCount);
+    ForEachHand(mode.TileCount, [&](const TileCounts& counts) {
+      AnyHand hand{{}, mode.TileCount};
+      AscendingTiles(counts, hand.tiles);
+      every.push_back(hand);
+    });
   }
   return every;
 }
@@ -302,16 +274,8 @@ void RunWaitsTool(benchmark::State& state, const std::string& input, std::size_t
   }
   close(fd);
   for (auto _ : state) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-      dup2(open(name.c_str(), O_RDONLY), 0);
-      dup2(open("/dev/null", O_WRONLY), 1);
-      execl(TENPAKU_WAITS, TENPAKU_WAITS, static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) state.SkipWithError("tenpaku-waits failed");
+    const pid_t pid = StartChild({TENPAKU_WAITS}, {.input = name, .errors = ""});
+    if (WaitForChild(pid) != 0) state.SkipWithError("tenpaku-waits failed");
   }
   unlink(name.c_str());
   state.counters["hands"] = static_cast<double>(hands);

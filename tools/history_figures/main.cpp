@@ -38,7 +38,7 @@
 #include "progress/history_sqlite.h"
 #include "progress/progress.h"
 #include "progress/run_history.h"
-#include "tools/sample_history/sample_history.h"
+#include "tools/common/sample_history.h"
 
 extern char** environ;
 

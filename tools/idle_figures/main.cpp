@@ -5,8 +5,6 @@
 // core it takes (user and system time), for this build and, side by side, a baseline build.
 //   idle_figures [--seconds=S] [--sound] TENPAKU [BASELINE-TENPAKU]
 // Needs Xvfb, xdotool and tmux on the PATH.
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
@@ -17,14 +15,13 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "machine/quoted_text.h"
+#include "tools/common/child_process.h"
 
 namespace {
 
@@ -32,59 +29,6 @@ using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
 bool withSound = false;  // --sound: the program opens its audio device
-
-// Runs `args` (searched on the PATH) with its output dropped; its pid, or -1.
-pid_t Start(const std::vector<std::string>& args, const std::vector<std::string>& env = {}) {
-  const pid_t pid = fork();
-  if (pid != 0) return pid;
-  for (const std::string& entry : env) putenv(const_cast<char*>(entry.c_str()));
-  std::freopen("/dev/null", "w", stdout);
-  std::freopen("/dev/null", "w", stderr);
-  std::vector<char*> argv;
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  execvp(argv[0], argv.data());
-  _exit(127);
-}
-
-// Runs `args` to its end; what it wrote on standard output.
-std::string Output(const std::vector<std::string>& args) {
-  int pipeFds[2];
-  if (pipe(pipeFds) != 0) return {};
-  const pid_t pid = fork();
-  if (pid == 0) {
-    dup2(pipeFds[1], STDOUT_FILENO);
-    close(pipeFds[0]);
-    close(pipeFds[1]);
-    std::freopen("/dev/null", "w", stderr);
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execvp(argv[0], argv.data());
-    _exit(127);
-  }
-  close(pipeFds[1]);
-  std::string text;
-  char buffer[4096];
-  for (ssize_t n; (n = read(pipeFds[0], buffer, sizeof buffer)) > 0;) {
-    text.append(buffer, static_cast<std::size_t>(n));
-  }
-  close(pipeFds[0]);
-  waitpid(pid, nullptr, 0);
-  while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
-  return text;
-}
-
-void Stop(pid_t pid) {
-  if (pid <= 0) return;
-  kill(pid, SIGTERM);
-  for (int i = 0; i < 100; ++i) {
-    if (waitpid(pid, nullptr, WNOHANG) == pid) return;
-    std::this_thread::sleep_for(20ms);
-  }
-  kill(pid, SIGKILL);
-  waitpid(pid, nullptr, 0);
-}
 
 struct Counts {
   long long switches = 0;  // context switches of every thread
@@ -108,19 +52,7 @@ Counts CountsOf(pid_t pid) {
     counts.switches += StatusField(thread.path() / "status", "voluntary_ctxt_switches:") +
                        StatusField(thread.path() / "status", "nonvoluntary_ctxt_switches:");
   }
-  std::ifstream in(proc / "stat");
-  std::string line;
-  std::getline(in, line);
-  const std::size_t close = line.rfind(')');
-  if (close == std::string::npos) return counts;
-  std::istringstream fields(line.substr(close + 2));
-  const std::vector<std::string> f((std::istream_iterator<std::string>(fields)),
-                                   std::istream_iterator<std::string>());
-  // utime and stime are fields 14 and 15 of the line, 12 and 13 after the name.
-  if (f.size() >= 13) {
-    counts.cpuSeconds = static_cast<double>(std::stoll(f[11]) + std::stoll(f[12])) /
-                        static_cast<double>(sysconf(_SC_CLK_TCK));
-  }
+  counts.cpuSeconds = CpuSecondsOf(pid);
   return counts;
 }
 
@@ -173,34 +105,31 @@ Row MeasureSession(Session session, std::chrono::seconds span, const char* retur
   return row;
 }
 
-// An Xvfb display of this tool's own; its number, or nullopt.
+// An Xvfb display of this tool's own: its name, and the pipe it said its number on.
 struct Display {
   pid_t pid = -1;
+  int pipe = -1;
   std::string name;
 };
 
 std::optional<Display> StartDisplay() {
-  int fds[2];
-  if (pipe(fds) != 0) return std::nullopt;
-  const pid_t pid = fork();
-  if (pid == 0) {
-    close(fds[0]);
-    std::freopen("/dev/null", "w", stderr);
-    const std::string fd = std::to_string(fds[1]);
-    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0",
-           "1024x768x24", static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  close(fds[1]);
+  const PipedChild xvfb = StartPiped(
+      {"Xvfb", "-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1024x768x24"});
+  if (xvfb.pid < 0) return std::nullopt;
   std::string number;
   char c = 0;
-  while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-  close(fds[0]);
+  while (read(xvfb.output, &c, 1) == 1 && c != '\n') number += c;
   if (number.empty()) {
-    Stop(pid);
+    close(xvfb.output);
+    StopChild(xvfb.pid);
     return std::nullopt;
   }
-  return Display{pid, ":" + number};
+  return Display{xvfb.pid, xvfb.output, ":" + number};
+}
+
+void StopDisplay(const Display& display) {
+  StopChild(display.pid);
+  close(display.pipe);
 }
 
 Row MeasureWindow(const std::string& program, const Display& display, std::chrono::seconds span) {
@@ -208,31 +137,31 @@ Row MeasureWindow(const std::string& program, const Display& display, std::chron
   Session session;
   std::vector<std::string> args{program, "--scale=1"};
   if (!withSound) args.emplace_back("--mute");
-  session.pid = Start(args, {displayEntry});
+  session.pid = StartChild(args, {.environment = {displayEntry}});
   const std::string pid = std::to_string(session.pid);
   session.press = [&display, pid](const char* key) {
     setenv("DISPLAY", display.name.c_str(), 1);
-    const std::string window = Output({"xdotool", "search", "--sync", "--pid", pid});
+    const std::string window = OutputOf({"xdotool", "search", "--sync", "--pid", pid});
     const std::string first = window.substr(0, window.find('\n'));
-    Output({"xdotool", "windowfocus", "--sync", first, "key", "--clearmodifiers", key});
+    OutputOf({"xdotool", "windowfocus", "--sync", first, "key", "--clearmodifiers", key});
   };
-  session.end = [&session] { Stop(session.pid); };
+  session.end = [&session] { StopChild(session.pid); };
   return MeasureSession(session, span, "Return", "Next");
 }
 
 Row MeasureTerminal(const std::string& program, std::chrono::seconds span) {
   const std::string server = "idle-figures-" + std::to_string(getpid());
-  Output({"tmux", "-L", server, "-f", "/dev/null", "new-session", "-d", "-x", "80", "-y", "25",
+  OutputOf({"tmux", "-L", server, "-f", "/dev/null", "new-session", "-d", "-x", "80", "-y", "25",
           "-s", "figures", "exec env -u DISPLAY -u WAYLAND_DISPLAY TERM=xterm-256color '" +
                                program + "' --terminal" + (withSound ? "" : " --mute")});
   Session session;
   const std::string pane =
-      Output({"tmux", "-L", server, "display-message", "-p", "-t", "figures", "#{pane_pid}"});
+      OutputOf({"tmux", "-L", server, "display-message", "-p", "-t", "figures", "#{pane_pid}"});
   session.pid = pane.empty() ? -1 : std::atoi(pane.c_str());
   session.press = [server](const char* key) {
-    Output({"tmux", "-L", server, "send-keys", "-t", "figures", key});
+    OutputOf({"tmux", "-L", server, "send-keys", "-t", "figures", key});
   };
-  session.end = [server] { Output({"tmux", "-L", server, "kill-server"}); };
+  session.end = [server] { OutputOf({"tmux", "-L", server, "kill-server"}); };
   return MeasureSession(session, span, "Enter", "NPage");
 }
 
@@ -279,7 +208,7 @@ int main(int argc, char** argv) {
     rows[0].push_back(display ? MeasureWindow(program, *display, span) : Row{});
     rows[1].push_back(MeasureTerminal(program, span));
   }
-  if (display) Stop(display->pid);
+  if (display) StopDisplay(*display);
 
   std::printf("wake-ups a second and %% of one core over %lld s, %s\n",
               static_cast<long long>(span.count()), withSound ? "with sound" : "muted");

@@ -15,15 +15,13 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <numeric>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "machine/screen.h"
 #include "machine/quoted_text.h"
+#include "tools/common/child_process.h"
 
 namespace {
 
@@ -79,18 +77,7 @@ class Terminal {
   }
 
   // CPU seconds the program has used so far.
-  double CpuSeconds() const {
-    std::ifstream in("/proc/" + std::to_string(pid_) + "/stat");
-    std::string line;
-    std::getline(in, line);
-    std::istringstream fields(line.substr(line.rfind(')') + 2));
-    std::vector<std::string> f((std::istream_iterator<std::string>(fields)),
-                               std::istream_iterator<std::string>());
-    if (f.size() < 13) return 0;
-    // utime and stime are fields 14 and 15 of the line, 12 and 13 after the name.
-    return static_cast<double>(std::stoll(f[11]) + std::stoll(f[12])) /
-           static_cast<double>(sysconf(_SC_CLK_TCK));
-  }
+  double CpuSeconds() const { return CpuSecondsOf(pid_); }
 
   // Reads what the program writes until it ends; its exit status.
   int Wait() {

@@ -4,7 +4,6 @@
 // Keys are pushed into SDL's event queue, so latencies run from the window's handling of the
 // key event to the present of the frame that shows its effect.
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -26,6 +25,7 @@
 #include "machine/machine.h"
 #include "machine/music.h"
 #include "machine/quoted_text.h"
+#include "tools/common/child_process.h"
 
 namespace {
 
@@ -331,15 +331,6 @@ int musicSeconds = 60;
       &probe));
 }
 
-int RunChild(void (*body)()) {
-  std::fflush(stdout);
-  const pid_t pid = fork();
-  if (pid == 0) body();
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
-}
-
 // Return comes at once after the opening (its melody still fills the queue) in the muted run,
 // and after the other figures (about 17 s, the queue long empty) in the run with sound.
 HeadlessTimes headlessBusy;
@@ -370,8 +361,8 @@ int main(int argc, char** argv) {
   headlessBusy = MeasureHeadless(0);
   headlessQuiet = MeasureHeadless(17'000'000'000);
   int failures = 0;
-  failures += RunChild([] { RunProgramFigures(headlessQuiet, false); });
-  failures += RunChild([] { RunProgramFigures(headlessBusy, true); });
-  failures += RunChild([] { RunMusicFigures(); });
+  failures += RunInChild([]() -> int { RunProgramFigures(headlessQuiet, false); }).status != 0;
+  failures += RunInChild([]() -> int { RunProgramFigures(headlessBusy, true); }).status != 0;
+  failures += RunInChild([]() -> int { RunMusicFigures(); }).status != 0;
   return failures == 0 ? 0 : 1;
 }

@@ -1,4 +1,4 @@
-#include "tools/sample_history/sample_history.h"
+#include "tools/common/sample_history.h"
 
 #include <algorithm>
 #include <cstdio>
