@@ -120,20 +120,36 @@ void StopChild(pid_t pid) {
   waitpid(pid, nullptr, 0);
 }
 
+namespace {
+
+// Waits for the child started at `start` to end, with its figures.
+ChildRun Finished(pid_t pid, std::chrono::steady_clock::time_point start) {
+  int status = 0;
+  rusage usage{};
+  wait4(pid, &status, 0, &usage);
+  ChildRun run;
+  run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  run.peakKilobytes = usage.ru_maxrss;
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+}  // namespace
+
 ChildRun RunInChild(const std::function<int()>& body) {
   std::fflush(stdout);
   const auto start = std::chrono::steady_clock::now();
   const pid_t pid = fork();
   if (pid == 0) _exit(body());
-  ChildRun run;
-  if (pid < 0) return run;
-  int status = 0;
-  rusage usage{};
-  wait4(pid, &status, 0, &usage);
-  run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  run.peakKilobytes = usage.ru_maxrss;
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
+  if (pid < 0) return {};
+  return Finished(pid, start);
+}
+
+ChildRun RunChild(const std::vector<std::string>& args, const ChildStreams& streams) {
+  const auto start = std::chrono::steady_clock::now();
+  const pid_t pid = StartChild(args, streams);
+  if (pid < 0) return {};
+  return Finished(pid, start);
 }
 
 double CpuSecondsOf(pid_t pid) {

@@ -46,6 +46,8 @@ struct ChildRun {
 // Runs `body` in a child process (this process's standard output flushed first), which exits with
 // what it returns; waits for it to end.
 ChildRun RunInChild(const std::function<int()>& body);
+// Runs `args` as StartChild does and waits for it to end.
+ChildRun RunChild(const std::vector<std::string>& args, const ChildStreams& streams = {});
 
 // The user and system time the process has taken so far; 0 when /proc has no such process.
 double CpuSecondsOf(pid_t pid);

@@ -11,12 +11,6 @@
 // - an import into a history of 500,000 rows while a drill keeps its problems;
 // - tenpaku-stats on it: the table, --csv, --json and --png, each as a whole process with the
 //   most memory it held, and --import of its CSV.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -38,9 +32,8 @@
 #include "progress/history_sqlite.h"
 #include "progress/progress.h"
 #include "progress/run_history.h"
+#include "tools/common/child_process.h"
 #include "tools/common/sample_history.h"
-
-extern char** environ;
 
 namespace {
 
@@ -71,26 +64,16 @@ struct StatsRun {
 
 // `program` (TENPAKU_STATS unless another is named) with these arguments, its output to `out`.
 StatsRun RunStats(const std::vector<std::string>& arguments, const char* out = "/dev/null",
-                  std::string program = TENPAKU_STATS) {
-  std::vector<char*> argv;
-  argv.push_back(program.data());
-  std::vector<std::string> copies = arguments;
-  for (std::string& a : copies) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, out, O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  const Clock::time_point start = Clock::now();
-  pid_t pid = 0;
+                  const std::string& program = TENPAKU_STATS) {
+  std::vector<std::string> args{program};
+  args.insert(args.end(), arguments.begin(), arguments.end());
+  ChildStreams streams;
+  streams.output = out;
+  streams.errors = "";
+  const ChildRun child = RunChild(args, streams);
   StatsRun run;
-  if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) != 0) return run;
-  int status = 0;
-  rusage usage{};
-  wait4(pid, &status, 0, &usage);
-  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-  posix_spawn_file_actions_destroy(&actions);
-  if (WIFEXITED(status) && WEXITSTATUS(status) == 0) run.seconds = seconds;
-  run.peakMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;  // ru_maxrss is in KiB
+  if (child.status == 0) run.seconds = child.seconds;
+  run.peakMiB = static_cast<double>(child.peakKilobytes) / 1024.0;  // ru_maxrss is in KiB
   return run;
 }
 
