@@ -5,6 +5,19 @@
 'use strict';
 
 (() => {
+  // The program's code comes gzipped (tenpaku.wasm.gz, a third of its size), inflated as it
+  // arrives and compiled as it is inflated; from the time this script runs, while the program's
+  // glue (tenpaku.js) is still to be read and run.
+  async function compileProgram() {
+    const response = await fetch('tenpaku.wasm.gz');
+    if (!response.ok) throw new Error(`${response.url}: ${response.status}`);
+    const body = response.body.pipeThrough(new DecompressionStream('gzip'));
+    return WebAssembly.compileStreaming(
+        new Response(body, {headers: {'Content-Type': 'application/wasm'}}));
+  }
+  const programCode = compileProgram();
+  programCode.catch(() => {});  // said once the glue asks for the code (instantiateWasm)
+
   const kLead = 0.04;         // seconds of sound scheduled ahead of what plays
   const kStall = 300;         // ms without the audio clock moving: no sound reaches the speakers
   const kRestAfter = 1000;    // ms of silence after which the audio context is suspended
@@ -134,10 +147,12 @@
   const again = $('again');
   const defaults = $('defaults');
   const pad = $('pad');
-  // The program's frames, at the screen's size, are drawn into `frame`; the canvas shows it at
-  // a whole multiple of that size (its pixels as blocks), which the browser scales to the size
-  // on the page: not at all where that is the multiple, else smoothly down, so that no stroke
-  // of the picture is lost and none is blurred more than the scaling needs.
+  // The program's frames, at the screen's size, are drawn into `frame`. Where the picture on the
+  // page is a whole multiple of the frame in device pixels, the canvas is the frame's size and
+  // the browser shows each of its pixels as a block (image-rendering: pixelated), which costs it
+  // the least to show again. Elsewhere the canvas is the smallest whole multiple of the frame
+  // not smaller than the picture (each frame pixel a block), which the browser scales smoothly
+  // down: no stroke of the picture is lost and none is blurred more than the scaling needs.
   const frame = document.createElement('canvas');
   frame.width = canvas.width;
   frame.height = canvas.height;
@@ -312,6 +327,13 @@
       this.setMuted(this.muted);
       return true;
     },
+    // Asks the context to play; the beeper waits for it meanwhile (wanted), so that the sound
+    // that comes first is not lost.
+    play() {
+      if (!this.ctx || this.ctx.state === 'running') return;
+      if (this.wakingSince === 0) this.wakingSince = performance.now();
+      this.ctx.resume().catch(() => {});
+    },
     setMuted(on) {
       this.muted = on;
       if (this.gain) this.gain.gain.value = on ? 0 : 1;
@@ -431,12 +453,10 @@
       view.fullscreen = false;
       toggleFullscreen();
     }
-    const opened = audio.open() ? audio.ctx.resume() : Promise.resolve();
-    const timeout = new Promise((resolve) => setTimeout(resolve, 1000));
-    Promise.race([opened, timeout]).catch(() => {}).then(() => {
-      startWanted = true;
-      wake();
-    });
+    // The program starts at once; its sound waits for the context to play.
+    if (audio.open()) audio.play();
+    startWanted = true;
+    wake();
   }
 
   // True when the program may start again for a changed switch: at once when it has had no key
@@ -459,7 +479,20 @@
   const kWholeShare = 0.875;  // a whole scale is taken when it fills this much of the room
   const kMostMultiple = 8;    // the canvas is at most this multiple of the frame
 
+  // The picture's size is worked out again before the next frame is shown, or at the next
+  // animation frame: what changes the room together (texts, switches, the keys) takes one layout
+  // of the page, not one each.
+  let layoutWanted = false;
+  function layoutSoon() {
+    if (layoutWanted) return;
+    layoutWanted = true;
+    requestAnimationFrame(() => {
+      if (layoutWanted) layout();
+    });
+  }
+
   function layout() {
+    layoutWanted = false;
     const area = stage.getBoundingClientRect();
     const width = frame.width;
     const height = view.aspect43 && machine ? machine.stretchedHeight : frame.height;
@@ -471,13 +504,18 @@
                                  : whole >= 1 && whole >= fit * kWholeShare ? whole : fit;
     picture.style.width = `${width * scale / ratio}px`;
     picture.style.height = `${height * scale / ratio}px`;
-    const wanted = Math.min(kMostMultiple,
-                            Math.max(1, Math.ceil(scale * height / frame.height - 1e-6)));
+    const across = scale;
+    const down = scale * height / frame.height;
+    const isWhole = (value) => Math.abs(value - Math.round(value)) < 1e-6;
+    const blocks = isWhole(across) && isWhole(down);
+    canvas.classList.toggle('blocks', blocks);
+    const wanted = blocks ? 1 : Math.min(kMostMultiple, Math.max(1, Math.ceil(down - 1e-6)));
     if (wanted !== multiple || canvas.width !== frame.width * wanted) {
       multiple = wanted;
       canvas.width = frame.width * multiple;
       canvas.height = frame.height * multiple;
-      showFrame();
+      // (Before the program's first frame there is nothing to show: the canvas is black.)
+      if (figures.frames > 0) showFrame();
     }
   }
 
@@ -503,7 +541,7 @@
     $('review-switch').hidden = !on;
     $('history').hidden = !(on && view.history);
     showLegend();
-    layout();
+    layoutSoon();
   }
 
   function showLegend() {
@@ -567,7 +605,7 @@
     pad.hidden = !on;
     app.classList.toggle('with-pad', on);
     $('keys').setAttribute('aria-pressed', String(on));
-    layout();
+    layoutSoon();
   }
 
   // --- Keys. ---
@@ -890,7 +928,7 @@
         multiple = 0;
       }
       applyLanguage();
-      layout();
+      layoutSoon();
     },
     // The address with the language the program is to take (the settings' when it keeps some).
     query() {
@@ -941,6 +979,11 @@
         show(startText(), false);
         return;
       }
+      // A context that plays from its making (Chromium's, where sound may start without a key).
+      if (audio.ctx.state === 'running') {
+        start();
+        return;
+      }
       const allowed = audio.ctx.resume().then(() => true, () => false);
       const asked = new Promise((resolve) => setTimeout(() => resolve(false), kAutoplayWait));
       Promise.race([allowed, asked]).then((running) => {
@@ -978,6 +1021,7 @@
     // A frame (`rgba`, the whole screen) that differs from the last one only in `rows` rows from
     // `top`: only those are drawn again.
     present(rgba, top, rows) {
+      if (layoutWanted) layout();
       if (rows > 0) {
         frame2d.putImageData(new ImageData(rgba, frame.width, frame.height), 0, 0,
                              0, top, frame.width, rows);
@@ -987,7 +1031,8 @@
       figures.frames++;
     },
     audioOpen() {
-      return audio.ctx !== null && (audio.ctx.state === 'running' || audio.resting);
+      return audio.ctx !== null &&
+             (audio.ctx.state === 'running' || audio.resting || audio.wakingSince !== 0);
     },
     audioWanted(quiet, most) {
       return audio.wanted(quiet, most);
@@ -1028,20 +1073,11 @@
     },
   };
 
-  // The program's code comes gzipped (tenpaku.wasm.gz, a third of its size), inflated as it
-  // arrives and compiled as it is inflated.
-  async function instantiateProgram(imports) {
-    const response = await fetch('tenpaku.wasm.gz');
-    if (!response.ok) throw new Error(`${response.url}: ${response.status}`);
-    const body = response.body.pipeThrough(new DecompressionStream('gzip'));
-    const wasm = new Response(body, {headers: {'Content-Type': 'application/wasm'}});
-    return WebAssembly.instantiateStreaming(wasm, imports);
-  }
-
   window.Module = {
     instantiateWasm(imports, receive) {
-      instantiateProgram(imports).then(({instance, module}) => receive(instance, module),
-                                       (error) => window.Module.onAbort(String(error)));
+      programCode.then(async (module) => receive(await WebAssembly.instantiate(module, imports),
+                                                 module))
+          .catch((error) => window.Module.onAbort(String(error)));
       return {};
     },
     print: (text) => console.log(text),
