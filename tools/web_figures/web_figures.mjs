@@ -21,10 +21,11 @@ const kCpuSeconds = 10;
 const kReloads = 5;
 const kFirstVisits = 3;
 // The windows in which a running timer is measured: the picture scaled smoothly from a canvas of
-// twice the screen's size, and at twice the screen's size, a whole multiple.
+// twice the screen's size, and at whole multiples of the screen's size.
 const kTimerWindows = [
   ['1280 x 800, the picture scaled smoothly', {width: 1280, height: 800}],
   ['1400 x 1000, the picture at twice the size', {width: 1400, height: 1000}],
+  ['2600 x 1800, the picture at four times the size', {width: 2600, height: 1800}],
 ];
 // A browser that lets sound start without a key, so that the program starts on load.
 const kAutoplay = ['--autoplay-policy=no-user-gesture-required'];
