@@ -512,10 +512,10 @@
                                  : whole >= 1 && whole >= fit * kWholeShare ? whole : fit;
     picture.style.width = `${width * scale / ratio}px`;
     picture.style.height = `${height * scale / ratio}px`;
-    const across = scale;
+    // The scales across and down, in device pixels a frame pixel.
     const down = scale * height / frame.height;
     const isWhole = (value) => Math.abs(value - Math.round(value)) < 1e-6;
-    const blocks = isWhole(across) && isWhole(down);
+    const blocks = isWhole(scale) && isWhole(down);
     canvas.classList.toggle('blocks', blocks);
     const wanted = blocks ? 1 : Math.min(kMostMultiple, Math.max(1, Math.ceil(down - 1e-6)));
     if (wanted !== multiple || canvas.width !== frame.width * wanted) {
@@ -1094,9 +1094,9 @@
 
   window.Module = {
     instantiateWasm(imports, receive) {
-      programCode.then(async (module) => receive(await WebAssembly.instantiate(module, imports),
-                                                 module))
-          .catch((error) => window.Module.onAbort(String(error)));
+      programCode.then(async (module) => [await WebAssembly.instantiate(module, imports), module])
+          .then(([instance, module]) => receive(instance, module),
+                (error) => window.Module.onAbort(String(error)));
       return {};
     },
     print: (text) => console.log(text),
