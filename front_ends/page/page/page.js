@@ -5,18 +5,9 @@
 'use strict';
 
 (() => {
-  // The program's code comes gzipped (tenpaku.wasm.gz, a third of its size), inflated as it
-  // arrives and compiled as it is inflated; from the time this script runs, while the program's
-  // glue (tenpaku.js) is still to be read and run.
-  async function compileProgram() {
-    const response = await fetch('tenpaku.wasm.gz');
-    if (!response.ok) throw new Error(`${response.url}: ${response.status}`);
-    const body = response.body.pipeThrough(new DecompressionStream('gzip'));
-    return WebAssembly.compileStreaming(
-        new Response(body, {headers: {'Content-Type': 'application/wasm'}}));
-  }
-  const programCode = compileProgram();
-  programCode.catch(() => {});  // said once the glue asks for the code (instantiateWasm)
+  // The program's code, compiled as the page loads (index.html): instantiated once the program's
+  // glue (tenpaku.js) asks for it.
+  const programCode = window.tenpakuCode;
 
   const kLead = 0.04;         // seconds of sound scheduled ahead of what plays
   const kStall = 300;         // ms without the audio clock moving: no sound reaches the speakers
