@@ -319,7 +319,9 @@ export async function shownDiff(page, png) {
     const have = scratch.getImageData(0, 0, shown.width, shown.height).data;
     let count = 0;
     for (let i = 0; i < want.length; i += 4) {
-      if (want[i] !== have[i] || want[i + 1] !== have[i + 1] || want[i + 2] !== have[i + 2]) ++count;
+      if (want[i] !== have[i] || want[i + 1] !== have[i + 1] || want[i + 2] !== have[i + 2]) {
+        ++count;
+      }
     }
     return {count, k, size: [shown.width, shown.height]};
   }, data, png.toString('base64'));

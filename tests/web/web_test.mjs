@@ -864,8 +864,9 @@ const cases = {
   // scale where that fills most of the room, else filling it. The canvas is the headless
   // machine's picture scaled by a whole multiple, pixel for pixel: at a whole scale the picture
   // itself, which the browser shows in sharp blocks, else the smallest multiple that is not
-  // smaller, scaled down (no stroke lost). The 4:3 stretch; the keys on a desktop only on demand, beside the picture on a
-  // phone held sideways, where the picture is as large as they leave.
+  // smaller, scaled down (no stroke lost). The 4:3 stretch; the keys on a desktop only on
+  // demand, beside the picture on a phone held sideways, where the picture is as large as they
+  // leave.
   async layout() {
     const menu = drive('wait=4 snap=menu').snaps.menu;
     const shown = async (page) => look(page, () => {
