@@ -301,24 +301,26 @@ class WebApp final : public FrontEnd {
     int count = 0;
   };
 
-  // Paints the composed picture into the page's pixels; returns the rows that changed (all of
-  // them at the first frame: the pixels start transparent, and no colour of the palette is).
+  // Paints the rows of the composed picture that differ from the one painted last into the
+  // page's pixels; returns them (all of them at the first frame). A row is compared by its
+  // colour numbers, a quarter of its pixels' bytes, and only a changed one is painted.
   Rows PaintChangedRows() {
     static const std::array<std::uint32_t, 8> palette = PackedPalette(PixelPacking::kAbgr);
     int first = kScreenHeight;
     int last = -1;
     for (int y = 0; y < kScreenHeight; ++y) {
-      bool changed = false;
       const auto row = static_cast<std::size_t>(y) * kScreenWidth;
-      for (std::size_t i = row; i < row + kScreenWidth; ++i) {
-        const std::uint32_t pixel = palette[(*picture_)[i] & 7];
-        changed = changed || (*rgba_)[i] != pixel;
-        (*rgba_)[i] = pixel;
+      if (painted_ && std::memcmp(&(*picture_)[row], &(*paintedPicture_)[row], kScreenWidth) == 0) {
+        continue;
       }
-      if (!changed) continue;
+      std::memcpy(&(*paintedPicture_)[row], &(*picture_)[row], kScreenWidth);
+      for (std::size_t i = row; i < row + kScreenWidth; ++i) {
+        (*rgba_)[i] = palette[(*picture_)[i] & 7];
+      }
       first = std::min(first, y);
       last = y;
     }
+    painted_ = true;
     return last < 0 ? Rows{} : Rows{first, last - first + 1};
   }
 
@@ -356,6 +358,8 @@ class WebApp final : public FrontEnd {
   Clock::time_point lastYield_ = Clock::now();
   std::array<std::int16_t, kChunkSamples> samples_{};
   std::unique_ptr<Picture> picture_ = std::make_unique<Picture>();
+  std::unique_ptr<Picture> paintedPicture_ = std::make_unique<Picture>();  // what rgba_ shows
+  bool painted_ = false;  // rgba_ shows paintedPicture_ (not before the first frame)
   std::unique_ptr<std::array<std::uint32_t, kScreenWidth* kScreenHeight>> rgba_ =
       std::make_unique<std::array<std::uint32_t, kScreenWidth * kScreenHeight>>();
 };

@@ -296,6 +296,37 @@ export function canvasDiff(page, png) {
   }, png.toString('base64'));
 }
 
+// Pixels where the picture as the browser shows it (a screenshot of the canvas, in device pixels)
+// differs from a PNG of the headless machine with each pixel a block of k x k, k whole
+// ({count, k}); for a picture on the page at a whole multiple of the PNG.
+export async function shownDiff(page, png) {
+  const clip = await look(page, () => {
+    const r = document.getElementById('screen').getBoundingClientRect();
+    return {x: r.x, y: r.y, width: r.width, height: r.height, scale: devicePixelRatio};
+  });
+  const {data} = await page.cdp.send('Page.captureScreenshot', {format: 'png', clip});
+  return look(page, async (shot, base64) => {
+    const bitmap = (text) => createImageBitmap(
+        new Blob([Uint8Array.from(atob(text), (c) => c.charCodeAt(0))], {type: 'image/png'}),
+        {colorSpaceConversion: 'none', premultiplyAlpha: 'none'});
+    const [shown, image] = [await bitmap(shot), await bitmap(base64)];
+    const k = shown.width / image.width;
+    const scratch = new OffscreenCanvas(shown.width, shown.height).getContext('2d');
+    scratch.imageSmoothingEnabled = false;
+    scratch.drawImage(image, 0, 0, shown.width, shown.height);
+    const want = scratch.getImageData(0, 0, shown.width, shown.height).data;
+    scratch.drawImage(shown, 0, 0);
+    const have = scratch.getImageData(0, 0, shown.width, shown.height).data;
+    let count = 0;
+    for (let i = 0; i < want.length; i += 4) {
+      if (want[i] !== have[i] || want[i + 1] !== have[i + 1] || want[i + 2] !== have[i + 2]) {
+        ++count;
+      }
+    }
+    return {count, k, size: [shown.width, shown.height]};
+  }, data, png.toString('base64'));
+}
+
 // Waits until the canvas shows exactly the headless machine's picture.
 export function untilPicture(page, what, png, timeoutMs = 5000) {
   let last = null;

@@ -9,8 +9,8 @@ import {join} from 'node:path';
 
 import {
   colourRow, digitsOf, drive, launch, logDifferences, look, newPage, openAndStart, overlayText,
-  paths, serve, setBrowserLanguage, settledSnapshot, sleep, snapshot, textRow, until, untilPicture,
-  untilScreen,
+  paths, serve, setBrowserLanguage, settledSnapshot, shownDiff, sleep, snapshot, textRow, until,
+  untilPicture, untilScreen,
   untilStartOverlay, waitsOf, kBrowserLanguage,
 } from './harness.mjs';
 
@@ -862,10 +862,11 @@ const cases = {
 
   // The picture takes the room the window gives it, centred on black: at the largest whole
   // scale where that fills most of the room, else filling it. The canvas is the headless
-  // machine's picture scaled by a whole multiple, pixel for pixel, shown as it is at a whole
-  // scale (no blur) and else scaled down from the smallest multiple that is not smaller (no
-  // stroke lost). The 4:3 stretch; the keys on a desktop only on demand, beside the picture on a
-  // phone held sideways, where the picture is as large as they leave.
+  // machine's picture scaled by a whole multiple, pixel for pixel: at a whole scale the picture
+  // itself, which the browser shows in sharp blocks, else the smallest multiple that is not
+  // smaller, scaled down (no stroke lost). The 4:3 stretch; the keys on a desktop only on
+  // demand, beside the picture on a phone held sideways, where the picture is as large as they
+  // leave.
   async layout() {
     const menu = drive('wait=4 snap=menu').snaps.menu;
     const shown = async (page) => look(page, () => {
@@ -876,7 +877,7 @@ const cases = {
       const canvas = document.getElementById('screen');
       return {stage: box('stage'), picture: box('screen'), pad: box('pad'),
               canvas: [canvas.width, canvas.height], multiple: tenpaku.multiple(),
-              ratio: devicePixelRatio};
+              rendering: getComputedStyle(canvas).imageRendering, ratio: devicePixelRatio};
     });
     // The picture fills the stage on one side, or is the whole scale that fills most of it.
     const checkSize = (what, s, height = 400) => {
@@ -890,11 +891,16 @@ const cases = {
         assert.ok(Math.abs(scale - fit) < 2e-3, `${what}: not filling the room (${fit})`);
       }
       const device = scale * s.ratio * height / 400;
-      assert.equal(s.multiple, Math.ceil(device - 1e-6), `${what}: the canvas's multiple`);
-      assert.deepEqual(s.canvas, [640 * s.multiple, 400 * s.multiple], what);
-      if (height === 400 && Number.isInteger(Math.round(device * 1e6) / 1e6)) {
-        assert.equal(s.picture.width * s.ratio, s.canvas[0], `${what}: resampled`);
+      const isWhole = (value) => Number.isInteger(Math.round(value * 1e6) / 1e6);
+      if (isWhole(scale * s.ratio) && isWhole(device)) {
+        // The frame itself, its pixels shown as blocks.
+        assert.equal(s.multiple, 1, `${what}: the canvas's multiple`);
+        assert.equal(s.rendering, 'pixelated', `${what}: resampled`);
+      } else {
+        assert.equal(s.multiple, Math.ceil(device - 1e-6), `${what}: the canvas's multiple`);
+        assert.notEqual(s.rendering, 'pixelated', `${what}: uneven blocks`);
       }
+      assert.deepEqual(s.canvas, [640 * s.multiple, 400 * s.multiple], what);
       const centre = (a, b) => Math.abs(a.x + a.width / 2 - (b.x + b.width / 2)) <= 1 &&
                                Math.abs(a.y + a.height / 2 - (b.y + b.height / 2)) <= 1;
       assert.ok(centre(s.picture, s.stage), `${what}: not centred`);
@@ -921,6 +927,8 @@ const cases = {
       ['1280 x 800', {width: 1280, height: 800}, 900, 0],
       ['800 x 600', {width: 800, height: 600}, 800, 0],
       ['700 x 540', {width: 700, height: 540}, 640, 1],
+      ['1400 x 1000, 2 device pixels a pixel', {width: 1400, height: 1000, deviceScaleFactor: 2},
+       1280, 2],
     ];
     await withPage({width: 1400, height: 1000}, async (page, server) => {
       await openAndStart(page, server.url);
@@ -931,6 +939,12 @@ const cases = {
         assert.ok(s.picture.width >= least, what);
         if (whole > 0) assert.equal(s.picture.width, 640 * whole, what);
         await untilPicture(page, `the menu picture at ${what}`, menu.png);
+        // At a whole scale the browser shows each pixel as a sharp block, none blurred.
+        if (whole > 0) {
+          const shown = await shownDiff(page, menu.png);
+          assert.deepEqual(shown, {count: 0, k: whole * (viewport.deviceScaleFactor ?? 1),
+                                   size: [640 * shown.k, 400 * shown.k]}, `${what}: as shown`);
+        }
       }
       await page.setViewport({width: 1400, height: 1000});
       assert.equal(await look(page, () => document.getElementById('pad').hidden), true);

@@ -1,7 +1,8 @@
 // Figures of the web page in headless chromium: what the page loads, the time from navigation to
-// the first frame, the renderer's CPU and the page's wake-ups while the menu waits and while a
-// problem's timer runs, the sound's lead and underruns, and how long the opening and a band fall
-// take against the headless machine.
+// the first frame (on a page's reload and on a first visit) beside a page of a canvas alone, the
+// renderer's CPU and the page's wake-ups while the menu waits and while a problem's timer runs
+// (beside a canvas alone that changes as often), the sound's lead and underruns, and how long the
+// opening and a band fall take against the headless machine.
 //   node tools/web_figures/web_figures.mjs [sizes|frame|running|timer]...
 // (after make web and the native build in build/; without names, all of them)
 // TENPAKU_WEB, TENPAKU_CHROMIUM and TENPAKU_PACING name the page's folder (build-web/site/), the
@@ -18,6 +19,16 @@ import {
 
 const kCpuSeconds = 10;
 const kReloads = 5;
+const kFirstVisits = 3;
+// The windows in which a running timer is measured: the picture scaled smoothly from a canvas of
+// twice the screen's size, and at whole multiples of the screen's size.
+const kTimerWindows = [
+  ['1280 x 800, the picture scaled smoothly', {width: 1280, height: 800}],
+  ['1400 x 1000, the picture at twice the size', {width: 1400, height: 1000}],
+  ['2600 x 1800, the picture at four times the size', {width: 2600, height: 1800}],
+];
+// A browser that lets sound start without a key, so that the program starts on load.
+const kAutoplay = ['--autoplay-policy=no-user-gesture-required'];
 const pacingPath = process.env.TENPAKU_PACING || join(paths.drive, '../tenpaku-pacing');
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
@@ -105,10 +116,46 @@ async function quietCost(page, browser, seconds) {
          `${percent(after.all - before.all)}, ${(wakes / wall).toFixed(1)} wake-ups a second`;
 }
 
-async function sizes() {
-  const server = await serve();
-  const browser = await launch();
+// Runs `run(server, browser)` with the page's folder (or `root`) served to a browser of its own
+// (launched with `args`), and closes both after it.
+async function withBrowser(run, {root, args = []} = {}) {
+  const server = await serve(root);
+  const browser = await launch(args);
   try {
+    return await run(server, browser);
+  } finally {
+    await browser.close();
+    await server.close();
+  }
+}
+
+// A new page whose metrics the browser keeps and whose wake-ups are counted (quietCost).
+async function measuredPage(browser, viewport) {
+  const page = await newPage(browser, viewport);
+  await page.cdp.send('Performance.enable');
+  await countWakes(page);
+  return page;
+}
+
+// A page of a 640 x 400 canvas alone, with `script`, in a folder of its own: what the browser
+// itself costs, beside which the program's page is measured. Removed after `run(dir)`.
+async function withCanvasPage(script, run) {
+  const dir = mkdtempSync(join(tmpdir(), 'tenpaku-canvas-'));
+  writeFileSync(join(dir, 'index.html'), `<!DOCTYPE html><meta charset="utf-8"><title>canvas</title>
+<canvas id="screen" width="640" height="400"></canvas>
+<script>
+  const g = document.getElementById('screen').getContext('2d', {alpha: false});
+  ${script}
+</script>`);
+  try {
+    return await run(dir);
+  } finally {
+    rmSync(dir, {recursive: true});
+  }
+}
+
+async function sizes() {
+  await withBrowser(async (server, browser) => {
     const page = await newPage(browser);
     await openAndStart(page, server.url);
     await until('the service worker', async () =>
@@ -127,51 +174,51 @@ async function sizes() {
       console.log(`  ${path.padEnd(16)} ${String(bytes).padStart(8)}  (${gz})`);
     }
     console.log(`  ${'all'.padEnd(16)} ${String(total).padStart(8)}  (${zipped})`);
-  } finally {
-    await browser.close();
-    await server.close();
-  }
+  });
 }
 
-// A page of a canvas alone, drawn by its script as the page loads: what the browser itself takes
-// to the first frame, beside which the program's page is measured.
-function minimalPage() {
-  const dir = mkdtempSync(join(tmpdir(), 'tenpaku-canvas-'));
-  writeFileSync(join(dir, 'index.html'), `<!DOCTYPE html><meta charset="utf-8"><title>canvas</title>
-<canvas id="screen" width="640" height="400"></canvas>
-<script>
-  const g = document.getElementById('screen').getContext('2d', {alpha: false});
-  g.putImageData(new ImageData(new Uint8ClampedArray(640 * 400 * 4).fill(255), 640, 400), 0, 0);
-  window.firstFrame = performance.now();
-</script>`);
-  return dir;
-}
+// The page's figures (tenpaku.figures) once the program has shown its first frame.
+const untilFirstFrame = (page) => until('the first frame', async () => {
+  const f = await look(page, () => tenpaku.figures());
+  return f.firstFrame !== null ? f : undefined;
+});
 
-async function minimalFirstFrame(browser) {
-  const dir = minimalPage();
-  const server = await serve(dir);
-  try {
-    const page = await newPage(browser);
-    await page.goto(server.url);
-    const frames = [];
-    for (let i = 0; i < kReloads; ++i) {
-      await page.reload();
-      frames.push(await until('the first frame', async () =>
-        (await look(page, () => window.firstFrame)) ?? undefined));
+// Navigation to the first frame of a page of a canvas alone, drawn by its script as the page
+// loads, reloaded in `browser` (median of kReloads).
+function minimalFirstFrame(browser) {
+  const script = `g.putImageData(new ImageData(new Uint8ClampedArray(640 * 400 * 4).fill(255), 640,
+                                              400), 0, 0);
+  window.firstFrame = performance.now();`;
+  return withCanvasPage(script, async (dir) => {
+    const server = await serve(dir);
+    try {
+      const page = await newPage(browser);
+      await page.goto(server.url);
+      const frames = [];
+      for (let i = 0; i < kReloads; ++i) {
+        await page.reload();
+        frames.push(await until('the first frame', async () =>
+          (await look(page, () => window.firstFrame)) ?? undefined));
+      }
+      await page.close();
+      return median(frames);
+    } finally {
+      await server.close();
     }
-    await page.close();
-    return median(frames);
-  } finally {
-    await server.close();
-    rmSync(dir, {recursive: true});
-  }
+  });
 }
 
 async function firstFrame() {
-  const server = await serve();
-  // A browser that lets sound start without a key, so that the program starts on load.
-  const browser = await launch(['--autoplay-policy=no-user-gesture-required']);
-  try {
+  // The first visit: a browser of its own each time, nothing cached, no service worker yet.
+  const visits = [];
+  for (let i = 0; i < kFirstVisits; ++i) {
+    await withBrowser(async (server, browser) => {
+      const page = await newPage(browser);
+      await page.goto(server.url);
+      visits.push((await untilFirstFrame(page)).firstFrame);
+    }, {args: kAutoplay});
+  }
+  await withBrowser(async (server, browser) => {
     const page = await newPage(browser);
     await page.goto(server.url);
     await until('the service worker', async () =>
@@ -180,21 +227,16 @@ async function firstFrame() {
     const frames = [];
     for (let i = 0; i < kReloads; ++i) {
       await page.reload();
-      const figures = await until('the first frame', async () => {
-        const f = await look(page, () => tenpaku.figures());
-        return f.firstFrame !== null ? f : undefined;
-      });
+      const figures = await untilFirstFrame(page);
       ready.push(figures.ready);
       frames.push(figures.firstFrame);
     }
     const minimal = await minimalFirstFrame(browser);
     console.log(`Navigation to the first frame, files cached (median of ${kReloads}): ` +
                 `${ms(median(frames))} (${(median(frames) / minimal).toFixed(1)} × a page of a ` +
-                `canvas alone, ${ms(minimal)}); to the program's start: ${ms(median(ready))}`);
-  } finally {
-    await browser.close();
-    await server.close();
-  }
+                `canvas alone, ${ms(minimal)}); to the program's start: ${ms(median(ready))}; ` +
+                `on the first visit (median of ${kFirstVisits}): ${ms(median(visits))}`);
+  }, {args: kAutoplay});
 }
 
 async function running() {
@@ -205,12 +247,8 @@ async function running() {
   const expected = drive('wait=4 snap=menu RIGHT RIGHT RIGHT RIGHT RIGHT RIGHT DOWN RIGHT ' +
                          'snap=chosen RET snap=problem').snaps;
 
-  const server = await serve();
-  const browser = await launch();
-  try {
-    const page = await newPage(browser);
-    await page.cdp.send('Performance.enable');
-    await countWakes(page);
+  await withBrowser(async (server, browser) => {
+    const page = await measuredPage(browser);
     await openAndStart(page, server.url);
     // The opening: from the program's start to the menu, watched from inside the page.
     const openingMs = await look(page, async (want) => {
@@ -268,35 +306,48 @@ async function running() {
     console.log(`Sound: ${audio.rate} Hz, ${(audio.lead * 1000).toFixed(0)} ms scheduled ahead ` +
                 `(+ ${(audio.outputLatency * 1000).toFixed(0)} ms output latency), ` +
                 `${audio.buffers} buffers, ${audio.underruns} underruns`);
-  } finally {
-    await browser.close();
-    await server.close();
-  }
+  });
 }
 
-// A problem screen whose timer runs (ROLLUP), left alone: its line moves once a second.
+// A problem screen whose timer runs (ROLLUP), left alone: its line moves once a second; in each
+// of kTimerWindows. Beside it, what the browser costs for a canvas alone whose 16 rows change once
+// a second, and for one that stands still.
 async function timer() {
   const expected = drive('wait=4 snap=menu RET ROLLUP snap=timer').snaps;
   // The rows the random hand decides and the timer's figures, which run on.
   const moving = [5, 19, 21];
-  const server = await serve();
-  const browser = await launch();
-  try {
-    const page = await newPage(browser);
-    await page.cdp.send('Performance.enable');
-    await countWakes(page);
-    await openAndStart(page, server.url);
-    await untilScreen(page, 'the menu', expected.menu.text);
-    await page.keyboard.press('Enter');
-    await page.keyboard.press('PageDown');
-    await untilScreen(page, 'the timer panel', expected.timer.text, moving);
-    // The problem's sound plays out and the audio context rests.
-    await sleep(3000);
-    console.log(`Timer running on a problem, ${kCpuSeconds} s: ` +
-                `${await quietCost(page, browser, kCpuSeconds)}`);
-  } finally {
-    await browser.close();
-    await server.close();
+  for (const [what, viewport] of kTimerWindows) {
+    await withBrowser(async (server, browser) => {
+      const page = await measuredPage(browser, viewport);
+      await openAndStart(page, server.url);
+      await untilScreen(page, 'the menu', expected.menu.text);
+      await page.keyboard.press('Enter');
+      await page.keyboard.press('PageDown');
+      await untilScreen(page, 'the timer panel', expected.timer.text, moving);
+      // The problem's sound plays out and the audio context rests.
+      await sleep(3000);
+      console.log(`Timer running on a problem (${what}), ${kCpuSeconds} s: ` +
+                  `${await quietCost(page, browser, kCpuSeconds)}`);
+    });
+  }
+  const canvases = [
+    ['whose 16 rows change once a second', `const rows = new ImageData(640, 16);
+  let shade = 0;
+  setInterval(() => {
+    shade = 255 - shade;
+    rows.data.fill(shade);
+    g.putImageData(rows, 0, 304);
+  }, 1000);`],
+    ['that stands still', ''],
+  ];
+  for (const [what, script] of canvases) {
+    await withCanvasPage(script, (root) => withBrowser(async (server, browser) => {
+      const page = await measuredPage(browser);
+      await page.goto(server.url);
+      await sleep(3000);
+      console.log(`A canvas alone ${what}, ${kCpuSeconds} s: ` +
+                  `${await quietCost(page, browser, kCpuSeconds)}`);
+    }, {root}));
   }
 }
 

@@ -5,6 +5,10 @@
 'use strict';
 
 (() => {
+  // The program's code, compiled as the page loads (index.html): instantiated once the program's
+  // glue (tenpaku.js) asks for it.
+  const programCode = window.tenpakuCode;
+
   const kLead = 0.04;         // seconds of sound scheduled ahead of what plays
   const kStall = 300;         // ms without the audio clock moving: no sound reaches the speakers
   const kRestAfter = 1000;    // ms of silence after which the audio context is suspended
@@ -134,15 +138,19 @@
   const again = $('again');
   const defaults = $('defaults');
   const pad = $('pad');
-  // The program's frames, at the screen's size, are drawn into `frame`; the canvas shows it at
-  // a whole multiple of that size (its pixels as blocks), which the browser scales to the size
-  // on the page: not at all where that is the multiple, else smoothly down, so that no stroke
-  // of the picture is lost and none is blurred more than the scaling needs.
+  // The program's frames, at the screen's size, are drawn into `frame`. Where the picture on the
+  // page is a whole multiple of the frame in device pixels, the canvas is the frame's size and
+  // the browser shows each of its pixels as a block (image-rendering: pixelated), which costs it
+  // the least to show again. Elsewhere the canvas is the smallest whole multiple of the frame
+  // not smaller than the picture (each frame pixel a block), which the browser scales smoothly
+  // down: no stroke of the picture is lost and none is blurred more than the scaling needs.
   const frame = document.createElement('canvas');
   frame.width = canvas.width;
   frame.height = canvas.height;
   const frame2d = frame.getContext('2d', {alpha: false});
-  const screen2d = canvas.getContext('2d', {alpha: false});
+  // Desynchronized: the browser shows what is drawn with less work of the main thread for each
+  // frame (a third less for the frames of a running timer).
+  const screen2d = canvas.getContext('2d', {alpha: false, desynchronized: true});
   let multiple = 1;  // the canvas's size over the frame's
   // The machine's constants (tenpakuPage.machine): {width, height} of the screen, its
   // stretchedHeight in the 4:3 aspect, the beeper's sampleRate and the keyQueue the machine
@@ -312,6 +320,13 @@
       this.setMuted(this.muted);
       return true;
     },
+    // Asks the context to play; the beeper waits for it meanwhile (wanted), so that the sound
+    // that comes first is not lost.
+    play() {
+      if (!this.ctx || this.ctx.state === 'running') return;
+      if (this.wakingSince === 0) this.wakingSince = performance.now();
+      this.ctx.resume().catch(() => {});
+    },
     setMuted(on) {
       this.muted = on;
       if (this.gain) this.gain.gain.value = on ? 0 : 1;
@@ -422,6 +437,12 @@
                        Boolean(window.AudioContext || window.webkitAudioContext));
   }
 
+  // The start overlay: the program waits for a key or a tap, which lets the sound start.
+  function askForStart() {
+    show(startText(), false);
+    registerWorker();
+  }
+
   function start() {
     if (phase !== 'waiting' && phase !== 'ended' && phase !== 'failed') return;
     // Options refused stay refused: only the defaults start the program then.
@@ -431,12 +452,10 @@
       view.fullscreen = false;
       toggleFullscreen();
     }
-    const opened = audio.open() ? audio.ctx.resume() : Promise.resolve();
-    const timeout = new Promise((resolve) => setTimeout(resolve, 1000));
-    Promise.race([opened, timeout]).catch(() => {}).then(() => {
-      startWanted = true;
-      wake();
-    });
+    // The program starts at once; its sound waits for the context to play.
+    if (audio.open()) audio.play();
+    startWanted = true;
+    wake();
   }
 
   // True when the program may start again for a changed switch: at once when it has had no key
@@ -459,7 +478,20 @@
   const kWholeShare = 0.875;  // a whole scale is taken when it fills this much of the room
   const kMostMultiple = 8;    // the canvas is at most this multiple of the frame
 
+  // The picture's size is worked out again before the next frame is shown, or at the next
+  // animation frame: what changes the room together (texts, switches, the keys) takes one layout
+  // of the page, not one each.
+  let layoutWanted = false;
+  function layoutSoon() {
+    if (layoutWanted) return;
+    layoutWanted = true;
+    requestAnimationFrame(() => {
+      if (layoutWanted) layout();
+    });
+  }
+
   function layout() {
+    layoutWanted = false;
     const area = stage.getBoundingClientRect();
     const width = frame.width;
     const height = view.aspect43 && machine ? machine.stretchedHeight : frame.height;
@@ -471,13 +503,18 @@
                                  : whole >= 1 && whole >= fit * kWholeShare ? whole : fit;
     picture.style.width = `${width * scale / ratio}px`;
     picture.style.height = `${height * scale / ratio}px`;
-    const wanted = Math.min(kMostMultiple,
-                            Math.max(1, Math.ceil(scale * height / frame.height - 1e-6)));
+    // The scales across and down, in device pixels a frame pixel.
+    const down = scale * height / frame.height;
+    const isWhole = (value) => Math.abs(value - Math.round(value)) < 1e-6;
+    const blocks = isWhole(scale) && isWhole(down);
+    canvas.classList.toggle('blocks', blocks);
+    const wanted = blocks ? 1 : Math.min(kMostMultiple, Math.max(1, Math.ceil(down - 1e-6)));
     if (wanted !== multiple || canvas.width !== frame.width * wanted) {
       multiple = wanted;
       canvas.width = frame.width * multiple;
       canvas.height = frame.height * multiple;
-      showFrame();
+      // (Before the program's first frame there is nothing to show: the canvas is black.)
+      if (figures.frames > 0) showFrame();
     }
   }
 
@@ -503,7 +540,7 @@
     $('review-switch').hidden = !on;
     $('history').hidden = !(on && view.history);
     showLegend();
-    layout();
+    layoutSoon();
   }
 
   function showLegend() {
@@ -567,7 +604,7 @@
     pad.hidden = !on;
     app.classList.toggle('with-pad', on);
     $('keys').setAttribute('aria-pressed', String(on));
-    layout();
+    layoutSoon();
   }
 
   // --- Keys. ---
@@ -874,7 +911,15 @@
     if (document.visibilityState === 'visible') wake();
   });
 
-  if ('serviceWorker' in navigator && location.protocol !== 'file:') {
+  // The worker that keeps the page for use without a network, registered once the program has
+  // shown its first frame or waits for the player's start: on the first visit its fetching of
+  // every file would otherwise compete with the page's own loading.
+  let workerRegistered = false;
+  function registerWorker() {
+    if (workerRegistered || !('serviceWorker' in navigator) || location.protocol === 'file:') {
+      return;
+    }
+    workerRegistered = true;
     navigator.serviceWorker.register('sw.js').catch(() => {});
   }
 
@@ -890,7 +935,7 @@
         multiple = 0;
       }
       applyLanguage();
-      layout();
+      layoutSoon();
     },
     // The address with the language the program is to take (the settings' when it keeps some).
     query() {
@@ -938,14 +983,19 @@
       // context's resume waits for a key or tap.
       const policy = navigator.getAutoplayPolicy && navigator.getAutoplayPolicy('audiocontext');
       if (policy === 'disallowed' || !audio.open()) {
-        show(startText(), false);
+        askForStart();
+        return;
+      }
+      // A context that plays from its making (Chromium's, where sound may start without a key).
+      if (audio.ctx.state === 'running') {
+        start();
         return;
       }
       const allowed = audio.ctx.resume().then(() => true, () => false);
       const asked = new Promise((resolve) => setTimeout(() => resolve(false), kAutoplayWait));
       Promise.race([allowed, asked]).then((running) => {
         if (phase !== 'waiting') return;
-        if (running) start(); else show(startText(), false);
+        if (running) start(); else askForStart();
       });
     },
     // The program sleeps for `ms`; wakeUp(1) when something for it ends the sleep early.
@@ -978,16 +1028,21 @@
     // A frame (`rgba`, the whole screen) that differs from the last one only in `rows` rows from
     // `top`: only those are drawn again.
     present(rgba, top, rows) {
+      if (layoutWanted) layout();
       if (rows > 0) {
         frame2d.putImageData(new ImageData(rgba, frame.width, frame.height), 0, 0,
                              0, top, frame.width, rows);
         showRows(top, rows);
       }
-      if (figures.firstFrame === null) figures.firstFrame = performance.now();
+      if (figures.firstFrame === null) {
+        figures.firstFrame = performance.now();
+        registerWorker();
+      }
       figures.frames++;
     },
     audioOpen() {
-      return audio.ctx !== null && (audio.ctx.state === 'running' || audio.resting);
+      return audio.ctx !== null &&
+             (audio.ctx.state === 'running' || audio.resting || audio.wakingSince !== 0);
     },
     audioWanted(quiet, most) {
       return audio.wanted(quiet, most);
@@ -1028,20 +1083,11 @@
     },
   };
 
-  // The program's code comes gzipped (tenpaku.wasm.gz, a third of its size), inflated as it
-  // arrives and compiled as it is inflated.
-  async function instantiateProgram(imports) {
-    const response = await fetch('tenpaku.wasm.gz');
-    if (!response.ok) throw new Error(`${response.url}: ${response.status}`);
-    const body = response.body.pipeThrough(new DecompressionStream('gzip'));
-    const wasm = new Response(body, {headers: {'Content-Type': 'application/wasm'}});
-    return WebAssembly.instantiateStreaming(wasm, imports);
-  }
-
   window.Module = {
     instantiateWasm(imports, receive) {
-      instantiateProgram(imports).then(({instance, module}) => receive(instance, module),
-                                       (error) => window.Module.onAbort(String(error)));
+      programCode.then(async (module) => [await WebAssembly.instantiate(module, imports), module])
+          .then(([instance, module]) => receive(instance, module),
+                (error) => window.Module.onAbort(String(error)));
       return {};
     },
     print: (text) => console.log(text),

@@ -20,10 +20,13 @@ self.addEventListener('activate', (event) => {
       .then(() => self.clients.claim()));
 });
 
-// The options of the page are in its query; every query gets the same files.
+// The options of the page are in its query; every query gets the same files. The cache is
+// opened once for all the requests the worker answers.
+let opened = null;
 self.addEventListener('fetch', (event) => {
   if (event.request.method !== 'GET') return;
-  event.respondWith(caches.open(kCache)
+  opened = opened || caches.open(kCache);
+  event.respondWith(opened
       .then((cache) => cache.match(event.request, {ignoreSearch: true}))
       .then((cached) => cached || fetch(event.request)));
 });
