@@ -102,14 +102,15 @@ void PrintStatsRuns(const std::string& program, const std::string& history,
 
 int main(int argc, char** argv) {
   constexpr const char* kUsage =
-      "usage: history_figures [DIR]\n"
+      "usage: history_figures [DIR [OTHER-TENPAKU-STATS]]\n"
       "Measures keeping, the write-ahead log, the file's size, opening and tenpaku-stats on\n"
-      "histories in DIR (a new temporary folder by default, removed afterwards).\n";
+      "histories in DIR (a new temporary folder by default, removed afterwards), and the same\n"
+      "of OTHER-TENPAKU-STATS (another build's) when it is named.\n";
   if (argc > 1 && std::string(argv[1]) == "--help") {
     std::fputs(kUsage, stdout);
     return 0;
   }
-  if (argc > 2 || (argc == 2 && argv[1][0] == '-')) {
+  if (argc > 3 || (argc >= 2 && argv[argc - 1][0] == '-')) {
     std::fprintf(stderr, "history_figures: unknown argument %s\n%s",
                  MessageText(argv[argc - 1]).c_str(), kUsage);
     return 2;
