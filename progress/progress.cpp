@@ -306,12 +306,12 @@ Summary Summarise(const std::vector<HistoryRow>& rows, const SummaryRange& range
 }
 
 std::vector<std::string> ReviewHands(const std::vector<HistoryRow>& rows, int tileCount,
-                                     DayNumber today) {
+                                     DayNumber today, int floor) {
   ReviewStandings standings;
   for (const HistoryRow& row : rows) {
     if (row.tileCount == tileCount) standings.Add(row);
   }
-  return standings.Due(tileCount, today);
+  return standings.Due(tileCount, today, floor);
 }
 
 Figures FiguresOfSize(const std::vector<HistoryRow>& rows, int tileCount) {

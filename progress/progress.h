@@ -168,10 +168,10 @@ class Summariser {
   std::unique_ptr<Gathering> gathering_;
 };
 
-// The hands of `tileCount` due for review on `today` (a local day), the most recently missed
-// first, each an ascending hand of digits.
+// The hands of `tileCount` due for review on `today` (a local day) whose rows name at least
+// `floor` waits, the most recently missed first, each an ascending hand of digits.
 std::vector<std::string> ReviewHands(const std::vector<HistoryRow>& rows, int tileCount,
-                                     DayNumber today);
+                                     DayNumber today, int floor = 1);
 
 // The figures of every row of `tileCount` (replays left out): the running accuracy of that
 // size.

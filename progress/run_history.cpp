@@ -38,22 +38,12 @@ std::string Digits(const int* tiles, int count) {
 
 }  // namespace
 
-std::optional<ProblemHand> ReadyProblemHand(const std::string& digits, int tileCount) {
-  const std::optional<ReadyHand> ready = ReadReadyHand(digits, tileCount);
-  if (!ready) return std::nullopt;
-  return ready->hand;
-}
-
 std::vector<ProblemHand> DueProblemHands(const std::vector<HistoryRow>& rows, int tileCount,
                                          DayNumber today, int floor) {
-  ReviewStandings standings;
-  for (const HistoryRow& row : rows) {
-    if (row.tileCount == tileCount) standings.Add(row);
-  }
   // The history's rows are of the right form: each hand is a ready hand of its size, whose
   // waits its row names.
   std::vector<ProblemHand> due;
-  for (const std::string& digits : standings.Due(tileCount, today, floor)) {
+  for (const std::string& digits : ReviewHands(rows, tileCount, today, floor)) {
     ProblemHand& hand = due.emplace_back();
     for (std::size_t i = 0; i < digits.size() && i < hand.size(); ++i) hand[i] = digits[i] - '0';
   }

@@ -65,9 +65,6 @@ class RunHistory {
   bool markShown_ = false;
 };
 
-// The tiles of the ready hand that `digits` write (ReadReadyHand).
-std::optional<ProblemHand> ReadyProblemHand(const std::string& digits, int tileCount);
-
 // The hands of `tileCount` due for review on `today` (ReviewHands) that a run with the floor of
 // waits `floor` brings back: those with at least that many waits. The rows are of the right form
 // (History::Rows).
