@@ -1,18 +1,49 @@
 # Puts the page together in OUT from the files in SOURCE and the program PROGRAM (tenpaku.js, with
-# tenpaku.wasm beside it): index.html and manifest.json with TITLE and VERSION filled in, page.js,
-# page.css and tenpaku.js as they are, tenpaku.wasm gzipped, and sw.js with the list of the page's
-# files and a cache name made from their contents, so that a new build replaces what a browser
-# keeps. Files that did not change are left alone; any other file in OUT is removed, so that OUT
-# holds the page alone.
+# tenpaku.wasm beside it): index.html with TITLE and VERSION filled in and its style sheet and
+# scripts (page.css, history.js, page.js and the program's tenpaku.js) put into it, so that the
+# page is one file to read before the program can start; manifest.json with the same filled in;
+# tenpaku.wasm gzipped; and sw.js with the list of the page's files and a cache name made from
+# their contents, so that a new build replaces what a browser keeps. Files that did not change are
+# left alone; any other file in OUT is removed, so that OUT holds the page alone.
 #   cmake -DSOURCE=DIR -DOUT=DIR -DPROGRAM=FILE -DTITLE=TEXT -DVERSION=X.Y -P page.cmake
-foreach(file index.html manifest.json)
-  configure_file(${SOURCE}/${file} ${OUT}/${file} @ONLY)
-endforeach()
-foreach(file page.js history.js page.css)
-  configure_file(${SOURCE}/${file} ${OUT}/${file} COPYONLY)
-endforeach()
 get_filename_component(program_dir ${PROGRAM} DIRECTORY)
-configure_file(${program_dir}/tenpaku.js ${OUT}/tenpaku.js COPYONLY)
+configure_file(${SOURCE}/manifest.json ${OUT}/manifest.json @ONLY)
+
+# The page: the title and version filled in first, then each file that a tag of it loads put in
+# the tag's place, as it is.
+file(READ ${SOURCE}/index.html page)
+string(CONFIGURE "${page}" page @ONLY)
+set(inlined "")
+foreach(entry "page.css|<link rel=\"stylesheet\" href=\"page.css\">|style"
+              "history.js|<script src=\"history.js\"></script>|script"
+              "page.js|<script src=\"page.js\"></script>|script"
+              "tenpaku.js|<script src=\"tenpaku.js\"></script>|script")
+  string(REPLACE "|" ";" entry "${entry}")
+  list(GET entry 0 file)
+  list(GET entry 1 tag)
+  list(GET entry 2 element)
+  set(path ${SOURCE}/${file})
+  if(file STREQUAL "tenpaku.js")
+    set(path ${program_dir}/tenpaku.js)
+  endif()
+  file(READ ${path} text)
+  string(TOLOWER "${text}" lower)
+  string(FIND "${lower}" "</${element}" closing)
+  string(FIND "${text}" "<!--" comment)
+  if(NOT closing EQUAL -1 OR NOT comment EQUAL -1)
+    message(FATAL_ERROR "${file} holds \"</${element}\" or \"<!--\" and cannot be put into the page")
+  endif()
+  string(FIND "${page}" "${tag}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "index.html has no ${tag} for ${file}")
+  endif()
+  string(REPLACE "${tag}" "<${element}>\n${text}</${element}>" page "${page}")
+  list(APPEND inlined ${file})
+endforeach()
+file(WRITE ${OUT}/index.html.new "${page}")
+configure_file(${OUT}/index.html.new ${OUT}/index.html COPYONLY)
+file(REMOVE ${OUT}/index.html.new)
+
 # The program's code as the page loads it, gzipped (made again only when the code changed, as the
 # archive holds the time it was made).
 set(code ${program_dir}/tenpaku.wasm)
@@ -21,15 +52,17 @@ if(NOT EXISTS ${OUT}/tenpaku.wasm.gz OR ${code} IS_NEWER_THAN ${OUT}/tenpaku.was
     COMPRESSION GZip COMPRESSION_LEVEL 9)
 endif()
 
-# Everything the page loads, the program and the icons included.
-set(files index.html page.js history.js page.css manifest.json tenpaku.js tenpaku.wasm.gz
-  icon-192.png icon-512.png)
+# Everything the page loads, the icons included; the worker keeps the page under both of its
+# names (./ and index.html) from one fetch.
+set(files index.html manifest.json tenpaku.wasm.gz icon-192.png icon-512.png)
 set(contents "")
 set(FILES "'./'")
 foreach(file ${files})
   file(SHA256 ${OUT}/${file} hash)
   string(APPEND contents "${file} ${hash}\n")
-  string(APPEND FILES ", '${file}'")
+  if(NOT file STREQUAL "index.html")
+    string(APPEND FILES ", '${file}'")
+  endif()
 endforeach()
 string(SHA256 hash "${contents}")
 string(SUBSTRING ${hash} 0 16 hash)

@@ -357,11 +357,14 @@ class WebApp final : public FrontEnd {
   bool waitingForKey_ = false;  // the last DeliverKeys found no key, and nothing was shown since
   Clock::time_point lastYield_ = Clock::now();
   std::array<std::int16_t, kChunkSamples> samples_{};
-  std::unique_ptr<Picture> picture_ = std::make_unique<Picture>();
-  std::unique_ptr<Picture> paintedPicture_ = std::make_unique<Picture>();  // what rgba_ shows
+  // The pictures are left unfilled (new without braces): each frame composes the whole of
+  // picture_, and the first one paints every row into the other two. Filling them with zeros at
+  // the start would cost the first frame a few milliseconds.
+  using Pixels = std::array<std::uint32_t, kScreenWidth * kScreenHeight>;
+  std::unique_ptr<Picture> picture_{new Picture};
+  std::unique_ptr<Picture> paintedPicture_{new Picture};  // what rgba_ shows
   bool painted_ = false;  // rgba_ shows paintedPicture_ (not before the first frame)
-  std::unique_ptr<std::array<std::uint32_t, kScreenWidth* kScreenHeight>> rgba_ =
-      std::make_unique<std::array<std::uint32_t, kScreenWidth * kScreenHeight>>();
+  std::unique_ptr<Pixels> rgba_{new Pixels};
 };
 
 }  // namespace

@@ -252,6 +252,11 @@
     element.append(span);
   }
 
+  // The aspect switch's title names the machine's stretch.
+  function showAspectTitle() {
+    if (machine) $('aspect').title = texts.aspect(machine.stretchedHeight / machine.height);
+  }
+
   // The page's texts in its language, and the keys' titles from the program's key table.
   function applyLanguage() {
     const lang = language();
@@ -268,7 +273,7 @@
       element.setAttribute('aria-label', texts[element.dataset.textLabel]);
     }
     $('min-waits').title = texts.minWaitsTitle;
-    if (machine) $('aspect').title = texts.aspect(machine.stretchedHeight / machine.height);
+    showAspectTitle();
     const byToken = new Map(keyTable.map((key) => [key.token, key]));
     for (const button of pad.querySelectorAll('[data-key]')) {
       const key = byToken.get(button.dataset.key);
@@ -934,7 +939,7 @@
         frame.height = machine.height;
         multiple = 0;
       }
-      applyLanguage();
+      showAspectTitle();  // the page's other texts follow with the program's key table (init)
       layoutSoon();
     },
     // The address with the language the program is to take (the settings' when it keeps some).

@@ -5,11 +5,37 @@
 
 const kCache = '@CACHE_NAME@';
 const kFiles = [@FILES@];
+// The page is kept under its other name too, from the one fetch of './'.
+const kPageNames = ['./', 'index.html'];
+// The program's code as the page compiles it once the worker serves it (index.html): inflated
+// from tenpaku.wasm.gz once, here, instead of at every start of the page. A browser keeps the
+// compiled code of a file it reads from the cache.
+const kCode = 'tenpaku.wasm';
 
 self.addEventListener('install', (event) => {
-  event.waitUntil(caches.open(kCache)
-      .then((cache) => cache.addAll(kFiles.map((file) => new Request(file, {cache: 'reload'}))))
-      .then(() => self.skipWaiting()));
+  event.waitUntil((async () => {
+    const cache = await caches.open(kCache);
+    await cache.addAll(kFiles.map((file) => new Request(file, {cache: 'reload'})));
+    await cache.put(kPageNames[1], await cache.match(kPageNames[0]));
+    const zipped = await cache.match('tenpaku.wasm.gz');
+    await cache.put(kCode, new Response(
+        zipped.body.pipeThrough(new DecompressionStream('gzip')),
+        {headers: {'Content-Type': 'application/wasm'}}));
+    await self.skipWaiting();
+  })());
+  // Where the browser takes routes, it reads the files and the page without options straight
+  // from the cache, without starting the worker or running it.
+  if (event.addRoutes) {
+    const scope = new URL(self.registration.scope).pathname;
+    const path = (file) => ({urlPattern: new URLPattern({pathname: scope + file.replace(/^\.\//, '')})});
+    const files = [...kFiles, kPageNames[1], kCode].filter((file) => file !== kPageNames[0]);
+    event.waitUntil(event.addRoutes([
+      {condition: {or: files.map(path)}, source: {cacheName: kCache}},
+      {condition: {requestMode: 'navigate',
+                   urlPattern: new URLPattern({pathname: scope, search: ''})},
+       source: {cacheName: kCache}},
+    ]).catch(() => {}));  // without them the worker answers every request itself
+  }
 });
 
 self.addEventListener('activate', (event) => {
@@ -20,13 +46,16 @@ self.addEventListener('activate', (event) => {
       .then(() => self.clients.claim()));
 });
 
-// The options of the page are in its query; every query gets the same files. The cache is
-// opened once for all the requests the worker answers.
+// The options of the page are in its query; every query gets the same page, and each file is
+// looked up by its address without one. The cache is opened once for all the requests the worker
+// answers.
 let opened = null;
 self.addEventListener('fetch', (event) => {
   if (event.request.method !== 'GET') return;
+  const address = new URL(event.request.url);
+  address.search = '';
   opened = opened || caches.open(kCache);
   event.respondWith(opened
-      .then((cache) => cache.match(event.request, {ignoreSearch: true}))
+      .then((cache) => cache.match(address.href))
       .then((cached) => cached || fetch(event.request)));
 });
