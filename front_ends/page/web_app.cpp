@@ -373,11 +373,14 @@ int WebMain(const PageProgram& program) {
   PageMachine(kScreenWidth, kScreenHeight, StretchedHeight(kScreenHeight), Beeper::kSampleRate,
               Machine::kKeyQueueSize);
   for (;;) {
-    PageInit(PageJson(program, PageOptions()).c_str());
+    const std::string shown = PageJson(program, PageOptions());
+    PageInit(shown.c_str());
     while (PageStartWanted() == 0) PageSleep(kStartPollMs, 0);
-    // The options may have changed while the page waited for its start.
+    // The options may have changed while the page waited for its start (the page's texts and
+    // switches are set again only then: it costs the first frame a few milliseconds).
     const ParsedOptions parsed = PageOptions();
-    PageInit(PageJson(program, parsed).c_str());
+    const std::string taken = PageJson(program, parsed);
+    if (taken != shown) PageInit(taken.c_str());
     if (!parsed.error.empty()) {
       PageFailed(parsed.error.c_str());
       continue;
