@@ -1,8 +1,8 @@
 // Figures of the web page in headless chromium: what the page loads, the time from navigation to
-// the first frame (on a page's reload and on a first visit) beside a page of a canvas alone, the
-// renderer's CPU and the page's wake-ups while the menu waits and while a problem's timer runs
-// (beside a canvas alone that changes as often), the sound's lead and underruns, and how long the
-// opening and a band fall take against the headless machine.
+// the first frame (on a page's reload, in a new tab and on a first visit) beside a page of a
+// canvas alone, the renderer's CPU and the page's wake-ups while the menu waits and while a
+// problem's timer runs (beside a canvas alone that changes as often), the sound's lead and
+// underruns, and how long the opening and a band fall take against the headless machine.
 //   node tools/web_figures/web_figures.mjs [sizes|frame|running|timer]...
 // (after make web and the native build in build/; without names, all of them)
 // TENPAKU_WEB, TENPAKU_CHROMIUM and TENPAKU_PACING name the page's folder (build-web/site/), the
@@ -183,8 +183,29 @@ const untilFirstFrame = (page) => until('the first frame', async () => {
   return f.firstFrame !== null ? f : undefined;
 });
 
-// Navigation to the first frame of a page of a canvas alone, drawn by its script as the page
-// loads, reloaded in `browser` (median of kReloads).
+// Navigation to the first frame in `browser` (median of kReloads each): on a reload of the page
+// at `url`, and in a new tab, a repeat visit with no page of its own to replace. `firstFrameOf`
+// waits for a page's first frame and gives its time.
+async function repeatVisits(browser, url, firstFrameOf) {
+  const page = await newPage(browser);
+  await page.goto(url);
+  const reloads = [];
+  for (let i = 0; i < kReloads; ++i) {
+    await page.reload();
+    reloads.push(await firstFrameOf(page));
+  }
+  await page.close();
+  const tabs = [];
+  for (let i = 0; i < kReloads; ++i) {
+    const tab = await newPage(browser);
+    await tab.goto(url);
+    tabs.push(await firstFrameOf(tab));
+    await tab.close();
+  }
+  return {reload: median(reloads), tab: median(tabs)};
+}
+
+// The repeat visits of a page of a canvas alone, drawn by its script as the page loads.
 function minimalFirstFrame(browser) {
   const script = `g.putImageData(new ImageData(new Uint8ClampedArray(640 * 400 * 4).fill(255), 640,
                                               400), 0, 0);
@@ -192,16 +213,8 @@ function minimalFirstFrame(browser) {
   return withCanvasPage(script, async (dir) => {
     const server = await serve(dir);
     try {
-      const page = await newPage(browser);
-      await page.goto(server.url);
-      const frames = [];
-      for (let i = 0; i < kReloads; ++i) {
-        await page.reload();
-        frames.push(await until('the first frame', async () =>
-          (await look(page, () => window.firstFrame)) ?? undefined));
-      }
-      await page.close();
-      return median(frames);
+      return await repeatVisits(browser, server.url, (page) => until('the first frame',
+          async () => (await look(page, () => window.firstFrame)) ?? undefined));
     } finally {
       await server.close();
     }
@@ -223,19 +236,20 @@ async function firstFrame() {
     await page.goto(server.url);
     await until('the service worker', async () =>
       (await look(page, () => navigator.serviceWorker.controller !== null)) ? true : undefined);
-    const ready = [];
-    const frames = [];
-    for (let i = 0; i < kReloads; ++i) {
-      await page.reload();
-      const figures = await untilFirstFrame(page);
+    await page.close();
+    const ready = [];  // the reloads' first, then the new tabs'
+    const frames = await repeatVisits(browser, server.url, async (visit) => {
+      const figures = await untilFirstFrame(visit);
       ready.push(figures.ready);
-      frames.push(figures.firstFrame);
-    }
+      return figures.firstFrame;
+    });
     const minimal = await minimalFirstFrame(browser);
-    console.log(`Navigation to the first frame, files cached (median of ${kReloads}): ` +
-                `${ms(median(frames))} (${(median(frames) / minimal).toFixed(1)} × a page of a ` +
-                `canvas alone, ${ms(minimal)}); to the program's start: ${ms(median(ready))}; ` +
-                `on the first visit (median of ${kFirstVisits}): ${ms(median(visits))}`);
+    const beside = (what) => `${ms(frames[what])} (${(frames[what] / minimal[what]).toFixed(1)} × ` +
+                             `a page of a canvas alone, ${ms(minimal[what])})`;
+    console.log(`Navigation to the first frame, files cached (median of ${kReloads}): on a ` +
+                `reload ${beside('reload')}, in a new tab ${beside('tab')}; to the program's ` +
+                `start on a reload: ${ms(median(ready.slice(0, kReloads)))}; on the first visit (median of ${kFirstVisits}): ` +
+                `${ms(median(visits))}`);
   }, {args: kAutoplay});
 }
 
