@@ -8,8 +8,7 @@ const kFiles = [@FILES@];
 // The page is kept under its other name too, from the one fetch of './'.
 const kPageNames = ['./', 'index.html'];
 // The program's code as the page compiles it once the worker serves it (index.html): inflated
-// from tenpaku.wasm.gz once, here, instead of at every start of the page. A browser keeps the
-// compiled code of a file it reads from the cache.
+// from tenpaku.wasm.gz once, here, instead of on the page's main thread at every start.
 const kCode = 'tenpaku.wasm';
 
 self.addEventListener('install', (event) => {
