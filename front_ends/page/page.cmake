@@ -13,32 +13,28 @@ configure_file(${SOURCE}/manifest.json ${OUT}/manifest.json @ONLY)
 # the tag's place, as it is.
 file(READ ${SOURCE}/index.html page)
 string(CONFIGURE "${page}" page @ONLY)
-set(inlined "")
-foreach(entry "page.css|<link rel=\"stylesheet\" href=\"page.css\">|style"
-              "history.js|<script src=\"history.js\"></script>|script"
-              "page.js|<script src=\"page.js\"></script>|script"
-              "tenpaku.js|<script src=\"tenpaku.js\"></script>|script")
+foreach(entry "${SOURCE}/page.css|<link rel=\"stylesheet\" href=\"page.css\">|style"
+              "${SOURCE}/history.js|<script src=\"history.js\"></script>|script"
+              "${SOURCE}/page.js|<script src=\"page.js\"></script>|script"
+              "${program_dir}/tenpaku.js|<script src=\"tenpaku.js\"></script>|script")
   string(REPLACE "|" ";" entry "${entry}")
-  list(GET entry 0 file)
+  list(GET entry 0 path)
   list(GET entry 1 tag)
   list(GET entry 2 element)
-  set(path ${SOURCE}/${file})
-  if(file STREQUAL "tenpaku.js")
-    set(path ${program_dir}/tenpaku.js)
-  endif()
+  get_filename_component(file ${path} NAME)
   file(READ ${path} text)
   string(TOLOWER "${text}" lower)
   string(FIND "${lower}" "</${element}" closing)
   string(FIND "${text}" "<!--" comment)
   if(NOT closing EQUAL -1 OR NOT comment EQUAL -1)
-    message(FATAL_ERROR "${file} holds \"</${element}\" or \"<!--\" and cannot be put into the page")
+    message(FATAL_ERROR
+      "${file} holds \"</${element}\" or \"<!--\" and cannot be put into the page")
   endif()
   string(FIND "${page}" "${tag}" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "index.html has no ${tag} for ${file}")
   endif()
   string(REPLACE "${tag}" "<${element}>\n${text}</${element}>" page "${page}")
-  list(APPEND inlined ${file})
 endforeach()
 file(WRITE ${OUT}/index.html.new "${page}")
 configure_file(${OUT}/index.html.new ${OUT}/index.html COPYONLY)

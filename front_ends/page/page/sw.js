@@ -5,8 +5,9 @@
 
 const kCache = '@CACHE_NAME@';
 const kFiles = [@FILES@];
-// The page is kept under its other name too, from the one fetch of './'.
-const kPageNames = ['./', 'index.html'];
+// The page, fetched as './' and kept under its other name too.
+const kPage = './';
+const kPageFile = 'index.html';
 // The program's code as the page compiles it once the worker serves it (index.html): inflated
 // from tenpaku.wasm.gz once, here, instead of on the page's main thread at every start.
 const kCode = 'tenpaku.wasm';
@@ -15,7 +16,7 @@ self.addEventListener('install', (event) => {
   event.waitUntil((async () => {
     const cache = await caches.open(kCache);
     await cache.addAll(kFiles.map((file) => new Request(file, {cache: 'reload'})));
-    await cache.put(kPageNames[1], await cache.match(kPageNames[0]));
+    await cache.put(kPageFile, await cache.match(kPage));
     const zipped = await cache.match('tenpaku.wasm.gz');
     await cache.put(kCode, new Response(
         zipped.body.pipeThrough(new DecompressionStream('gzip')),
@@ -26,8 +27,8 @@ self.addEventListener('install', (event) => {
   // from the cache, without starting the worker or running it.
   if (event.addRoutes) {
     const scope = new URL(self.registration.scope).pathname;
-    const path = (file) => ({urlPattern: new URLPattern({pathname: scope + file.replace(/^\.\//, '')})});
-    const files = [...kFiles, kPageNames[1], kCode].filter((file) => file !== kPageNames[0]);
+    const path = (file) => ({urlPattern: new URLPattern({pathname: scope + file})});
+    const files = [...kFiles, kPageFile, kCode].filter((file) => file !== kPage);
     event.waitUntil(event.addRoutes([
       {condition: {or: files.map(path)}, source: {cacheName: kCache}},
       {condition: {requestMode: 'navigate',
