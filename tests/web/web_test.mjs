@@ -1129,12 +1129,14 @@ const cases = {
       await page.click('#overlay');
       await untilScreen(page, 'the menu in colour, offline', expected.menu.text);
       await untilPicture(page, 'the menu picture, offline', expected.menu.png);
-      // The worker keeps the code inflated, and the browser reads it from the cache by the
-      // worker's route, without running the worker.
+      // The worker keeps the code inflated, and the browser reads it and the scripts from the
+      // cache by the worker's route, without running the worker.
       const code = await look(page, () => performance.getEntriesByType('resource')
-          .filter((entry) => /tenpaku\.wasm/.test(entry.name))
-          .map((entry) => `${new URL(entry.name).pathname} ${entry.workerMatchedSourceType}`));
-      assert.deepEqual(code, ['/tenpaku.wasm cache']);
+          .filter((entry) => /tenpaku\.wasm|\.js$/.test(entry.name))
+          .map((entry) => `${new URL(entry.name).pathname} ${entry.workerMatchedSourceType}`)
+          .sort());
+      assert.deepEqual(code, ['/history.js cache', '/page.js cache', '/tenpaku.js cache',
+                              '/tenpaku.wasm cache']);
     });
   },
 };
