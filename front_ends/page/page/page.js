@@ -257,14 +257,20 @@
     if (machine) $('aspect').title = texts.aspect(machine.stretchedHeight / machine.height);
   }
 
-  // The page's texts in its language, and the keys' titles from the program's key table.
+  // The page's texts in its language, and the keys' titles from the program's key table. The
+  // texts of the elements are set again only when the language changed: setting them anew costs
+  // the page a layout of all of them.
+  let textsShown = '';
   function applyLanguage() {
     const lang = language();
     texts = kTexts[lang];
     document.documentElement.lang = lang;
     $('lang').value = lang;
-    for (const element of document.querySelectorAll('[data-text]')) {
-      setText(element, texts[element.dataset.text]);
+    if (lang !== textsShown) {
+      textsShown = lang;
+      for (const element of document.querySelectorAll('[data-text]')) {
+        setText(element, texts[element.dataset.text]);
+      }
     }
     for (const element of document.querySelectorAll('[data-text-title]')) {
       element.title = texts[element.dataset.textTitle].replace('|', '');
