@@ -148,12 +148,19 @@ constexpr int kStartPollMs = 1000;
 // The key table and the options, for the page: the keys it takes from the keyboard, the labels
 // of its touch keys, and how it shows the picture.
 std::string PageJson(const PageProgram& program, const ParsedOptions& parsed) {
+  // (Appended field by field: the page builds this before its first frame, on code that has not
+  // yet been optimized.)
   std::string keys;
+  keys.reserve(std::size(kKeyNames) * 96);
   for (const KeyName& key : kKeyNames) {
     if (!keys.empty()) keys += ',';
-    keys += "{\"token\":" + JsonString(key.token) + ",\"dom\":" + JsonString(key.domKey) +
-            ",\"cap\":" + JsonString(key.cap) + ",\"label\":" + JsonString(key.label) +
-            ",\"pc\":" + JsonString(key.pcKey) + "}";
+    for (const auto& [name, value] : {std::pair{"{\"token\":", key.token},
+                                      {",\"dom\":", key.domKey}, {",\"cap\":", key.cap},
+                                      {",\"label\":", key.label}, {",\"pc\":", key.pcKey}}) {
+      keys += name;
+      keys += JsonString(value);
+    }
+    keys += '}';
   }
   const HostOptions& o = parsed.options;
   // The history the page keeps in answer mode: its database and schema, or null for none.
@@ -304,19 +311,21 @@ class WebApp final : public FrontEnd {
   // Paints the rows of the composed picture that differ from the one painted last into the
   // page's pixels; returns them (all of them at the first frame). A row is compared by its
   // colour numbers, a quarter of its pixels' bytes, and only a changed one is painted.
+  // (Through plain pointers: the first frames run on code the browser has not yet optimized,
+  // where each call of an array's operator[] costs a call.)
   Rows PaintChangedRows() {
     static const std::array<std::uint32_t, 8> palette = PackedPalette(PixelPacking::kAbgr);
+    const std::uint32_t* colours = palette.data();
     int first = kScreenHeight;
     int last = -1;
     for (int y = 0; y < kScreenHeight; ++y) {
       const auto row = static_cast<std::size_t>(y) * kScreenWidth;
-      if (painted_ && std::memcmp(&(*picture_)[row], &(*paintedPicture_)[row], kScreenWidth) == 0) {
-        continue;
-      }
-      std::memcpy(&(*paintedPicture_)[row], &(*picture_)[row], kScreenWidth);
-      for (std::size_t i = row; i < row + kScreenWidth; ++i) {
-        (*rgba_)[i] = palette[(*picture_)[i] & 7];
-      }
+      const std::uint8_t* from = picture_->data() + row;
+      std::uint8_t* painted = paintedPicture_->data() + row;
+      if (painted_ && std::memcmp(from, painted, kScreenWidth) == 0) continue;
+      std::memcpy(painted, from, kScreenWidth);
+      std::uint32_t* to = rgba_->data() + row;
+      for (int x = 0; x < kScreenWidth; ++x) to[x] = colours[from[x] & 7];
       first = std::min(first, y);
       last = y;
     }
