@@ -139,14 +139,19 @@ async function measuredPage(browser, viewport) {
 
 // A page of a 640 x 400 canvas alone, with `script`, in a folder of its own: what the browser
 // itself costs, beside which the program's page is measured. Removed after `run(dir)`.
-async function withCanvasPage(script, run) {
-  const dir = mkdtempSync(join(tmpdir(), 'tenpaku-canvas-'));
-  writeFileSync(join(dir, 'index.html'), `<!DOCTYPE html><meta charset="utf-8"><title>canvas</title>
+function withCanvasPage(script, run) {
+  return withPageOf(`<!DOCTYPE html><meta charset="utf-8"><title>canvas</title>
 <canvas id="screen" width="640" height="400"></canvas>
 <script>
   const g = document.getElementById('screen').getContext('2d', {alpha: false});
   ${script}
-</script>`);
+</script>`, run);
+}
+
+// The page `html` alone in a folder of its own, removed after `run(dir)`.
+async function withPageOf(html, run) {
+  const dir = mkdtempSync(join(tmpdir(), 'tenpaku-canvas-'));
+  writeFileSync(join(dir, 'index.html'), html);
   try {
     return await run(dir);
   } finally {
@@ -205,20 +210,44 @@ async function repeatVisits(browser, url, firstFrameOf) {
   return {reload: median(reloads), tab: median(tabs)};
 }
 
+// The script of a page that draws a white frame onto its canvas as it loads, once it has looked
+// at `room` (which lays the page out, as the program's page does before its first frame), and
+// notes when in window.firstFrame.
+const drawnAtLoad = (room = '') => `${room}
+  g.putImageData(new ImageData(new Uint8ClampedArray(640 * 400 * 4).fill(255), 640, 400), 0, 0);
+  window.firstFrame = performance.now();`;
+
+// The repeat visits of the page in the folder `dir`, whose script notes its first frame in
+// window.firstFrame.
+async function drawnFirstFrame(browser, dir) {
+  const server = await serve(dir);
+  try {
+    return await repeatVisits(browser, server.url, (page) => until('the first frame',
+        async () => (await look(page, () => window.firstFrame)) ?? undefined));
+  } finally {
+    await server.close();
+  }
+}
+
 // The repeat visits of a page of a canvas alone, drawn by its script as the page loads.
 function minimalFirstFrame(browser) {
-  const script = `g.putImageData(new ImageData(new Uint8ClampedArray(640 * 400 * 4).fill(255), 640,
-                                              400), 0, 0);
-  window.firstFrame = performance.now();`;
-  return withCanvasPage(script, async (dir) => {
-    const server = await serve(dir);
-    try {
-      return await repeatVisits(browser, server.url, (page) => until('the first frame',
-          async () => (await look(page, () => window.firstFrame)) ?? undefined));
-    } finally {
-      await server.close();
-    }
-  });
+  return withCanvasPage(drawnAtLoad(), (dir) => drawnFirstFrame(browser, dir));
+}
+
+// The repeat visits of the program's page as `page` shows it, without its scripts and their
+// program: its elements, style sheet and texts, and its canvas drawn as the page loads once the
+// page is laid out. What the browser takes for the page itself, before any of its code runs.
+async function markupFirstFrame(browser, page) {
+  const html = await look(page, (script) => {
+    const copy = document.documentElement.cloneNode(true);
+    for (const element of copy.querySelectorAll('script, link[rel=manifest]')) element.remove();
+    copy.querySelector('body').insertAdjacentHTML('beforeend', script);
+    return `<!DOCTYPE html>\n${copy.outerHTML}`;
+  }, `<script>
+  const g = document.getElementById('screen').getContext('2d', {alpha: false});
+  ${drawnAtLoad("document.getElementById('stage').getBoundingClientRect();")}
+</script>`);
+  return withPageOf(html, (dir) => drawnFirstFrame(browser, dir));
 }
 
 async function firstFrame() {
@@ -236,6 +265,8 @@ async function firstFrame() {
     await page.goto(server.url);
     await until('the service worker', async () =>
       (await look(page, () => navigator.serviceWorker.controller !== null)) ? true : undefined);
+    await untilFirstFrame(page);
+    const markup = await markupFirstFrame(browser, page);
     await page.close();
     const ready = [];  // the reloads' first, then the new tabs'
     const frames = await repeatVisits(browser, server.url, async (visit) => {
@@ -244,12 +275,15 @@ async function firstFrame() {
       return figures.firstFrame;
     });
     const minimal = await minimalFirstFrame(browser);
-    const beside = (what) => `${ms(frames[what])} (${(frames[what] / minimal[what]).toFixed(1)} × ` +
-                             `a page of a canvas alone, ${ms(minimal[what])})`;
+    const beside = (figures, what) => `${ms(figures[what])} (${(figures[what] / minimal[what])
+        .toFixed(1)} × a page of a canvas alone, ${ms(minimal[what])})`;
     console.log(`Navigation to the first frame, files cached (median of ${kReloads}): on a ` +
-                `reload ${beside('reload')}, in a new tab ${beside('tab')}; to the program's ` +
-                `start on a reload: ${ms(median(ready.slice(0, kReloads)))}; on the first visit (median of ${kFirstVisits}): ` +
-                `${ms(median(visits))}`);
+                `reload ${beside(frames, 'reload')}, in a new tab ${beside(frames, 'tab')}; to ` +
+                `the program's start on a reload: ${ms(median(ready.slice(0, kReloads)))}; on ` +
+                `the first visit (median of ${kFirstVisits}): ${ms(median(visits))}`);
+    console.log(`The page's elements, style and texts alone, its canvas drawn once they are laid ` +
+                `out (no script of its own, no program): on a reload ${beside(markup, 'reload')}, ` +
+                `in a new tab ${beside(markup, 'tab')}`);
   }, {args: kAutoplay});
 }
 
