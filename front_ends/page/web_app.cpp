@@ -151,7 +151,7 @@ std::string PageJson(const PageProgram& program, const ParsedOptions& parsed) {
   // (Appended field by field: the page builds this before its first frame, on code that has not
   // yet been optimized.)
   std::string keys;
-  keys.reserve(std::size(kKeyNames) * 96);
+  keys.reserve(std::size(kKeyNames) * 96);  // about the length of one key's entry
   for (const KeyName& key : kKeyNames) {
     if (!keys.empty()) keys += ',';
     for (const auto& [name, value] : {std::pair{"{\"token\":", key.token},
