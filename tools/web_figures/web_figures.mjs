@@ -150,7 +150,7 @@ function withCanvasPage(script, run) {
 
 // The page `html` alone in a folder of its own, removed after `run(dir)`.
 async function withPageOf(html, run) {
-  const dir = mkdtempSync(join(tmpdir(), 'tenpaku-canvas-'));
+  const dir = mkdtempSync(join(tmpdir(), 'tenpaku-page-'));
   writeFileSync(join(dir, 'index.html'), html);
   try {
     return await run(dir);
