@@ -110,10 +110,12 @@ int main(int argc, char** argv) {
     std::fputs(kUsage, stdout);
     return 0;
   }
-  if (argc > 3 || (argc >= 2 && argv[argc - 1][0] == '-')) {
-    std::fprintf(stderr, "history_figures: unknown argument %s\n%s",
-                 MessageText(argv[argc - 1]).c_str(), kUsage);
-    return 2;
+  for (int i = 1; i < argc; ++i) {
+    if (i > 2 || argv[i][0] == '-') {
+      std::fprintf(stderr, "history_figures: unknown argument %s\n%s",
+                   MessageText(argv[i]).c_str(), kUsage);
+      return 2;
+    }
   }
   namespace fs = std::filesystem;
   const bool ownFolder = argc < 2;
